@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and running need. Idempotent: when everything is
+# present it only checks and returns; it runs `apt-get update` only when something is missing.
+set -euo pipefail
+
+packages=(
+    build-essential cmake pkg-config clang-format
+    libcurl4-openssl-dev libpcre2-dev libicu-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+    qt6-base-dev libgl-dev
+    fonts-wqy-microhei xvfb xauth imagemagick
+)
+[ "${WITH_SANITIZERS:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace web {
+
+// Posts a form and returns the final reply's body as GBK text (converted when the reply says it is UTF-8),
+// cut at its first zero byte; the empty text on every failure. Blocks until the reply is in. All calls in the
+// process share one cookie store and one connection cache.
+std::string WebRequest(std::string_view url, std::string_view body_text);
+
+// Limits that keep a silent server from blocking the caller for good. Process-wide; tests shorten them.
+struct TransferLimits {
+    std::chrono::seconds connect{60};
+    std::chrono::seconds stall{60}; // abort when under 1 byte/s moves for this long
+};
+void set_transfer_limits(TransferLimits limits);
+TransferLimits transfer_limits();
+
+} // namespace web
