@@ -1,0 +1,124 @@
+#include "curl_transfer.h"
+
+#include "tls_trust.h"
+#include "web_request.h"
+
+#include <string_view>
+
+namespace web::curl {
+
+namespace {
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char byte = text[i];
+        const char lower = (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte;
+        if (lower != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+struct Collector {
+    CURL* easy = nullptr;
+    Reply reply;
+    bool headers_complete = false;
+    bool previous_hop_https = false;
+    bool downgrade_refused = false;
+};
+
+// Called once per header line. Every status line starts a new reply (a redirect or an interim 1xx), so only the
+// final reply's block remains; it is rebuilt with CR LF line ends whatever the server sent.
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+    auto& collector = *static_cast<Collector*>(user);
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        collector.reply.header_block.clear();
+        collector.reply.body.clear();
+        collector.headers_complete = false;
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    collector.reply.header_block.append(line).append("\r\n");
+    if (line.empty())
+        collector.headers_complete = true;
+    return size * count;
+}
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+    static_cast<Collector*>(user)->reply.body.append(data, size * count);
+    return size * count;
+}
+
+// Called before each request goes out, the first and every redirected one, with the address of that hop.
+int on_request_ready(void* user, char*, char*, int, int) {
+    auto& collector = *static_cast<Collector*>(user);
+    char* address = nullptr;
+    curl_easy_getinfo(collector.easy, CURLINFO_EFFECTIVE_URL, &address);
+    const bool https = address && starts_with_ignoring_case(address, "https:");
+    if (collector.previous_hop_https && !https) {
+        collector.downgrade_refused = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    collector.previous_hop_https = https;
+    return CURL_PREREQFUNC_OK;
+}
+
+void set_limits_and_trust(CURL* easy) {
+    const TransferLimits limits = transfer_limits();
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.connect.count()));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stall.count()));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    const std::string authority = trusted_certificates();
+    if (!authority.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, authority.c_str()); // libcurl keeps its own copy
+}
+
+void set_routing(CURL* easy) {
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROXY, ""); // otherwise http_proxy and ALL_PROXY from the environment apply
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 30L);
+}
+
+void set_callbacks(CURL* easy, Collector& collector) {
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &collector);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &collector);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, on_request_ready);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &collector);
+}
+
+} // namespace
+
+Easy new_easy_handle() {
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (initialised != CURLE_OK)
+        return nullptr;
+    return Easy(curl_easy_init());
+}
+
+Reply perform(CURL* easy) {
+    Collector collector;
+    collector.easy = easy;
+    set_routing(easy);
+    set_limits_and_trust(easy);
+    set_callbacks(easy, collector);
+    const CURLcode result = curl_easy_perform(easy);
+    if (result == CURLE_OK)
+        collector.reply.outcome = Reply::Outcome::complete;
+    else if (collector.headers_complete && !collector.downgrade_refused)
+        collector.reply.outcome = Reply::Outcome::body_interrupted;
+    else
+        return {};
+    return std::move(collector.reply);
+}
+
+} // namespace web::curl

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "curl_handles.h"
+
+#include <string>
+
+// What WebRequest and fetch_bytes have in common: one libcurl transfer with the process's limits, TLS trust and
+// redirect rules, collecting the final reply's header block and body.
+namespace web::curl {
+
+inline constexpr const char* default_user_agent =
+    "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1; XT7QD; .NET CLR 2.0.50727; .NET CLR 3.0.04506.648; "
+    ".NET CLR 3.5.21022)";
+
+struct Reply {
+    enum class Outcome {
+        complete,
+        body_interrupted, // the final reply's headers were in, then reading the body failed
+        failed,           // no final reply: no connection, refused certificate or redirect, nothing sent
+    };
+    Outcome outcome = Outcome::failed;
+    std::string header_block; // status line and header lines, each ended by CR LF, then an empty line
+    std::string body;
+};
+
+// A new easy handle, with the library initialised first; null when libcurl cannot give one.
+Easy new_easy_handle();
+
+// Runs a transfer that the caller has set up (address, method, headers). Redirects are followed over HTTP and
+// HTTPS, but never from HTTPS back to HTTP.
+Reply perform(CURL* easy);
+
+} // namespace web::curl

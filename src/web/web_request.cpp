@@ -1,0 +1,70 @@
+#include "web_request.h"
+
+#include "charset.h"
+#include "curl_transfer.h"
+#include "shared_session.h"
+#include "text.h"
+#include "url.h"
+
+namespace web {
+
+namespace {
+
+constexpr std::string_view utf8_label = "utf-8";
+// A "utf-8" in the body counts when it begins within this many bytes.
+constexpr std::size_t body_sniff_window = 499;
+// A header block of this size or more does not fit the reply header buffer and is treated as unavailable.
+constexpr std::size_t header_block_limit = 5000;
+
+bool announces_utf8(const curl::Reply& reply) {
+    const std::string_view head = std::string_view(reply.body).substr(0, body_sniff_window + utf8_label.size() - 1);
+    if (find_text(head, utf8_label) > 0)
+        return true;
+    return reply.header_block.size() < header_block_limit && find_text(reply.header_block, utf8_label, 0, true) > 0;
+}
+
+std::string request_address(std::string_view url) {
+    const bool https = find_text(url.substr(0, 5), "https", 0, true) == 1;
+    return (https ? "https://" : "http://") + url_host(url) + ':' + std::to_string(url_port(url)) + url_path(url);
+}
+
+std::string header_line(std::string_view name, std::string_view value) {
+    std::string line(name);
+    line.append(": ").append(value);
+    return line;
+}
+
+curl::Reply post(std::string_view url, std::string_view body_text) {
+    const curl::Easy easy = curl::new_easy_handle();
+    const std::string referer = header_line("Referer", url);
+    // The last line stops libcurl from waiting for "100 Continue" before sending a large body.
+    const curl::HeaderList headers =
+        curl::make_header_list({referer.c_str(), "Accept: */*", "Accept-Language: zh-cn",
+                                "Content-Type: application/x-www-form-urlencoded", "Expect:"});
+    if (!easy || !headers)
+        return {};
+    const std::string address = request_address(url);
+    CURL* handle = easy.get();
+    curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(handle, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, curl::default_user_agent);
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body_text.empty() ? "" : body_text.data());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_text.size()));
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, ""); // switches the cookie engine on; the store is shared
+    curl_easy_setopt(handle, CURLOPT_SHARE, curl::shared_session());
+    return curl::perform(handle);
+}
+
+} // namespace
+
+std::string WebRequest(std::string_view url, std::string_view body_text) {
+    curl::Reply reply = post(url, body_text);
+    std::string body = announces_utf8(reply) ? utf8_to_gbk(reply.body) : std::move(reply.body);
+    if (const std::size_t zero = body.find('\0'); zero != std::string::npos)
+        body.resize(zero);
+    return body;
+}
+
+} // namespace web
