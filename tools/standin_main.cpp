@@ -27,6 +27,11 @@ int main(int argc, char** argv) {
     }
     httplib::Server server;
     server.set_tcp_nodelay(true);
+    // httplib's default adds SO_REUSEPORT, which would let a second stand-in share a busy port silently.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     const std::string address = "127.0.0.1:" + std::to_string(port);
     const auto seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     standin::add_routes(server, "http://" + address, seed);
