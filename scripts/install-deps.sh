@@ -8,7 +8,7 @@ packages=(
     libcurl4-openssl-dev libpcre2-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     qt6-base-dev libgl-dev
-    fonts-wqy-microhei xvfb xauth imagemagick
+    fonts-wqy-microhei xvfb xauth imagemagick xdotool
 )
 [ "${WITH_SANITIZERS:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
 

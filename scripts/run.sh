@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Builds the program against the loopback stand-in of the outside services and opens its window.
+# With a display: the window opens there; closing it stops the stand-in.
+# Without one: the window runs under Xvfb, one search is made, a screenshot is saved and its path printed.
+# Environment: STANDIN_PORT (default 18080).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+port=${STANDIN_PORT:-18080}
+build=$root/build-standin
+service=http://127.0.0.1:$port
+screenshot=$root/screenshots/after-search.png
+# Centre of the search button 按钮1 in the window's client area.
+search_button_x=100
+search_button_y=164
+
+work=$(mktemp -d)
+standin_pid=""
+xvfb_pid=""
+app_pid=""
+
+log() { echo "run.sh: $*" >&2; }
+
+# A child that has ended stays a zombie until it is waited for; it no longer runs.
+is_running() {
+    [ -n "$1" ] && kill -0 "$1" 2>/dev/null && [[ $(ps -o stat= -p "$1") != Z* ]]
+}
+
+stop_process() {
+    local pid=$1
+    if is_running "$pid"; then
+        kill "$pid" 2>/dev/null || true
+        wait_for 5 eval "! is_running $pid" || kill -9 "$pid" 2>/dev/null || true
+    fi
+    [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+    stop_process "$app_pid"
+    stop_process "$xvfb_pid"
+    stop_process "$standin_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Runs "$@" every 0.1 s until it succeeds; fails after $1 seconds.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+build_program() {
+    "$root/scripts/install-deps.sh"
+    cmake -S "$root" -B "$build" -DWITH_TESTS=OFF \
+        -DKEYWORD_SERVICE_HOST="127.0.0.1:$port" \
+        -DPUBLISHER_SITE_URL="$service" \
+        -DQQ_SERVICE_URL="$service" \
+        -DABOUT_QQ_ADDRESS="$service/msgrd?v=3&uin=800018822" >"$work/configure.log" ||
+        { cat "$work/configure.log" >&2; return 1; }
+    cmake --build "$build" --target standin keyword_scout -j"$(nproc)" >&2
+}
+
+standin_is_listening() {
+    grep -q "^listening on " "$work/standin.log" 2>/dev/null && return 0
+    is_running "$standin_pid" || { cat "$work/standin.log" >&2; log "the stand-in did not start"; exit 1; }
+    return 1
+}
+
+start_standin() {
+    "$build/tools/standin" --port "$port" >"$work/standin.log" 2>&1 &
+    standin_pid=$!
+    wait_for 10 standin_is_listening || { log "the stand-in did not answer within 10 s"; exit 1; }
+    log "stand-in $(cat "$work/standin.log")"
+}
+
+window_title() {
+    sed -n 's/^PRODUCT_TITLE:STRING=//p' "$build/CMakeCache.txt"
+}
+
+display_is_usable() {
+    [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1
+}
+
+# Xvfb picks a free display itself and writes its number to descriptor 3.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    wait_for 10 test -s "$work/display" || { cat "$work/xvfb.log" >&2; log "Xvfb did not start"; exit 1; }
+    DISPLAY=":$(cat "$work/display")"
+    export DISPLAY
+    log "Xvfb on display $DISPLAY"
+}
+
+app_window() {
+    xdotool search --onlyvisible --name "^$(window_title)\$" 2>/dev/null | head -n 1 | grep .
+}
+
+find_window() {
+    local deadline=$((SECONDS + 30))
+    until app_window; do
+        is_running "$app_pid" || { log "the program ended before its window appeared"; return 1; }
+        [ "$SECONDS" -lt "$deadline" ] || { log "the window did not appear within 30 s"; return 1; }
+        sleep 0.2
+    done
+}
+
+search_and_screenshot() {
+    "$build/src/app/keyword_scout" &
+    app_pid=$!
+    local window
+    window=$(find_window) || exit 1
+    sleep 3 # the header task downloads the latest-software page and the QQ pictures
+    xdotool mousemove --sync --window "$window" "$search_button_x" "$search_button_y" click 1
+    sleep 2 # the search's five requests to the stand-in
+    mkdir -p "$(dirname "$screenshot")"
+    # The screen cut to the window, so that a message box over it is caught too.
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$screenshot"
+    echo "$screenshot"
+    xdotool windowfocus --sync "$window" key Escape 2>/dev/null || true
+    if wait_for 5 eval "! is_running $app_pid"; then
+        local status=0
+        wait "$app_pid" || status=$?
+        app_pid=""
+        [ "$status" -eq 0 ] || log "the program ended with exit code $status"
+    else
+        log "the window did not close on Esc; stopping it"
+    fi
+}
+
+build_program
+start_standin
+if display_is_usable; then
+    "$build/src/app/keyword_scout"
+else
+    start_xvfb
+    search_and_screenshot
+fi
