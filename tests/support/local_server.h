@@ -14,16 +14,14 @@ public:
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
-    void start()
-    {
+    void start() {
         port_ = http.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http.listen_after_bind(); });
         while (!http.is_running())
             std::this_thread::yield();
     }
 
-    void stop()
-    {
+    void stop() {
         if (!thread_.joinable())
             return;
         http.stop();

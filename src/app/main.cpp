@@ -1,0 +1,5 @@
+#include "start_program.h"
+
+int main() {
+    return start_program();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app_settings.h"
+#include "header_controls.h"
+#include "keyword_search.h"
+#include "show_message.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <random>
+
+class QLabel;
+class QPushButton;
+class QListWidget;
+class QTableWidget;
+class QTimer;
+class PictureButton;
+
+namespace publisher {
+class QqContact;
+}
+
+// The program's only window: header (publisher links, QQ buttons), body (keyword box, results, lists) and
+// footer (contact button, clock). Every control carries its design name as its object name.
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        std::function<void(const QString&)> show_message = ::show_message;
+        std::function<void()> first_activation; // once per run
+        std::function<void()> about_to_be_destroyed;
+    };
+
+    MainWindow(const AppSettings& settings, const publisher::QqContact& qq_contact, Hooks hooks);
+    ~MainWindow() override;
+
+    const publisher::HeaderControls& header_controls() const { return header_; }
+
+    void update_clock();
+    void recolour_contact_button();
+    void clear_results();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build_header(const AppSettings& settings);
+    void build_body();
+    void build_footer();
+    void connect_handlers();
+    void open_about_window();
+
+    AppSettings settings_;
+    const publisher::QqContact& qq_contact_;
+    Hooks hooks_;
+    publisher::HeaderControls header_;
+    search::SearchControls body_;
+    std::unique_ptr<search::KeywordSearch> search_;
+    QPushButton* search_button_ = nullptr;
+    QPushButton* clear_button_ = nullptr;
+    PictureButton* contact_button_ = nullptr;
+    QLabel* clock_label_ = nullptr;
+    QTimer* recolour_timer_ = nullptr;
+    QTimer* clock_timer_ = nullptr;
+    std::mt19937 random_;
+    bool activated_before_ = false;
+};

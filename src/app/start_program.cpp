@@ -1,0 +1,50 @@
+#include "start_program.h"
+
+#include "app_settings.h"
+#include "latest_software.h"
+#include "main_window.h"
+#include "qq_contact.h"
+#include "terminate_process.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+namespace {
+
+publisher::QqContact* global_qq_contact = nullptr;
+
+} // namespace
+
+const publisher::QqContact& qq_contact() {
+    return *global_qq_contact;
+}
+
+void release_globals() {
+    delete global_qq_contact;
+    global_qq_contact = nullptr;
+}
+
+int start_program() {
+    // The program takes nothing from its command line.
+    int argc = 1;
+    char program_name[] = "keyword_scout";
+    char* argv[] = {program_name, nullptr};
+    QApplication application(argc, argv);
+
+    const AppSettings settings = built_in_settings();
+    global_qq_contact = new publisher::QqContact(settings.publisher.qq_service_url);
+    std::atexit(release_globals);
+
+    MainWindow* window = nullptr;
+    MainWindow::Hooks hooks;
+    hooks.first_activation = [&window, &settings] {
+        publisher::start_latest_software_task(window->header_controls(), settings.publisher, qq_contact());
+    };
+    hooks.about_to_be_destroyed = [] { terminate_process(current_process_id(), true); };
+    window = new MainWindow(settings, qq_contact(), std::move(hooks));
+    window->show();
+    window->activateWindow();
+    application.exec();
+    return 0;
+}

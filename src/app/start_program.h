@@ -1,0 +1,16 @@
+#pragma once
+
+namespace publisher {
+class QqContact;
+}
+
+// The program's entry: creates the global QqContact, registers release_globals as the exit hook, shows the
+// main window and runs the message loop. Returns 0 if the loop ever ends; closing the window ends the
+// process before that.
+int start_program();
+
+// The one global QqContact of the run.
+const publisher::QqContact& qq_contact();
+
+// The exit hook: destroys the global QqContact. Runs at most once.
+void release_globals();

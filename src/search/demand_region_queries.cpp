@@ -1,0 +1,27 @@
+#include "keyword_service.h"
+#include "list_filling.h"
+#include "queries.h"
+
+namespace search {
+
+namespace {
+
+constexpr std::string_view demand_form_fields = "area%5Fid=&num=30&word=";
+
+} // namespace
+
+void query_demand_regions(const SearchContext& context) {
+    const std::string reply = post_keyword_form(context, demand_regions_path, demand_form_fields);
+    append_matches(context.controls.regions, ideograph_runs, reply);
+    delete_entry(context.controls.regions, 0);
+}
+
+void query_demand_volumes(const SearchContext& context) {
+    const std::string reply = post_keyword_form(context, demand_regions_path, demand_form_fields);
+    append_matches(context.controls.volumes, digit_runs, reply);
+    // The first and third runs of digits in the reply are not volumes.
+    delete_entry(context.controls.volumes, 0);
+    delete_entry(context.controls.volumes, 1);
+}
+
+} // namespace search

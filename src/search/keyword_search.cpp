@@ -1,0 +1,30 @@
+#include "keyword_search.h"
+
+#include "queries.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace search {
+
+KeywordSearch::KeywordSearch(SearchContext context) : context_(std::move(context)) {}
+
+void KeywordSearch::run_search() {
+    if (context_.controls.keyword->text().isEmpty()) {
+        context_.show_message(QStringLiteral("请输入需要查询的关键字"));
+        return;
+    }
+    query_keyword_statistics(context_);
+    query_demand_regions(context_);
+    query_demand_volumes(context_);
+}
+
+void KeywordSearch::search_from_list(QListWidget* list) {
+    if (list->selectedItems().isEmpty())
+        return;
+    const QListWidgetItem* focus_entry = list->currentItem();
+    context_.controls.keyword->setText(focus_entry ? focus_entry->text() : QString());
+    run_search();
+}
+
+} // namespace search

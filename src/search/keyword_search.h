@@ -1,0 +1,21 @@
+#pragma once
+
+#include "search_context.h"
+
+namespace search {
+
+// What the search button and the two keyword lists call: one search runs every query in turn, on the
+// calling (window) thread, each request blocking it until the reply is in.
+class KeywordSearch {
+public:
+    explicit KeywordSearch(SearchContext context);
+
+    void run_search();
+    // Searches the entry just selected in `list` (the similar or the exact keyword list).
+    void search_from_list(QListWidget* list);
+
+private:
+    SearchContext context_;
+};
+
+} // namespace search

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "search_context.h"
+
+// The queries of one search, in the order the search runs them. Each reads the keyword from the keyword box
+// when it builds its request and writes its results into the controls.
+namespace search {
+
+void query_keyword_statistics(const SearchContext& context);
+void query_related_keywords(const SearchContext& context);
+void query_demand_regions(const SearchContext& context);
+void query_demand_volumes(const SearchContext& context);
+
+} // namespace search

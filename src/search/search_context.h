@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QLineEdit;
+class QListWidget;
+class QTableWidget;
+
+namespace search {
+
+// The window's controls that a search reads and fills.
+struct SearchControls {
+    QLineEdit* keyword = nullptr;    // 编辑框1
+    QTableWidget* results = nullptr; // 超级列表框1
+    QListWidget* similar = nullptr;  // 列表框1
+    QListWidget* exact = nullptr;    // 列表框2
+    QListWidget* regions = nullptr;  // 列表框3
+    QListWidget* volumes = nullptr;  // 列表框4
+};
+
+using ShowMessage = std::function<void(const QString&)>;
+
+struct SearchContext {
+    SearchControls controls;
+    std::string service_host; // host[:port] of the keyword service
+    ShowMessage show_message;
+};
+
+} // namespace search

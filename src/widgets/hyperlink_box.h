@@ -1,0 +1,29 @@
+#pragma once
+
+#include "address_opener.h"
+
+#include <QLabel>
+
+// A caption and an address; a click opens the address. With no caption it shows the address itself.
+class HyperlinkBox : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit HyperlinkBox(QWidget* parent = nullptr) : HyperlinkBox(AddressKind::web, parent) {}
+    HyperlinkBox(AddressKind kind, QWidget* parent);
+
+    void set_caption(const QString& caption);
+    QString caption() const { return caption_; }
+    void set_address(const QString& address);
+    QString address() const { return address_; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void show_text();
+
+    AddressKind kind_;
+    QString caption_;
+    QString address_;
+};

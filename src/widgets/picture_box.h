@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QLabel>
+
+// A fixed picture, drawn at the box's top-left corner.
+class PictureBox : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit PictureBox(const QPixmap& picture, QWidget* parent = nullptr);
+};

@@ -1,0 +1,121 @@
+#include "latest_software.h"
+#include "local_server.h"
+#include "main_window.h"
+#include "qq_contact.h"
+#include "terminate_process.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+
+// Each scenario runs in a child process (this test program, re-executed), because it ends the process.
+namespace {
+
+constexpr const char* scenario_variable = "SHUTDOWN_SCENARIO";
+
+void announce(const char* step) {
+    std::printf("%s\n", step);
+    std::fflush(stdout);
+}
+
+MainWindow::Hooks terminating_hooks() {
+    MainWindow::Hooks hooks;
+    hooks.show_message = [](const QString&) {};
+    hooks.about_to_be_destroyed = [] { terminate_process(current_process_id(), true); };
+    return hooks;
+}
+
+void escape_in_keyword_box() {
+    const publisher::QqContact qq_contact("http://127.0.0.1:1");
+    MainWindow window(AppSettings{}, qq_contact, terminating_hooks());
+    window.show();
+    window.activateWindow();
+    auto* keyword = window.findChild<QLineEdit*>(QStringLiteral("编辑框1"));
+    keyword->setFocus();
+    QTRY_VERIFY(window.isActiveWindow());
+    announce("pressing escape");
+    QTest::keyClick(keyword, Qt::Key_Escape);
+}
+
+void close_while_header_downloads() {
+    LocalServer stalled;
+    std::atomic<bool> downloading = false;
+    stalled.http.Get(".*", [&downloading](const httplib::Request&, httplib::Response&) {
+        downloading = true;
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+    });
+    stalled.start();
+    AppSettings settings;
+    settings.publisher.publisher_site_url = "http://" + stalled.host();
+    settings.publisher.qq_service_url = "http://" + stalled.host();
+    const publisher::QqContact qq_contact(settings.publisher.qq_service_url);
+    MainWindow window(settings, qq_contact, terminating_hooks());
+    window.show();
+    publisher::start_latest_software_task(window.header_controls(), settings.publisher, qq_contact);
+    QTRY_VERIFY(downloading.load());
+    announce("closing during download");
+    window.close();
+}
+
+void terminate_self_whatever_the_id() {
+    announce("terminating");
+    terminate_process(current_process_id() + 1, false);
+}
+
+struct Scenario {
+    const char* name;
+    void (*run)();
+    const char* last_words;
+};
+
+const Scenario scenarios[] = {
+    {"escape", escape_in_keyword_box, "pressing escape"},
+    {"close_during_download", close_while_header_downloads, "closing during download"},
+    {"terminate_self", terminate_self_whatever_the_id, "terminating"},
+};
+
+TEST(ShutdownChild, RunScenario) {
+    const QByteArray wanted = qgetenv(scenario_variable);
+    if (wanted.isEmpty())
+        GTEST_SKIP() << "runs only as a child of the Shutdown tests";
+    for (const Scenario& scenario : scenarios) {
+        if (wanted == scenario.name)
+            scenario.run();
+    }
+    announce("survived");
+}
+
+TEST(Shutdown, EachWayOutEndsTheProcessAtOnceWithExitCodeZero) {
+    for (const Scenario& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(scenario_variable, scenario.name);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ShutdownChild.RunScenario"});
+        ASSERT_TRUE(child.waitForFinished(30000));
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0);
+        EXPECT_TRUE(output.contains(scenario.last_words)) << output.toStdString();
+        EXPECT_FALSE(output.contains("survived")) << output.toStdString();
+        EXPECT_FALSE(output.contains("PASSED")) << output.toStdString();
+    }
+}
+
+TEST(TerminateProcess, EndsAnotherProcessByItsId) {
+    QProcess sleeper;
+    sleeper.start("sleep", {"30"});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    EXPECT_TRUE(terminate_process(static_cast<std::uint32_t>(sleeper.processId()), true));
+    ASSERT_TRUE(sleeper.waitForFinished(5000));
+    EXPECT_EQ(sleeper.exitStatus(), QProcess::CrashExit);
+}
+
+} // namespace
