@@ -29,6 +29,7 @@ public:
         thread_.join();
     }
 
+    int port() const { return port_; }
     std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
 
     httplib::SSLServer https;
