@@ -1,0 +1,115 @@
+#pragma once
+
+#include "charset.h"
+#include "hyperlink_box.h"
+#include "latest_software.h"
+#include "local_server.h"
+#include "main_window.h"
+#include "picture_button.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// A shown main window and a loopback publisher site and QQ service, with the latest-software task run to its
+// end on a worker thread while this (the window's) thread serves the task's updates. Opened addresses are
+// recorded instead of launched.
+class HeaderTest : public testing::Test {
+protected:
+    HeaderTest() {
+        site.http.Get("/plugin.php", [this](const httplib::Request&, httplib::Response& response) {
+            std::lock_guard lock(mutex_);
+            response.set_content(page_, "text/html; charset=gbk");
+        });
+        site.http.Get("/pa", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex_);
+            response.status = 404;
+            const auto picture = pictures_.find(request.get_param_value("p"));
+            if (picture != pictures_.end()) {
+                response.status = 200;
+                response.set_content(picture->second, "image/png");
+            }
+        });
+        site.start();
+        settings.product_title = QStringLiteral("标题");
+        settings.publisher = {"http://" + site.host(), "http://" + site.host(), "111", "222", "111", "help@example.com",
+                              "http://example.com/",   "http://example.com/qq"};
+        qq_contact = publisher::QqContact("http://" + site.host());
+        set_address_handler([this](const QUrl& url) { opened.push_back(url); });
+    }
+
+    ~HeaderTest() override {
+        set_address_handler([](const QUrl&) {});
+    }
+
+    void serve_page(const std::string& utf8_page) {
+        std::lock_guard lock(mutex_);
+        page_ = web::utf8_to_gbk(utf8_page);
+    }
+
+    void serve_picture(const std::string& number, std::string bytes) {
+        std::lock_guard lock(mutex_);
+        pictures_["2:" + number + ":51"] = std::move(bytes);
+    }
+
+    void open_window(QSize client_size = {}) {
+        window = std::make_unique<MainWindow>(settings, qq_contact, MainWindow::Hooks{});
+        if (client_size.isValid())
+            window->setFixedSize(client_size);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void run_task() {
+        if (!window)
+            open_window();
+        std::atomic<bool> done = false;
+        std::thread worker([this, &done] {
+            publisher::load_latest_software(window->header_controls(), settings.publisher, qq_contact);
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        worker.join();
+    }
+
+    template <typename Control> Control* control(const char* name) const {
+        auto* found = window->findChild<Control*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    HyperlinkBox* link(int number) const {
+        return control<HyperlinkBox>(("超级链接框_广告" + std::to_string(number)).c_str());
+    }
+
+    static std::string png(QColor colour) {
+        QImage image(79, 25, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes.toStdString();
+    }
+
+    LocalServer site;
+    AppSettings settings;
+    publisher::QqContact qq_contact{""};
+    std::vector<QUrl> opened;
+    std::unique_ptr<MainWindow> window;
+
+private:
+    std::mutex mutex_;
+    std::string page_;
+    std::map<std::string, std::string> pictures_;
+};
