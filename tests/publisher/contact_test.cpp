@@ -51,8 +51,9 @@ TEST_F(HeaderTest, AboutWindowHasItsControlsPlacesAndTexts) {
         const QWidget* widget = about.findChild<QWidget*>(QString::fromUtf8(c.name));
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->geometry(), c.geometry);
-        if (const auto* label = qobject_cast<const QLabel*>(widget))
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
             EXPECT_EQ(label->text(), QString::fromUtf8(c.text));
+        }
     }
     EXPECT_EQ(about.findChild<QLabel*>("标签1")->parentWidget()->objectName(), QStringLiteral("外形框1"));
 }
