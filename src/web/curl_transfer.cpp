@@ -105,6 +105,15 @@ Easy new_easy_handle() {
     return Easy(curl_easy_init());
 }
 
+CURL* thread_easy_handle() {
+    thread_local Easy easy;
+    if (easy)
+        curl_easy_reset(easy.get());
+    else
+        easy = new_easy_handle();
+    return easy.get();
+}
+
 Reply perform(CURL* easy) {
     Collector collector;
     collector.easy = easy;

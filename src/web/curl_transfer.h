@@ -26,6 +26,10 @@ struct Reply {
 // A new easy handle, with the library initialised first; null when libcurl cannot give one.
 Easy new_easy_handle();
 
+// This thread's easy handle, with every option back at its default; null when libcurl cannot give one. Keeping
+// the handle keeps its transfer machinery, which costs more to build than a post over a reused connection.
+CURL* thread_easy_handle();
+
 // Runs a transfer that the caller has set up (address, method, headers). Redirects are followed over HTTP and
 // HTTPS, but never from HTTPS back to HTTP.
 Reply perform(CURL* easy);

@@ -35,16 +35,15 @@ std::string header_line(std::string_view name, std::string_view value) {
 }
 
 curl::Reply post(std::string_view url, std::string_view body_text) {
-    const curl::Easy easy = curl::new_easy_handle();
+    CURL* handle = curl::thread_easy_handle();
     const std::string referer = header_line("Referer", url);
     // The last line stops libcurl from waiting for "100 Continue" before sending a large body.
     const curl::HeaderList headers =
         curl::make_header_list({referer.c_str(), "Accept: */*", "Accept-Language: zh-cn",
                                 "Content-Type: application/x-www-form-urlencoded", "Expect:"});
-    if (!easy || !headers)
+    if (!handle || !headers)
         return {};
     const std::string address = request_address(url);
-    CURL* handle = easy.get();
     curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
     curl_easy_setopt(handle, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
