@@ -12,11 +12,13 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
@@ -91,6 +93,12 @@ MainWindow::MainWindow(const AppSettings& settings, const publisher::QqContact& 
     build_footer();
     connect_handlers();
     setWindowTitle(settings.product_title);
+    centre_on_screen();
+}
+
+void MainWindow::centre_on_screen() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 MainWindow::~MainWindow() = default;

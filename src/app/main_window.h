@@ -52,6 +52,7 @@ private:
     void build_body();
     void build_footer();
     void connect_handlers();
+    void centre_on_screen();
     void open_about_window();
 
     AppSettings settings_;

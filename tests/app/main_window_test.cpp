@@ -5,9 +5,11 @@
 #include "window_fixture.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -85,6 +87,11 @@ TEST_F(WindowTest, WindowIsFixedWithoutMaximiseAndCarriesTheProductTitle) {
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(WindowTest, WindowIsCentredOnTheScreen) {
+    const QPoint screen_centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((window->geometry().center() - screen_centre).manhattanLength(), 1);
 }
 
 TEST_F(WindowTest, BodyUsesTheChineseUiFaceAndTheSiteLinkIsBold) {
