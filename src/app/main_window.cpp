@@ -30,10 +30,16 @@ namespace {
 // The client area that a 965 x 620 outer frame leaves.
 constexpr QSize client_size(959, 593);
 
-QFont body_font() {
+// The Chinese UI face, or the nearest one that this system has.
+QFont chinese_face() {
     QFont font;
     font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑"),
                       QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    return font;
+}
+
+QFont body_font() {
+    QFont font = chinese_face();
     font.setPointSize(9);
     font.setWeight(QFont::Normal);
     return font;
@@ -109,7 +115,8 @@ void MainWindow::build_header(const AppSettings& settings) {
     header_.site_link = place<HyperlinkBox>(header_.header, "超级链接框_网站", QRect(10, 12, 233, 25));
     header_.site_link->set_caption(QStringLiteral("《Varnholt软件论坛》 QQ：") +
                                    QString::fromStdString(settings.publisher.support_qq_caption));
-    QFont site_font = header_.site_link->font();
+    QFont site_font = chinese_face();
+    site_font.setUnderline(true);
     site_font.setBold(true);
     site_font.setPixelSize(14);
     header_.site_link->setFont(site_font);
