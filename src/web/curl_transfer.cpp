@@ -107,10 +107,11 @@ Easy new_easy_handle() {
 
 CURL* thread_easy_handle() {
     thread_local Easy easy;
-    if (easy)
-        curl_easy_reset(easy.get());
-    else
-        easy = new_easy_handle();
+    if (!easy)
+        return (easy = new_easy_handle()).get();
+    // libcurl 7.88 loses its list of cookie files on reset without freeing it; emptying the list first frees it.
+    curl_easy_setopt(easy.get(), CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
+    curl_easy_reset(easy.get());
     return easy.get();
 }
 
