@@ -80,12 +80,12 @@ std::string utf8_to_gbk(std::string_view utf8) {
 
 std::string utf8_to_gbk_all(std::string_view utf8) {
     Converters& converters = thread_converters();
-    return convert(converters.gbk.get(), converters.utf8.get(), utf8, utf8.size() + 16);
+    return convert(converters.gbk.get(), converters.utf8.get(), utf8, utf8.size());
 }
 
 std::string gbk_to_utf8(std::string_view gbk) {
     Converters& converters = thread_converters();
-    return convert(converters.utf8.get(), converters.gbk.get(), gbk, gbk.size() * 3 + 16);
+    return convert(converters.utf8.get(), converters.gbk.get(), gbk, gbk.size() * 3);
 }
 
 } // namespace web
