@@ -24,6 +24,10 @@ std::size_t open_descriptors() {
     return count;
 }
 
+std::size_t heap_in_use_kilobytes() {
+    return mallinfo2().uordblks / 1024;
+}
+
 void return_free_memory() {
     malloc_trim(0);
 }

@@ -3,8 +3,9 @@
 #include <cstddef>
 
 // What the process holds now, from /proc/self.
-std::size_t resident_kilobytes(); // VmRSS
-std::size_t open_descriptors();   // entries of /proc/self/fd
+std::size_t resident_kilobytes();    // VmRSS
+std::size_t open_descriptors();      // entries of /proc/self/fd
+std::size_t heap_in_use_kilobytes(); // allocated and not yet freed, in every arena
 
 // Gives the allocator's free pages back to the system, so that what stays resident is what is still in use.
 void return_free_memory();
