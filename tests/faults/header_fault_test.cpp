@@ -22,6 +22,11 @@ struct HeaderFault {
     std::function<HeaderOutcome()> expected;
 };
 
+// Names the case in test listings, instead of its bytes.
+void PrintTo(const HeaderFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
 // The page stops behind its fourth entry, short of its announced length, with a reset; four entries are enough
 // to show three.
 FaultServer::Responder page_cut_short() {

@@ -21,6 +21,11 @@ struct SearchFault {
     std::function<SearchOutcome()> expected;
 };
 
+// Names the case in test listings, instead of its bytes.
+void PrintTo(const SearchFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
 // Faults that lose a reply altogether, each once on every query and once on all but the statistics query.
 std::vector<SearchFault> lost_replies() {
     const std::pair<const char*, std::function<FaultServer::Responder()>> faults[] = {
@@ -30,8 +35,8 @@ std::vector<SearchFault> lost_replies() {
     std::vector<SearchFault> cases;
     for (const auto& [name, fault] : faults) {
         cases.push_back({name, fault, nothing_found});
-        cases.push_back({std::string(name) + "AfterStatistics", [fault] { return fault_after_statistics(fault()); },
-                         statistics_row_only});
+        cases.push_back({std::string(name) + "AfterStatistics",
+                         [lose = fault] { return fault_after_statistics(lose()); }, statistics_row_only});
     }
     return cases;
 }
