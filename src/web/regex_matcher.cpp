@@ -10,7 +10,10 @@ namespace web {
 
 namespace {
 
-constexpr uint32_t compile_options = PCRE2_UTF | PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_ALT_BSUX;
+// \C could end a match inside a UTF-8 character, and the next search of the all-matches loop, which skips the
+// UTF check, would then start there: such patterns are refused.
+constexpr uint32_t compile_options =
+    PCRE2_UTF | PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_ALT_BSUX | PCRE2_NEVER_BACKSLASH_C;
 
 pcre2::Code compile(const std::string& utf8_pattern) {
     pcre2::CompileContext context(pcre2_compile_context_create(nullptr));

@@ -62,7 +62,7 @@ TEST(RegexMatcher, RejectedPatternGivesNoMatches) {
     RegexMatcher matcher;
     ASSERT_TRUE(matcher.execute("a", "aaa"));
     ASSERT_EQ(matcher.match_count(), 3);
-    for (const char* pattern : {"(a", "[a", "a{2,1}", "\\"}) {
+    for (const char* pattern : {"(a", "[a", "a{2,1}", "\\", "\\C+?\\C"}) {
         SCOPED_TRACE(pattern);
         EXPECT_FALSE(matcher.execute(pattern, "aaa"));
         EXPECT_EQ(matcher.match_count(), 0);
