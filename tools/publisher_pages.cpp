@@ -1,6 +1,6 @@
 #include "publisher_pages.h"
 
-#include "gbk_text.h"
+#include "charset.h"
 
 namespace standin {
 namespace {
@@ -36,7 +36,7 @@ std::string latest_software_page(std::string_view site_url) {
     for (const auto& release : software_releases)
         page += release_entry(thread_link(site, release.thread_id), release.title);
     page += "</ul>\n</body></html>\n";
-    return utf8_to_gbk(page);
+    return web::utf8_to_gbk(page);
 }
 
 std::string forum_page(std::string_view site_url) {

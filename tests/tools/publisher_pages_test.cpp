@@ -1,6 +1,6 @@
 #include "publisher_pages.h"
 
-#include "gbk_text.h"
+#include "charset.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +21,22 @@ std::vector<std::string> entries(const std::string& page) {
 
 TEST(LatestSoftwarePage, ListsEveryReleaseAsLinkSeparatorTitleAfterTheGbkMarker) {
     const std::string page = standin::latest_software_page(site);
-    const auto marker = page.find(standin::utf8_to_gbk("<!--列开始-->"));
+    const auto marker = page.find(web::utf8_to_gbk("<!--列开始-->"));
     ASSERT_NE(marker, std::string::npos);
-    ASSERT_EQ(standin::utf8_to_gbk("<!--列开始-->").size(), 13u);
+    ASSERT_EQ(web::utf8_to_gbk("<!--列开始-->").size(), 13u);
 
     const auto listed = entries(page.substr(marker));
     ASSERT_EQ(listed.size(), std::size(standin::software_releases));
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const auto& release = standin::software_releases[i];
         EXPECT_EQ(listed[i], site + "/thread-" + std::to_string(release.thread_id) + "-1-1.html\"\">" +
-                                 standin::utf8_to_gbk(release.title));
+                                 web::utf8_to_gbk(release.title));
     }
 }
 
 TEST(LatestSoftwarePage, HasAnEntryBeforeTheMarkerAndNoUtf8Declaration) {
     const std::string page = standin::latest_software_page(site);
-    const auto marker = page.find(standin::utf8_to_gbk("<!--列开始-->"));
+    const auto marker = page.find(web::utf8_to_gbk("<!--列开始-->"));
     EXPECT_EQ(entries(page.substr(0, marker)).size(), 1u);
     EXPECT_EQ(page.find("utf-8"), std::string::npos);
     EXPECT_EQ(page.find("<!--列开始-->"), std::string::npos) << "the marker must be in GBK, not UTF-8";
