@@ -11,6 +11,7 @@
 #include "shape_box.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -52,9 +53,12 @@ QListWidget* keyword_list(QWidget* parent, const char* name, QRect geometry) {
     list->setFrameShape(QFrame::Box);
     list->setFrameShadow(QFrame::Plain);
     list->setLineWidth(1);
-    list->setStyleSheet(QStringLiteral("QListWidget { color: black; background: white; }"
-                                       "QListWidget::item { padding: 0px; }"));
     list->setFont(body_font());
+    // Each entry is one pixel taller than a line of its font.
+    const int entry_height = QFontMetrics(list->font()).height() + 1;
+    list->setStyleSheet(QStringLiteral("QListWidget { color: black; background: white; }"
+                                       "QListWidget::item { padding: 0px; height: %1px; }")
+                            .arg(entry_height));
     list->setUniformItemSizes(true);
     return list;
 }

@@ -116,9 +116,15 @@ TEST_F(WindowTest, ResultsViewHasFourUnsortableColumnsAndWholeRowSingleSelection
     EXPECT_TRUE(results->showGrid());
     EXPECT_EQ(results->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(results->selectionMode(), QAbstractItemView::SingleSelection);
+    window->show();
     for (const char* name : {"列表框1", "列表框2", "列表框3", "列表框4"}) {
-        EXPECT_EQ(control<QListWidget>(name)->selectionMode(), QAbstractItemView::SingleSelection) << name;
-        EXPECT_FALSE(control<QListWidget>(name)->isSortingEnabled()) << name;
+        SCOPED_TRACE(name);
+        auto* list = control<QListWidget>(name);
+        EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+        EXPECT_FALSE(list->isSortingEnabled());
+        list->addItems({QStringLiteral("乙"), QStringLiteral("甲")});
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("乙"));
+        EXPECT_EQ(list->visualItemRect(list->item(0)).height(), QFontMetrics(list->font()).height() + 1);
     }
 }
 
