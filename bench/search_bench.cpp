@@ -1,0 +1,158 @@
+#include "local_server.h"
+#include "main_window.h"
+#include "qq_contact.h"
+#include "standin_routes.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A whole search from a click on 按钮1 against the stand-in in this process, beside the same posts made raw.
+namespace {
+
+struct Post {
+    std::string path;
+    std::string body;
+};
+
+// The stand-in on a loopback port, recording the posts it receives while asked to.
+class RecordingStandin {
+public:
+    RecordingStandin() {
+        standin::add_routes(server.http, server.url(""), 1);
+        server.http.set_keep_alive_max_count(1000000);
+        server.http.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+            if (!recording_)
+                return;
+            std::lock_guard lock(mutex_);
+            posts_.push_back({request.path, request.body});
+        });
+        server.start();
+    }
+
+    void start_recording() {
+        std::lock_guard lock(mutex_);
+        posts_.clear();
+        recording_ = true;
+    }
+    void stop_recording() { recording_ = false; }
+    std::vector<Post> posts() const {
+        std::lock_guard lock(mutex_);
+        return posts_;
+    }
+
+    LocalServer server;
+
+private:
+    std::atomic<bool> recording_ = false;
+    mutable std::mutex mutex_;
+    std::vector<Post> posts_;
+};
+
+// The program's window on the offscreen platform, searching the stand-in for its default keyword 创业.
+class SearchingWindow {
+public:
+    explicit SearchingWindow(const std::string& service_host) {
+        AppSettings settings;
+        settings.keyword_service_host = service_host;
+        MainWindow::Hooks hooks;
+        hooks.show_message = [this](const QString&) { ++messages_; };
+        window_ = std::make_unique<MainWindow>(settings, qq_contact_, std::move(hooks));
+        window_->show();
+        QApplication::processEvents();
+    }
+
+    void search() { control<QPushButton>("按钮1")->click(); }
+
+    // Leaves the window as it was before the search, its repaints done.
+    void clear() {
+        control<QPushButton>("按钮2")->click();
+        control<QLineEdit>("编辑框1")->setText(QStringLiteral("创业"));
+        QApplication::processEvents();
+    }
+
+    // A search that found an opportunity fills a row and the keyword lists, and shows no message.
+    bool found_opportunity() const {
+        return messages_ == 0 && control<QTableWidget>("超级列表框1")->rowCount() == 1 &&
+               control<QListWidget>("列表框1")->count() > 0 && control<QListWidget>("列表框3")->count() > 0;
+    }
+
+private:
+    template <typename Control> Control* control(const char* name) const {
+        return window_->findChild<Control*>(QString::fromUtf8(name));
+    }
+
+    publisher::QqContact qq_contact_{""};
+    std::unique_ptr<MainWindow> window_;
+    int messages_ = 0;
+};
+
+RecordingStandin& shared_standin() {
+    static RecordingStandin* standin = new RecordingStandin;
+    return *standin;
+}
+
+void search_from_click(benchmark::State& state) {
+    SearchingWindow window(shared_standin().server.host());
+    window.search();
+    if (!window.found_opportunity()) {
+        state.SkipWithError("the search did not find an opportunity");
+        return;
+    }
+    window.clear();
+    for (auto _ : state) {
+        window.search();
+        state.PauseTiming();
+        window.clear();
+        state.ResumeTiming();
+    }
+}
+
+// The posts of one search as the stand-in received them.
+std::vector<Post> posts_of_one_search() {
+    SearchingWindow window(shared_standin().server.host());
+    shared_standin().start_recording();
+    window.search();
+    shared_standin().stop_recording();
+    return shared_standin().posts();
+}
+
+size_t discard(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+// The same posts with the same bodies on one kept easy handle, so over one reused connection: the floor.
+void raw_libcurl_posts(benchmark::State& state) {
+    const std::vector<Post> posts = posts_of_one_search();
+    std::vector<std::string> urls;
+    for (const Post& post : posts)
+        urls.push_back(shared_standin().server.url(post.path));
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < posts.size(); ++i) {
+            curl_easy_setopt(easy, CURLOPT_URL, urls[i].c_str());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, posts[i].body.c_str());
+            benchmark::DoNotOptimize(curl_easy_perform(easy));
+        }
+    }
+    curl_easy_cleanup(easy);
+    state.counters["posts"] = static_cast<double>(posts.size());
+}
+
+} // namespace
+
+BENCHMARK(search_from_click)->Unit(benchmark::kMicrosecond);
+BENCHMARK(raw_libcurl_posts)->Unit(benchmark::kMicrosecond);
