@@ -4,6 +4,7 @@
 #include "pcre2_handles.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace web {
@@ -27,6 +28,33 @@ pcre2::Code compile(const std::string& utf8_pattern) {
     if (code)
         pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE); // the interpreter still runs when this fails
     return code;
+}
+
+// Compiling and JIT-compiling a pattern costs more than matching it over a short reply, and the program uses a few
+// fixed patterns: each thread keeps the ones it compiled last.
+constexpr std::size_t cached_patterns = 8;
+
+const pcre2_code* compiled(const std::string& utf8_pattern) {
+    thread_local std::vector<std::pair<std::string, pcre2::Code>> cache;
+    for (const auto& [text, code] : cache)
+        if (text == utf8_pattern)
+            return code.get();
+    pcre2::Code code = compile(utf8_pattern);
+    if (!code)
+        return nullptr;
+    if (cache.size() == cached_patterns)
+        cache.erase(cache.begin());
+    cache.emplace_back(utf8_pattern, std::move(code));
+    return cache.back().second.get();
+}
+
+// A match context with its JIT stack, made once per thread: creating the stack maps and unmaps memory each time.
+pcre2_match_context* thread_match_context() {
+    thread_local const pcre2::MatchContext context(pcre2_match_context_create(nullptr));
+    thread_local const pcre2::JitStack stack(pcre2_jit_stack_create(32 * 1024, 4 * 1024 * 1024, nullptr));
+    if (context && stack)
+        pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
+    return context.get();
 }
 
 std::size_t next_character(const std::string& utf8, std::size_t offset) {
@@ -73,12 +101,9 @@ struct RegexMatcher::Matches {
 // then moves on by one whole character, so that the loop always advances.
 bool RegexMatcher::Matches::collect(const pcre2_code* code) {
     pcre2::MatchData data(pcre2_match_data_create_from_pattern(code, nullptr));
-    pcre2::MatchContext context(pcre2_match_context_create(nullptr));
-    pcre2::JitStack stack(pcre2_jit_stack_create(32 * 1024, 4 * 1024 * 1024, nullptr));
+    pcre2_match_context* context = thread_match_context();
     if (!data || !context)
         return false;
-    if (stack)
-        pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
 
     const auto* text = reinterpret_cast<PCRE2_SPTR>(subject.data());
     const std::size_t length = subject.size();
@@ -86,7 +111,7 @@ bool RegexMatcher::Matches::collect(const pcre2_code* code) {
     uint32_t retry_options = 0;
     for (;;) {
         const int result =
-            pcre2_match(code, text, length, offset, retry_options | PCRE2_NO_UTF_CHECK, data.get(), context.get());
+            pcre2_match(code, text, length, offset, retry_options | PCRE2_NO_UTF_CHECK, data.get(), context);
         if (result == PCRE2_ERROR_NOMATCH) {
             if (retry_options == 0)
                 return true;
@@ -113,16 +138,16 @@ RegexMatcher::~RegexMatcher() = default;
 
 bool RegexMatcher::execute(std::string_view pattern, std::string_view subject) {
     matches_.reset();
-    const pcre2::Code code = compile(gbk_to_utf8(pattern));
+    const pcre2_code* code = compiled(gbk_to_utf8(pattern));
     if (!code)
         return false;
     uint32_t group_count = 0;
-    pcre2_pattern_info(code.get(), PCRE2_INFO_CAPTURECOUNT, &group_count);
+    pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &group_count);
 
     auto matches = std::make_unique<Matches>();
     matches->subject = gbk_to_utf8(subject);
     matches->spans_per_match = group_count + 1;
-    if (!matches->collect(code.get()))
+    if (!matches->collect(code))
         return false;
     matches_ = std::move(matches);
     return true;
