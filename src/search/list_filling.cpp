@@ -11,8 +11,12 @@ void append_matches(QListWidget* list, std::string_view pattern, std::string_vie
     web::RegexMatcher matcher;
     matcher.execute(pattern, reply);
     const int count = matcher.match_count();
+    QStringList entries;
+    entries.reserve(count);
     for (int i = 1; i <= count; ++i)
-        list->addItem(from_gbk(matcher.match_text(i)));
+        entries.append(from_gbk(matcher.match_text(i)));
+    // One insertion for all of them: the list's model and view then update once, not once per entry.
+    list->addItems(entries);
 }
 
 void delete_entry(QListWidget* list, int index) {
