@@ -33,6 +33,7 @@ public:
         standin::add_routes(server.http, server.url(""), 1);
         server.http.set_keep_alive_max_count(1000000);
         server.http.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+            ++received_;
             if (!recording_)
                 return;
             std::lock_guard lock(mutex_);
@@ -47,6 +48,7 @@ public:
         recording_ = true;
     }
     void stop_recording() { recording_ = false; }
+    long received() const { return received_; }
     std::vector<Post> posts() const {
         std::lock_guard lock(mutex_);
         return posts_;
@@ -56,6 +58,7 @@ public:
 
 private:
     std::atomic<bool> recording_ = false;
+    std::atomic<long> received_ = 0;
     mutable std::mutex mutex_;
     std::vector<Post> posts_;
 };
@@ -111,12 +114,15 @@ void search_from_click(benchmark::State& state) {
         return;
     }
     window.clear();
+    const long received_before = shared_standin().received();
     for (auto _ : state) {
         window.search();
         state.PauseTiming();
         window.clear();
         state.ResumeTiming();
     }
+    state.counters["posts"] =
+        static_cast<double>(shared_standin().received() - received_before) / static_cast<double>(state.iterations());
 }
 
 // The posts of one search as the stand-in received them.

@@ -23,6 +23,9 @@ benchmark_options=(--benchmark_min_time=0.5 --benchmark_repetitions="$repetition
 echo "== load: $(uptime)"
 echo "== launch to first frame and peak memory, offscreen"
 QT_QPA_PLATFORM=offscreen "$bench/launch_bench" "$bench/program_probe" "$bench/minimal_window_probe" "$runs"
+echo "== the same, each process kept running 1 s past its first frame (peak memory of the settled window)"
+BENCH_SETTLE_MS=1000 QT_QPA_PLATFORM=offscreen "$bench/launch_bench" "$bench/program_probe" "$bench/minimal_window_probe" \
+    "$((runs / 2))"
 echo "== launch to first frame and peak memory, Xvfb"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     "$bench/launch_bench" "$bench/program_probe" "$bench/minimal_window_probe" "$runs"
