@@ -62,6 +62,10 @@ void python3(benchmark::State& state) {
     const std::string command =
         "python3 " BENCH_SOURCE_DIR "/reply_processing.py " + path + " " + std::to_string(state.max_iterations);
     FILE* output = popen(command.c_str(), "r");
+    if (!output) {
+        state.SkipWithError("cannot start python3");
+        return;
+    }
     for (auto _ : state) {
         double seconds = 0;
         long entries = 0;
