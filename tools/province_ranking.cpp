@@ -51,8 +51,11 @@ std::string province_reply(std::string_view keyword) {
         return R"({"status":0,"title":"地区排行","top":null,"others":[]})";
     std::string out = R"({"status":0,"title":"地区排行","top":)" + entry_json(ranking.front()) + R"(,"share":)" +
                       std::to_string(percent_share(ranking)) + R"(},"others":[)";
-    for (std::size_t i = 1; i < ranking.size(); ++i)
-        out += (i > 1 ? "," : "") + entry_json(ranking[i]) + "}";
+    for (std::size_t i = 1; i < ranking.size(); ++i) {
+        if (i > 1)
+            out += ',';
+        out += entry_json(ranking[i]) + "}";
+    }
     return out + "]}";
 }
 
