@@ -60,8 +60,7 @@ build_program() {
     cmake -S "$root" -B "$build" -DWITH_TESTS=OFF \
         -DKEYWORD_SERVICE_HOST="127.0.0.1:$port" \
         -DPUBLISHER_SITE_URL="$service" \
-        -DQQ_SERVICE_URL="$service" \
-        -DABOUT_QQ_ADDRESS="$service/msgrd?v=3&uin=800018822" >"$work/configure.log" ||
+        -DQQ_SERVICE_URL="$service" >"$work/configure.log" ||
         { cat "$work/configure.log" >&2; return 1; }
     cmake --build "$build" --target standin keyword_scout -j"$(nproc)" >&2
 }
