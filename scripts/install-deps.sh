@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config clang-format
-    libcurl4-openssl-dev libpcre2-dev libicu-dev
+    libcurl4-openssl-dev libpcre2-dev libicu-dev openssl ca-certificates
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     qt6-base-dev libgl-dev
     fonts-wqy-microhei xvfb xauth imagemagick xdotool
