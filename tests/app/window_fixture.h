@@ -3,6 +3,7 @@
 #include "keyword_service_stub.h"
 #include "main_window.h"
 #include "qq_contact.h"
+#include "window_reading.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,28 +29,12 @@ protected:
     }
 
     template <typename Control> Control* control(const char* name) const {
-        auto* found = window->findChild<Control*>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return find_control<Control>(window.get(), name);
     }
 
-    QStringList entries(const char* list_name) const {
-        QStringList texts;
-        const QListWidget* list = control<QListWidget>(list_name);
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->item(i)->text();
-        return texts;
-    }
+    QStringList entries(const char* list_name) const { return list_entries(window.get(), list_name); }
 
-    QStringList row(int index) const {
-        QStringList texts;
-        const QTableWidget* results = control<QTableWidget>("超级列表框1");
-        for (int column = 0; column < results->columnCount(); ++column) {
-            const QTableWidgetItem* item = results->item(index, column);
-            texts << (item ? item->text() : QString());
-        }
-        return texts;
-    }
+    QStringList row(int index) const { return results_row(window.get(), index); }
 
     int row_count() const { return control<QTableWidget>("超级列表框1")->rowCount(); }
 

@@ -60,9 +60,14 @@ SearchOutcome FaultTest::search() {
     control<QLineEdit>("编辑框1")->setText(
         QString::fromUtf8(searched_keyword.data(), static_cast<qsizetype>(searched_keyword.size())));
     QTest::mouseClick(control<QPushButton>("按钮1"), Qt::LeftButton);
-    SearchOutcome outcome{messages, {}, entries("列表框1"), entries("列表框2"), entries("列表框3"), entries("列表框4")};
+    SearchOutcome outcome{messages,
+                          {},
+                          list_entries(window.get(), "列表框1"),
+                          list_entries(window.get(), "列表框2"),
+                          list_entries(window.get(), "列表框3"),
+                          list_entries(window.get(), "列表框4")};
     for (int i = rows_before; i < control<QTableWidget>("超级列表框1")->rowCount(); ++i)
-        outcome.rows.push_back(row(i));
+        outcome.rows.push_back(results_row(window.get(), i));
     return outcome;
 }
 
@@ -116,22 +121,4 @@ void FaultTest::expect_header_laid_out() {
     EXPECT_EQ(control<HyperlinkBox>("超级链接框_网站")->address(), QString::fromStdString(site_url() + "/forum.php"));
     EXPECT_EQ(control<HyperlinkBox>("超级链接框_广告4")->address(),
               QString::fromStdString(site_url() + "/plugin.php?id=productrelease"));
-}
-
-QStringList FaultTest::entries(const char* list_name) const {
-    QStringList texts;
-    const QListWidget* list = control<QListWidget>(list_name);
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
-QStringList FaultTest::row(int index) const {
-    QStringList texts;
-    const QTableWidget* results = control<QTableWidget>("超级列表框1");
-    for (int column = 0; column < results->columnCount(); ++column) {
-        const QTableWidgetItem* item = results->item(index, column);
-        texts << (item ? item->text() : QString());
-    }
-    return texts;
 }

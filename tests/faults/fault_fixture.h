@@ -6,6 +6,7 @@
 #include "qq_contact.h"
 #include "search_outcome.h"
 #include "transfer_limits_guard.h"
+#include "window_reading.h"
 
 #include <QUrl>
 
@@ -35,9 +36,7 @@ protected:
     void expect_header_laid_out();
 
     template <typename Control> Control* control(const char* name) const {
-        auto* found = window->findChild<Control*>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return find_control<Control>(window.get(), name);
     }
 
     // A silent server then costs a second, not a minute; the stand-in answers well within it.
@@ -47,8 +46,4 @@ protected:
     QStringList messages;
     std::vector<QUrl> opened;
     std::unique_ptr<MainWindow> window;
-
-private:
-    QStringList entries(const char* list_name) const;
-    QStringList row(int index) const;
 };

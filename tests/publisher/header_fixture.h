@@ -6,6 +6,7 @@
 #include "local_server.h"
 #include "main_window.h"
 #include "picture_button.h"
+#include "window_reading.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -83,9 +84,7 @@ protected:
     }
 
     template <typename Control> Control* control(const char* name) const {
-        auto* found = window->findChild<Control*>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return find_control<Control>(window.get(), name);
     }
 
     HyperlinkBox* link(int number) const {
