@@ -11,7 +11,6 @@
 #include "shape_box.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -21,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -46,6 +46,23 @@ QFont body_font() {
     return font;
 }
 
+void set_black_on_white(QAbstractItemView* view) {
+    QPalette colours = view->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    view->setPalette(colours);
+}
+
+// Each entry is one pixel taller than a line of its font.
+class EntryHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height() + 1};
+    }
+};
+
 QListWidget* keyword_list(QWidget* parent, const char* name, QRect geometry) {
     auto* list = place<QListWidget>(parent, name, geometry);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -54,11 +71,8 @@ QListWidget* keyword_list(QWidget* parent, const char* name, QRect geometry) {
     list->setFrameShadow(QFrame::Plain);
     list->setLineWidth(1);
     list->setFont(body_font());
-    // Each entry is one pixel taller than a line of its font.
-    const int entry_height = QFontMetrics(list->font()).height() + 1;
-    list->setStyleSheet(QStringLiteral("QListWidget { color: black; background: white; }"
-                                       "QListWidget::item { padding: 0px; height: %1px; }")
-                            .arg(entry_height));
+    set_black_on_white(list);
+    list->setItemDelegate(new EntryHeightDelegate(list));
     list->setUniformItemSizes(true);
     return list;
 }
@@ -79,7 +93,7 @@ QTableWidget* results_view(QWidget* parent) {
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setStyleSheet(QStringLiteral("QTableWidget { color: black; background: white; }"));
+    set_black_on_white(view);
     view->setFont(body_font());
     return view;
 }
