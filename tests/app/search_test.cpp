@@ -143,6 +143,30 @@ TEST_F(SearchTest, SelectingARegionOrVolumeSearchesNothing) {
     EXPECT_TRUE(service.requests().empty());
 }
 
+TEST_F(SearchTest, FirstRunsOfTheExactAndRegionalRepliesAreDropped) {
+    const struct {
+        const char* exact_reply;
+        const char* regions_reply;
+        QStringList exact;
+        QStringList regions;
+        QStringList volumes;
+    } cases[] = {
+        {"[\"甲\",\"乙\",\"丙\"]", "1,2,3,4,5", {"乙", "丙"}, {}, {"2", "4", "5"}},
+        {"[\"甲\"]", "\"甲\" 7 8", {}, {}, {"8"}},
+        {"", "\"甲\",\"乙\",\"丙\" 9", {}, {"乙", "丙"}, {}},
+        {"[\"A甲1乙\"]", "\"北京a上海\",\"ｘ广东\" 12a34.56", {"乙"}, {"上海", "广东"}, {"34"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.regions_reply);
+        service.reply(KeywordServiceStub::exact, c.exact_reply);
+        service.reply(KeywordServiceStub::regions, c.regions_reply);
+        click("按钮1");
+        EXPECT_EQ(entries("列表框2"), c.exact);
+        EXPECT_EQ(entries("列表框3"), c.regions);
+        EXPECT_EQ(entries("列表框4"), c.volumes);
+    }
+}
+
 struct VerdictCase {
     const char* totalnum;
     const char* biznum;
