@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running need. Idempotent: when everything is
-# present it only checks and returns; it runs `apt-get update` only when something is missing.
+# Installs the Debian packages that building, testing and running need, and any named as arguments.
+# Idempotent: when everything is present it only checks and returns; it runs `apt-get update` only when
+# something is missing.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
     fonts-wqy-microhei xvfb xauth imagemagick xdotool
 )
 [ "${WITH_SANITIZERS:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

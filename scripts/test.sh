@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. Usage: scripts/test.sh [--sanitizers]
-# With --sanitizers the build uses AddressSanitizer and UndefinedBehaviorSanitizer (clang) in build-asan/.
+# With --sanitizers the build uses AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (clang) in
+# build-asan/. Extra arguments for ctest may come in CTEST_ARGS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,4 +23,5 @@ cmake --build "$build_dir" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" --timeout 300
+# shellcheck disable=SC2086 # CTEST_ARGS holds several words
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" --timeout 300 ${CTEST_ARGS:-}
