@@ -1,5 +1,5 @@
 #include "local_server.h"
-#include "web_request.h"
+#include "web/web_request.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>

@@ -1,6 +1,6 @@
-#include "charset.h"
-#include "list_filling.h"
+#include "search/list_filling.h"
 #include "synthetic_reply.h"
+#include "web/charset.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -1,6 +1,6 @@
+#include "app/main_window.h"
 #include "local_server.h"
-#include "main_window.h"
-#include "qq_contact.h"
+#include "publisher/qq_contact.h"
 #include "standin_routes.h"
 
 #include <QApplication>
@@ -67,11 +67,11 @@ private:
 class SearchingWindow {
 public:
     explicit SearchingWindow(const std::string& service_host) {
-        AppSettings settings;
+        app::AppSettings settings;
         settings.keyword_service_host = service_host;
-        MainWindow::Hooks hooks;
+        app::MainWindow::Hooks hooks;
         hooks.show_message = [this](const QString&) { ++messages_; };
-        window_ = std::make_unique<MainWindow>(settings, qq_contact_, std::move(hooks));
+        window_ = std::make_unique<app::MainWindow>(settings, qq_contact_, std::move(hooks));
         window_->show();
         QApplication::processEvents();
     }
@@ -97,7 +97,7 @@ private:
     }
 
     publisher::QqContact qq_contact_{""};
-    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<app::MainWindow> window_;
     int messages_ = 0;
 };
 

@@ -1,6 +1,6 @@
-#include "charset.h"
-#include "regex_matcher.h"
 #include "synthetic_reply.h"
+#include "web/charset.h"
+#include "web/regex_matcher.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
-#include "charset.h"
 #include "fuzz_check.h"
+#include "web/charset.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "fuzz_check.h"
-#include "latest_software_page.h"
-#include "regex_matcher.h"
+#include "publisher/latest_software_page.h"
+#include "web/regex_matcher.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
 #include "fuzz_check.h"
-#include "regex_matcher.h"
+#include "web/regex_matcher.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,5 +1,5 @@
 #include "fuzz_check.h"
-#include "statistics_reply.h"
+#include "search/statistics_reply.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,5 @@
 #include "fuzz_check.h"
-#include "text.h"
+#include "web/text.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

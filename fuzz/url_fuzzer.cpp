@@ -1,6 +1,6 @@
 #include "fuzz_check.h"
-#include "text.h"
-#include "url.h"
+#include "web/text.h"
+#include "web/url.h"
 
 #include <cstddef>
 #include <cstdint>

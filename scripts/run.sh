@@ -57,7 +57,7 @@ wait_for() {
 
 build_program() {
     "$root/scripts/install-deps.sh"
-    cmake -S "$root" -B "$build" -DWITH_TESTS=OFF \
+    cmake -S "$root" -B "$build" -DWITH_TESTS=OFF -DWITH_TOOLS=ON \
         -DKEYWORD_SERVICE_HOST="127.0.0.1:$port" \
         -DPUBLISHER_SITE_URL="$service" \
         -DQQ_SERVICE_URL="$service" >"$work/configure.log" ||

@@ -1,6 +1,6 @@
 #include "publisher_pages.h"
 
-#include "charset.h"
+#include "web/charset.h"
 
 namespace standin {
 namespace {

@@ -9,6 +9,8 @@
 #include "session_cookie.h"
 #include "status_picture.h"
 
+#include "search/keyword_service_paths.h"
+
 #include <functional>
 
 namespace standin {
@@ -19,18 +21,19 @@ constexpr const char* utf8_html_type = "text/html; charset=utf-8";
 
 using KeywordReply = std::function<std::string(std::string_view keyword)>;
 
-void add_keyword_route(httplib::Server& server, const char* path, KeywordReply reply, const std::string& cookie) {
-    server.Post(path, [reply = std::move(reply), cookie](const httplib::Request& request, httplib::Response& response) {
-        response.set_header("Set-Cookie", cookie);
-        response.set_content(reply(form_field(request.body, "word")), json_type);
-    });
+void add_keyword_route(httplib::Server& server, std::string_view path, KeywordReply reply, const std::string& cookie) {
+    server.Post(std::string(path),
+                [reply = std::move(reply), cookie](const httplib::Request& request, httplib::Response& response) {
+                    response.set_header("Set-Cookie", cookie);
+                    response.set_content(reply(form_field(request.body, "word")), json_type);
+                });
 }
 
 void add_keyword_service(httplib::Server& server, const std::string& cookie) {
-    add_keyword_route(server, "/trade/wordPv_statistics.htm", statistics_reply, cookie);
-    add_keyword_route(server, "/trade/wordPv_view.htm", similar_reply, cookie);
-    add_keyword_route(server, "/recomword/recomWordCache_findRecomWord.htm", exact_reply, cookie);
-    add_keyword_route(server, "/recomword/recomWordCache_findProvPvCache.htm", province_reply, cookie);
+    add_keyword_route(server, search::statistics_path, statistics_reply, cookie);
+    add_keyword_route(server, search::similar_keywords_path, similar_reply, cookie);
+    add_keyword_route(server, search::exact_keywords_path, exact_reply, cookie);
+    add_keyword_route(server, search::demand_regions_path, province_reply, cookie);
 }
 
 void add_publisher_site(httplib::Server& server, const std::string& site_url) {

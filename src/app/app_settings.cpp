@@ -1,6 +1,8 @@
-#include "app_settings.h"
+#include "app/app_settings.h"
 
 #include "settings.h"
+
+namespace app {
 
 AppSettings built_in_settings() {
     return {QString::fromUtf8(settings::product_title),
@@ -9,3 +11,5 @@ AppSettings built_in_settings() {
              settings::support_qq_caption, settings::support_email, settings::about_site_address,
              settings::about_qq_address}};
 }
+
+} // namespace app

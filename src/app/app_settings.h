@@ -1,10 +1,12 @@
 #pragma once
 
-#include "publisher_settings.h"
+#include "publisher/publisher_settings.h"
 
 #include <QString>
 
 #include <string>
+
+namespace app {
 
 struct AppSettings {
     QString product_title;
@@ -14,3 +16,5 @@ struct AppSettings {
 
 // The settings this program was built with.
 AppSettings built_in_settings();
+
+} // namespace app

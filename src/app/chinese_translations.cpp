@@ -1,9 +1,11 @@
-#include "chinese_translations.h"
+#include "app/chinese_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+namespace app {
 
 bool install_chinese_translations(QCoreApplication& application) {
     auto* translator = new QTranslator(&application);
@@ -16,3 +18,5 @@ bool install_chinese_translations(QCoreApplication& application) {
     }
     return true;
 }
+
+} // namespace app

@@ -1,4 +1,6 @@
-#include "date_time_text.h"
+#include "app/date_time_text.h"
+
+namespace app {
 
 QString format_date_time(const std::tm& t) {
     QString text = QStringLiteral("%1年%2月%3日").arg(t.tm_year + 1900).arg(t.tm_mon + 1).arg(t.tm_mday);
@@ -10,3 +12,5 @@ QString format_date_time(const std::tm& t) {
         return text + QStringLiteral("%1时").arg(t.tm_hour);
     return text;
 }
+
+} // namespace app

@@ -1,5 +1,5 @@
-#include "start_program.h"
+#include "app/start_program.h"
 
 int main() {
-    return start_program();
+    return app::start_program();
 }

@@ -1,15 +1,15 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
-#include "about_window.h"
-#include "chinese_face.h"
-#include "date_time_text.h"
-#include "design_pictures.h"
-#include "hyperlink_box.h"
-#include "picture_box.h"
-#include "picture_button.h"
-#include "place.h"
-#include "qq_contact.h"
-#include "shape_box.h"
+#include "app/date_time_text.h"
+#include "publisher/about_window.h"
+#include "publisher/qq_contact.h"
+#include "widgets/chinese_face.h"
+#include "widgets/design_pictures.h"
+#include "widgets/hyperlink_box.h"
+#include "widgets/picture_box.h"
+#include "widgets/picture_button.h"
+#include "widgets/place.h"
+#include "widgets/shape_box.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -28,13 +28,15 @@
 #include <chrono>
 #include <limits>
 
+namespace app {
+
 namespace {
 
 // The client area that a 965 x 620 outer frame leaves.
 constexpr QSize client_size(959, 593);
 
 QFont body_font() {
-    QFont font = chinese_face();
+    QFont font = widgets::chinese_face();
     font.setPointSize(9);
     font.setWeight(QFont::Normal);
     return font;
@@ -58,7 +60,7 @@ public:
 };
 
 QListWidget* keyword_list(QWidget* parent, const char* name, QRect geometry) {
-    auto* list = place<QListWidget>(parent, name, geometry);
+    auto* list = widgets::place<QListWidget>(parent, name, geometry);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSortingEnabled(false);
     list->setFrameShape(QFrame::Box);
@@ -72,7 +74,7 @@ QListWidget* keyword_list(QWidget* parent, const char* name, QRect geometry) {
 }
 
 QTableWidget* results_view(QWidget* parent) {
-    auto* view = place<QTableWidget>(parent, "超级列表框1", QRect(6, 9, 419, 349), 0, 4);
+    auto* view = widgets::place<QTableWidget>(parent, "超级列表框1", QRect(6, 9, 419, 349), 0, 4);
     view->setHorizontalHeaderLabels({QStringLiteral("关键字"), QStringLiteral("昨日百度查询数量"),
                                      QStringLiteral("包含明确需求数量"), QStringLiteral("是否有商业机会")});
     const int widths[] = {100, 110, 110, 100};
@@ -93,7 +95,7 @@ QTableWidget* results_view(QWidget* parent) {
 }
 
 QGroupBox* titled_group(QWidget* parent, const char* name, QRect geometry, const QString& title) {
-    auto* group = place<QGroupBox>(parent, name, geometry, title);
+    auto* group = widgets::place<QGroupBox>(parent, name, geometry, title);
     group->setFont(body_font());
     return group;
 }
@@ -123,44 +125,50 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::build_header(const AppSettings& settings) {
     header_.window = this;
-    header_.header = place<QGroupBox>(this, "分组框_头部", QRect(1, 0, 959, 80));
-    header_.site_link = place<HyperlinkBox>(header_.header, "超级链接框_网站", QRect(10, 12, 233, 25));
+    header_.header = widgets::place<QGroupBox>(this, "分组框_头部", QRect(1, 0, 959, 80));
+    header_.site_link =
+        widgets::place<widgets::HyperlinkBox>(header_.header, "超级链接框_网站", QRect(10, 12, 233, 25));
     header_.site_link->set_caption(QStringLiteral("《Varnholt软件论坛》 QQ：") +
                                    QString::fromStdString(settings.publisher.support_qq_caption));
-    QFont site_font = chinese_face();
+    QFont site_font = widgets::chinese_face();
     site_font.setUnderline(true);
     site_font.setBold(true);
     site_font.setPixelSize(14);
     header_.site_link->setFont(site_font);
 
-    header_.link_bar = place<ShapeBox>(header_.header, "外形框_广告底", QRect(1, 40, 955, 32));
+    header_.link_bar = widgets::place<widgets::ShapeBox>(header_.header, "外形框_广告底", QRect(1, 40, 955, 32));
     const char* bullet_names[] = {"图片框1", "图片框2", "图片框3", "图片框4"};
     const char* link_names[] = {"超级链接框_广告1", "超级链接框_广告2", "超级链接框_广告3", "超级链接框_广告4"};
     const int bullet_lefts[] = {10, 151, 285, 420};
     const int link_lefts[] = {32, 173, 307, 440};
     for (int i = 0; i < 4; ++i) {
-        header_.bullets[i] =
-            place<PictureBox>(header_.link_bar, bullet_names[i], QRect(bullet_lefts[i], 10, 11, 11), bullet_picture());
+        header_.bullets[i] = widgets::place<widgets::PictureBox>(
+            header_.link_bar, bullet_names[i], QRect(bullet_lefts[i], 10, 11, 11), widgets::bullet_picture());
         const int width = i < 3 ? 108 : 38;
-        header_.links[i] = place<HyperlinkBox>(header_.link_bar, link_names[i], QRect(link_lefts[i], 4, width, 24));
+        header_.links[i] =
+            widgets::place<widgets::HyperlinkBox>(header_.link_bar, link_names[i], QRect(link_lefts[i], 4, width, 24));
         header_.links[i]->set_caption(i < 3 ? QStringLiteral("最新软件.加载中..") : QStringLiteral("[更多]"));
     }
 
-    header_.qq_button_1 = place<PictureButton>(header_.header, "超级按钮_客服QQ1", QRect(782, 12, 79, 25));
-    header_.qq_button_2 = place<PictureButton>(header_.header, "超级按钮_客服QQ2", QRect(872, 12, 79, 25));
-    header_.qq_button_1->set_picture(qq_button_picture());
-    header_.qq_button_2->set_picture(qq_button_picture());
+    header_.qq_button_1 =
+        widgets::place<widgets::PictureButton>(header_.header, "超级按钮_客服QQ1", QRect(782, 12, 79, 25));
+    header_.qq_button_2 =
+        widgets::place<widgets::PictureButton>(header_.header, "超级按钮_客服QQ2", QRect(872, 12, 79, 25));
+    header_.qq_button_1->set_picture(widgets::qq_button_picture());
+    header_.qq_button_2->set_picture(widgets::qq_button_picture());
 }
 
 void MainWindow::build_body() {
-    auto* body = place<QGroupBox>(this, "分组框1", QRect(0, 80, 960, 480));
+    auto* body = widgets::place<QGroupBox>(this, "分组框1", QRect(0, 80, 960, 480));
     auto* keyword_group = titled_group(body, "分组框2", QRect(8, 8, 432, 96), QStringLiteral("商业关键字搜索"));
-    body_.keyword = place<QLineEdit>(keyword_group, "编辑框1", QRect(8, 24, 416, 32), QStringLiteral("创业"));
+    body_.keyword = widgets::place<QLineEdit>(keyword_group, "编辑框1", QRect(8, 24, 416, 32), QStringLiteral("创业"));
     body_.keyword->setFont(body_font());
     body_.keyword->setMaxLength(std::numeric_limits<int>::max()); // QLineEdit would stop at 32767 characters
     body_.keyword->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    search_button_ = place<QPushButton>(keyword_group, "按钮1", QRect(8, 64, 168, 24), QStringLiteral("搜索采集"));
-    clear_button_ = place<QPushButton>(keyword_group, "按钮2", QRect(256, 64, 168, 24), QStringLiteral("清空数据"));
+    search_button_ =
+        widgets::place<QPushButton>(keyword_group, "按钮1", QRect(8, 64, 168, 24), QStringLiteral("搜索采集"));
+    clear_button_ =
+        widgets::place<QPushButton>(keyword_group, "按钮2", QRect(256, 64, 168, 24), QStringLiteral("清空数据"));
     for (QPushButton* button : {search_button_, clear_button_}) {
         button->setFont(body_font());
         button->setAutoDefault(false);
@@ -183,12 +191,13 @@ void MainWindow::build_body() {
 }
 
 void MainWindow::build_footer() {
-    header_.footer = place<ShapeBox>(this, "外形框_分割线", QRect(0, 563, 957, 30));
-    contact_button_ = place<PictureButton>(header_.footer, "超级按钮_联系我们", QRect(224, 3, 128, 24));
+    header_.footer = widgets::place<widgets::ShapeBox>(this, "外形框_分割线", QRect(0, 563, 957, 30));
+    contact_button_ =
+        widgets::place<widgets::PictureButton>(header_.footer, "超级按钮_联系我们", QRect(224, 3, 128, 24));
     contact_button_->setText(QStringLiteral("有问题请联系我们"));
-    contact_button_->set_picture(contact_picture());
-    clock_label_ =
-        place<QLabel>(header_.footer, "标签_时间", QRect(768, 3, 184, 24), QStringLiteral("2014年7月6日10时38分17秒"));
+    contact_button_->set_picture(widgets::contact_picture());
+    clock_label_ = widgets::place<QLabel>(header_.footer, "标签_时间", QRect(768, 3, 184, 24),
+                                          QStringLiteral("2014年7月6日10时38分17秒"));
 
     recolour_timer_ = new QTimer(header_.footer);
     recolour_timer_->setObjectName(QStringLiteral("时钟_按钮变色"));
@@ -268,3 +277,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (hooks_.about_to_be_destroyed)
         hooks_.about_to_be_destroyed();
 }
+
+} // namespace app

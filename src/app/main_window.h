@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_settings.h"
-#include "header_controls.h"
-#include "keyword_search.h"
-#include "show_message.h"
+#include "app/app_settings.h"
+#include "app/show_message.h"
+#include "publisher/header_controls.h"
+#include "search/keyword_search.h"
 
 #include <QWidget>
 
@@ -16,11 +16,14 @@ class QPushButton;
 class QListWidget;
 class QTableWidget;
 class QTimer;
+namespace widgets {
 class PictureButton;
-
+} // namespace widgets
 namespace publisher {
 class QqContact;
-}
+} // namespace publisher
+
+namespace app {
 
 // The program's only window: header (publisher links, QQ buttons), body (keyword box, results, lists) and
 // footer (contact button, clock). Every control carries its design name as its object name.
@@ -29,7 +32,7 @@ class MainWindow : public QWidget {
 
 public:
     struct Hooks {
-        std::function<void(const QString&)> show_message = ::show_message;
+        std::function<void(const QString&)> show_message = app::show_message;
         std::function<void()> first_activation; // once per run
         std::function<void()> about_to_be_destroyed;
     };
@@ -63,10 +66,12 @@ private:
     std::unique_ptr<search::KeywordSearch> search_;
     QPushButton* search_button_ = nullptr;
     QPushButton* clear_button_ = nullptr;
-    PictureButton* contact_button_ = nullptr;
+    widgets::PictureButton* contact_button_ = nullptr;
     QLabel* clock_label_ = nullptr;
     QTimer* recolour_timer_ = nullptr;
     QTimer* clock_timer_ = nullptr;
     std::mt19937 random_;
     bool activated_before_ = false;
 };
+
+} // namespace app

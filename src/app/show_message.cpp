@@ -1,7 +1,9 @@
-#include "show_message.h"
+#include "app/show_message.h"
 
 #include <QMessageBox>
 #include <QPushButton>
+
+namespace app {
 
 void show_message(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("信息："), text);
@@ -13,3 +15,5 @@ void show_message(const QString& text) {
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
+
+} // namespace app

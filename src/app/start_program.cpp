@@ -1,15 +1,17 @@
-#include "start_program.h"
+#include "app/start_program.h"
 
-#include "app_settings.h"
-#include "chinese_translations.h"
-#include "latest_software.h"
-#include "main_window.h"
-#include "qq_contact.h"
-#include "terminate_process.h"
+#include "app/app_settings.h"
+#include "app/chinese_translations.h"
+#include "app/main_window.h"
+#include "app/terminate_process.h"
+#include "publisher/latest_software.h"
+#include "publisher/qq_contact.h"
 
 #include <QApplication>
 
 #include <cstdlib>
+
+namespace app {
 
 namespace {
 
@@ -50,3 +52,5 @@ int start_program() {
     application.exec();
     return 0;
 }
+
+} // namespace app

@@ -2,7 +2,9 @@
 
 namespace publisher {
 class QqContact;
-}
+} // namespace publisher
+
+namespace app {
 
 // The program's entry: creates the global QqContact, registers release_globals as the exit hook, shows the
 // main window and runs the message loop. Returns 0 if the loop ever ends; closing the window ends the
@@ -14,3 +16,5 @@ const publisher::QqContact& qq_contact();
 
 // The exit hook: destroys the global QqContact. Runs at most once.
 void release_globals();
+
+} // namespace app

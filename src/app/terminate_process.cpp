@@ -1,4 +1,4 @@
-#include "terminate_process.h"
+#include "app/terminate_process.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -21,6 +21,8 @@ bool terminate_process(std::uint32_t process_id, bool id_given) {
 #include <csignal>
 #include <unistd.h>
 
+namespace app {
+
 std::uint32_t current_process_id() {
     return static_cast<std::uint32_t>(getpid());
 }
@@ -31,3 +33,5 @@ bool terminate_process(std::uint32_t process_id, bool id_given) {
     return kill(static_cast<pid_t>(process_id), SIGKILL) == 0;
 }
 #endif
+
+} // namespace app

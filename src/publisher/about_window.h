@@ -1,6 +1,6 @@
 #pragma once
 
-#include "publisher_settings.h"
+#include "publisher/publisher_settings.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
-#include "latest_software.h"
+#include "publisher/latest_software.h"
 
-#include "fetch_bytes.h"
-#include "gbk_text.h"
-#include "hyperlink_box.h"
-#include "latest_software_page.h"
-#include "layout_header.h"
-#include "window_thread.h"
+#include "publisher/latest_software_page.h"
+#include "publisher/layout_header.h"
+#include "publisher/window_thread.h"
+#include "web/fetch_bytes.h"
+#include "widgets/gbk_text.h"
+#include "widgets/hyperlink_box.h"
 
 #include <thread>
 
@@ -13,14 +13,14 @@ namespace publisher {
 
 namespace {
 
-void set_address(HyperlinkBox* link, const std::string& address) {
+void set_address(widgets::HyperlinkBox* link, const std::string& address) {
     on_window_thread(link, [link, &address] { link->set_address(QString::fromStdString(address)); });
 }
 
-void show_link(HyperlinkBox* link, const SoftwareLink& software) {
+void show_link(widgets::HyperlinkBox* link, const SoftwareLink& software) {
     on_window_thread(link, [link, &software] {
-        link->set_address(from_gbk(software.address));
-        link->set_caption(from_gbk(software.title));
+        link->set_address(widgets::from_gbk(software.address));
+        link->set_caption(widgets::from_gbk(software.title));
         link->resize(software.width, link->height());
     });
 }

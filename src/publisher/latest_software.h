@@ -1,8 +1,8 @@
 #pragma once
 
-#include "header_controls.h"
-#include "publisher_settings.h"
-#include "qq_contact.h"
+#include "publisher/header_controls.h"
+#include "publisher/publisher_settings.h"
+#include "publisher/qq_contact.h"
 
 namespace publisher {
 

@@ -1,11 +1,14 @@
-#include "latest_software_page.h"
+#include "publisher/latest_software_page.h"
 
-#include "regex_matcher.h"
-#include "text.h"
+#include "web/byte_rules.h"
+#include "web/regex_matcher.h"
+#include "web/text.h"
 
 namespace publisher {
 
 namespace {
+
+using web::character_length;
 
 constexpr std::string_view start_of_list = "<!--\xC1\xD0\xBF\xAA\xCA\xBC-->"; // <!--列开始-->
 constexpr std::string_view entry_left_marker = "<h3><a target=\"_blank\" href=\"";
@@ -13,10 +16,6 @@ constexpr std::string_view entry_right_marker = "<";
 constexpr std::string_view separator = "\"\">";
 constexpr std::string_view full_width_space = "\xA1\xA1";
 constexpr std::size_t shown_links = 3;
-
-std::size_t character_length(std::string_view text, std::size_t at) {
-    return static_cast<unsigned char>(text[at]) >= 0x80 && at + 1 < text.size() ? 2 : 1;
-}
 
 bool is_escaped_in_pattern(char c) {
     return std::string_view("?*+[](){}").find(c) != std::string_view::npos;
@@ -26,20 +25,18 @@ bool is_space_at(std::string_view text, std::size_t at) {
     return text[at] == ' ' || text.substr(at, 2) == full_width_space;
 }
 
-std::string with_placeholder_resolved(std::string_view text) {
+// A line break of CR LF becomes backslash n, so that in a pattern it matches a line feed.
+std::string line_breaks_for_pattern(std::string_view text) {
     std::string resolved;
     for (std::size_t at = 0; at < text.size();) {
-        if (text.substr(at, web::quote_placeholder.size()) == web::quote_placeholder) {
-            resolved += '"';
-            at += web::quote_placeholder.size();
-        } else if (text.substr(at, 2) == "\r\n") {
+        if (text.substr(at, 2) == "\r\n") {
             resolved += "\\n";
             at += 2;
-        } else {
-            const std::size_t length = character_length(text, at);
-            resolved += text.substr(at, length);
-            at += length;
+            continue;
         }
+        const std::size_t length = character_length(text, at);
+        resolved += text.substr(at, length);
+        at += length;
     }
     return resolved;
 }
@@ -84,7 +81,7 @@ std::string escape_for_pattern(std::string_view marker) {
         escaped += marker.substr(at, length);
         at += length;
     }
-    return with_placeholder_resolved(escaped);
+    return line_breaks_for_pattern(web::resolve_quote_placeholders(escaped));
 }
 
 std::vector<std::string> collect_between(std::string_view text, std::string_view left_marker,

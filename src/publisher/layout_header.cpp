@@ -1,9 +1,9 @@
-#include "layout_header.h"
+#include "publisher/layout_header.h"
 
-#include "hyperlink_box.h"
-#include "picture_box.h"
-#include "picture_button.h"
-#include "shape_box.h"
+#include "widgets/hyperlink_box.h"
+#include "widgets/picture_box.h"
+#include "widgets/picture_button.h"
+#include "widgets/shape_box.h"
 
 #include <QGroupBox>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "header_controls.h"
+#include "publisher/header_controls.h"
 
 namespace publisher {
 

@@ -1,15 +1,15 @@
-#include "qq_contact.h"
+#include "publisher/qq_contact.h"
 
-#include "address_opener.h"
-#include "fetch_bytes.h"
-#include "picture_button.h"
-#include "window_thread.h"
+#include "publisher/window_thread.h"
+#include "web/fetch_bytes.h"
+#include "widgets/address_opener.h"
+#include "widgets/picture_button.h"
 
 namespace publisher {
 
 namespace {
 
-void show_status_picture(PictureButton* button, const std::string& picture) {
+void show_status_picture(widgets::PictureButton* button, const std::string& picture) {
     if (!picture.empty())
         on_window_thread(button, [button, &picture] { button->set_picture_bytes(picture); });
 }
@@ -26,8 +26,8 @@ std::string QqContact::chat_address(const std::string& number) const {
     return qq_service_url_ + "/msgrd?v=3&uin=" + number;
 }
 
-void QqContact::load_status_pictures(const std::string& number_1, const std::string& number_2, PictureButton* button_1,
-                                     PictureButton* button_2) const {
+void QqContact::load_status_pictures(const std::string& number_1, const std::string& number_2,
+                                     widgets::PictureButton* button_1, widgets::PictureButton* button_2) const {
     const std::string picture_1 = web::fetch_bytes(status_picture_address(number_1));
     const std::string picture_2 = web::fetch_bytes(status_picture_address(number_2));
     show_status_picture(button_1, picture_1);
@@ -35,7 +35,7 @@ void QqContact::load_status_pictures(const std::string& number_1, const std::str
 }
 
 void QqContact::open_chat(const std::string& number) const {
-    open_address(QString::fromStdString(chat_address(number)));
+    widgets::open_address(QString::fromStdString(chat_address(number)));
 }
 
 } // namespace publisher

@@ -2,7 +2,9 @@
 
 #include <string>
 
+namespace widgets {
 class PictureButton;
+} // namespace widgets
 
 namespace publisher {
 
@@ -13,8 +15,8 @@ public:
 
     // Downloads both status pictures, then puts each one that arrived on its button. Runs on a worker thread;
     // the button updates are carried to the buttons' thread and are in place when this returns.
-    void load_status_pictures(const std::string& number_1, const std::string& number_2, PictureButton* button_1,
-                              PictureButton* button_2) const;
+    void load_status_pictures(const std::string& number_1, const std::string& number_2,
+                              widgets::PictureButton* button_1, widgets::PictureButton* button_2) const;
     void open_chat(const std::string& number) const;
 
     std::string status_picture_address(const std::string& number) const;

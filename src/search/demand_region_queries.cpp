@@ -1,6 +1,6 @@
-#include "keyword_service.h"
-#include "list_filling.h"
-#include "queries.h"
+#include "search/keyword_service.h"
+#include "search/list_filling.h"
+#include "search/queries.h"
 
 namespace search {
 

@@ -1,6 +1,6 @@
-#include "keyword_search.h"
+#include "search/keyword_search.h"
 
-#include "queries.h"
+#include "search/queries.h"
 
 #include <QLineEdit>
 #include <QListWidget>

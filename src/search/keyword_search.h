@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search_context.h"
+#include "search/search_context.h"
 
 namespace search {
 

@@ -1,7 +1,7 @@
-#include "keyword_service.h"
+#include "search/keyword_service.h"
 
-#include "text.h"
-#include "web_request.h"
+#include "web/text.h"
+#include "web/web_request.h"
 
 #include <QLineEdit>
 

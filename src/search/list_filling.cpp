@@ -1,7 +1,7 @@
-#include "list_filling.h"
+#include "search/list_filling.h"
 
-#include "gbk_text.h"
-#include "regex_matcher.h"
+#include "web/regex_matcher.h"
+#include "widgets/gbk_text.h"
 
 #include <QListWidget>
 
@@ -14,7 +14,7 @@ void append_matches(QListWidget* list, std::string_view pattern, std::string_vie
     QStringList entries;
     entries.reserve(count);
     for (int i = 1; i <= count; ++i)
-        entries.append(from_gbk(matcher.match_text(i)));
+        entries.append(widgets::from_gbk(matcher.match_text(i)));
     // One insertion for all of them: the list's model and view then update once, not once per entry.
     list->addItems(entries);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search_context.h"
+#include "search/search_context.h"
 
 // The queries of one search, in the order the search runs them. Each reads the keyword from the keyword box
 // when it builds its request and writes its results into the controls.

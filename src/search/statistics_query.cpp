@@ -1,8 +1,8 @@
-#include "keyword_service.h"
-#include "queries.h"
-#include "statistics_reply.h"
+#include "search/keyword_service.h"
+#include "search/queries.h"
+#include "search/statistics_reply.h"
 
-#include "gbk_text.h"
+#include "widgets/gbk_text.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,8 +40,8 @@ void query_keyword_statistics(const SearchContext& context) {
         context.show_message(no_information);
         return;
     }
-    const int row = append_row(
-        controls.results, {controls.keyword->text(), from_gbk(statistics->totalnum), from_gbk(statistics->biznum)});
+    const int row = append_row(controls.results, {controls.keyword->text(), widgets::from_gbk(statistics->totalnum),
+                                                  widgets::from_gbk(statistics->biznum)});
     if (holds_opportunity(count_from_text(statistics->totalnum), count_from_text(statistics->biznum))) {
         controls.results->setItem(row, 3, new QTableWidgetItem(QStringLiteral("蕴含商机")));
         query_related_keywords(context);

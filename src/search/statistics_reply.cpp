@@ -1,6 +1,7 @@
-#include "statistics_reply.h"
+#include "search/statistics_reply.h"
 
-#include "text.h"
+#include "web/byte_rules.h"
+#include "web/text.h"
 
 #include <climits>
 #include <cstdint>
@@ -16,12 +17,12 @@ constexpr std::string_view biznum_start = "\"biznum\":\"";
 std::string ascii_from_full_width(std::string_view gbk_text) {
     std::string ascii;
     ascii.reserve(gbk_text.size());
-    for (std::size_t i = 0; i < gbk_text.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(gbk_text[i]);
-        if (lead < 0x80 || i + 1 == gbk_text.size()) {
+    for (std::size_t i = 0; i < gbk_text.size(); i += web::character_length(gbk_text, i)) {
+        if (web::character_length(gbk_text, i) == 1) {
             ascii += gbk_text[i];
             continue;
         }
+        const auto lead = static_cast<unsigned char>(gbk_text[i]);
         const auto trail = static_cast<unsigned char>(gbk_text[i + 1]);
         if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) {
             ascii += static_cast<char>(trail - 0x80);
@@ -30,7 +31,6 @@ std::string ascii_from_full_width(std::string_view gbk_text) {
         } else {
             ascii += gbk_text.substr(i, 2);
         }
-        ++i;
     }
     return ascii;
 }

@@ -1,4 +1,6 @@
-#include "charset.h"
+#include "web/charset.h"
+
+#include "web/internal/c_handle.h"
 
 #include <unicode/ucnv.h>
 
@@ -9,10 +11,7 @@ namespace web {
 
 namespace {
 
-struct ConverterCloser {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+using Converter = CHandle<UConverter, ucnv_close>;
 
 Converter open_converter(const char* name) {
     UErrorCode status = U_ZERO_ERROR;

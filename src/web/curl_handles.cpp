@@ -1,4 +1,4 @@
-#include "curl_handles.h"
+#include "web/internal/curl_handles.h"
 
 namespace web::curl {
 

@@ -1,7 +1,8 @@
-#include "curl_transfer.h"
+#include "web/internal/curl_transfer.h"
 
-#include "tls_trust.h"
-#include "transfer_limits.h"
+#include "web/byte_rules.h"
+#include "web/tls_trust.h"
+#include "web/transfer_limits.h"
 
 #include <algorithm>
 #include <string_view>
@@ -9,18 +10,6 @@
 namespace web::curl {
 
 namespace {
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const char byte = text[i];
-        const char lower = (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte;
-        if (lower != prefix[i])
-            return false;
-    }
-    return true;
-}
 
 struct Collector {
     CURL* easy = nullptr;

@@ -1,6 +1,6 @@
-#include "fetch_bytes.h"
+#include "web/fetch_bytes.h"
 
-#include "curl_transfer.h"
+#include "web/internal/curl_transfer.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
-#include "regex_matcher.h"
+#include "web/regex_matcher.h"
 
-#include "charset.h"
-#include "pcre2_handles.h"
+#include "web/charset.h"
+#include "web/internal/pcre2_handles.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "shared_session.h"
+#include "web/internal/shared_session.h"
 
 #include <array>
 #include <mutex>

@@ -1,20 +1,13 @@
-#include "text.h"
+#include "web/text.h"
 
-#include "charset.h"
+#include "web/byte_rules.h"
+#include "web/charset.h"
 
 #include <cstddef>
 
 namespace web {
 
 namespace {
-
-bool is_lead_byte(char byte) {
-    return static_cast<unsigned char>(byte) >= 0x80;
-}
-
-char ascii_lower(char byte) {
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte;
-}
 
 bool equal_at(std::string_view text, std::size_t at, std::string_view marker, bool ignore_case) {
     for (std::size_t i = 0; i < marker.size(); ++i) {
@@ -26,7 +19,9 @@ bool equal_at(std::string_view text, std::size_t at, std::string_view marker, bo
     return true;
 }
 
-std::string replace_quote_placeholder(std::string_view marker) {
+} // namespace
+
+std::string resolve_quote_placeholders(std::string_view marker) {
     std::string result;
     result.reserve(marker.size());
     std::size_t from = 0;
@@ -39,8 +34,6 @@ std::string replace_quote_placeholder(std::string_view marker) {
     result.append(marker.substr(from));
     return result;
 }
-
-} // namespace
 
 int find_text(std::string_view text, std::string_view marker, int start_position, bool ignore_case) {
     const std::size_t begin = start_position < 2 ? 0 : static_cast<std::size_t>(start_position) - 1;
@@ -60,8 +53,8 @@ int find_text(std::string_view text, std::string_view marker, int start_position
 }
 
 std::string text_between(std::string_view text, std::string_view start_marker, std::string_view end_marker) {
-    const std::string start = replace_quote_placeholder(start_marker);
-    const std::string end = replace_quote_placeholder(end_marker);
+    const std::string start = resolve_quote_placeholders(start_marker);
+    const std::string end = resolve_quote_placeholders(end_marker);
     const int start_at = find_text(text, start);
     if (start_at < 0)
         return {};

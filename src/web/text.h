@@ -9,6 +9,8 @@ namespace web {
 
 // The quote placeholder: "#引号" in GBK, standing for one double-quote character inside marker texts.
 inline constexpr std::string_view quote_placeholder = "#\xD2\xFD\xBA\xC5";
+// A marker with every quote placeholder in it replaced by a double-quote character.
+std::string resolve_quote_placeholders(std::string_view marker);
 
 int find_text(std::string_view text, std::string_view marker, int start_position = 0, bool ignore_case = false);
 std::string text_between(std::string_view text, std::string_view start_marker, std::string_view end_marker);

@@ -1,4 +1,4 @@
-#include "tls_trust.h"
+#include "web/tls_trust.h"
 
 #include <mutex>
 

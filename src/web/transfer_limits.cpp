@@ -1,4 +1,4 @@
-#include "transfer_limits.h"
+#include "web/transfer_limits.h"
 
 #include <atomic>
 

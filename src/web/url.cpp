@@ -1,21 +1,13 @@
-#include "url.h"
+#include "web/url.h"
 
-#include "text.h"
+#include "web/byte_rules.h"
+#include "web/text.h"
 
 #include <climits>
 
 namespace web {
 
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-    std::string lower(text);
-    for (char& byte : lower) {
-        if (byte >= 'A' && byte <= 'Z')
-            byte = static_cast<char>(byte - 'A' + 'a');
-    }
-    return lower;
-}
 
 bool starts_with_https(std::string_view url) {
     return ascii_lower(url.substr(0, 5)) == "https";

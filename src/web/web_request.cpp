@@ -1,10 +1,10 @@
-#include "web_request.h"
+#include "web/web_request.h"
 
-#include "charset.h"
-#include "curl_transfer.h"
-#include "shared_session.h"
-#include "text.h"
-#include "url.h"
+#include "web/charset.h"
+#include "web/internal/curl_transfer.h"
+#include "web/internal/shared_session.h"
+#include "web/text.h"
+#include "web/url.h"
 
 #include <new>
 

@@ -1,6 +1,8 @@
-#include "address_opener.h"
+#include "widgets/address_opener.h"
 
 #include <QDesktopServices>
+
+namespace widgets {
 
 namespace {
 
@@ -32,3 +34,5 @@ void open_address(const QString& address, AddressKind kind) {
 void set_address_handler(AddressHandler handler) {
     address_handler() = std::move(handler);
 }
+
+} // namespace widgets

@@ -1,6 +1,8 @@
-#include "chinese_face.h"
+#include "widgets/chinese_face.h"
 
 #include <QStringList>
+
+namespace widgets {
 
 QFont chinese_face() {
     QFont font;
@@ -8,3 +10,5 @@ QFont chinese_face() {
                       QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
     return font;
 }
+
+} // namespace widgets

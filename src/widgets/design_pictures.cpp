@@ -1,7 +1,9 @@
-#include "design_pictures.h"
+#include "widgets/design_pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+namespace widgets {
 
 namespace {
 
@@ -58,3 +60,5 @@ QPixmap contact_picture() {
         painter.drawEllipse(QRectF(5.5 + dot * 4, 8, 2, 2));
     return pixmap;
 }
+
+} // namespace widgets

@@ -1,6 +1,8 @@
-#include "gbk_text.h"
+#include "widgets/gbk_text.h"
 
-#include "charset.h"
+#include "web/charset.h"
+
+namespace widgets {
 
 QString from_gbk(std::string_view gbk) {
     const std::string utf8 = web::gbk_to_utf8(gbk);
@@ -11,3 +13,5 @@ std::string to_gbk(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return web::utf8_to_gbk_all(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
+
+} // namespace widgets

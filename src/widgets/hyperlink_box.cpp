@@ -1,6 +1,8 @@
-#include "hyperlink_box.h"
+#include "widgets/hyperlink_box.h"
 
 #include <QMouseEvent>
+
+namespace widgets {
 
 HyperlinkBox::HyperlinkBox(AddressKind kind, QWidget* parent) : QLabel(parent), kind_(kind) {
     setCursor(Qt::PointingHandCursor);
@@ -33,3 +35,5 @@ void HyperlinkBox::mouseReleaseEvent(QMouseEvent* event) {
 void HyperlinkBox::show_text() {
     setText(caption_.isEmpty() ? address_ : caption_);
 }
+
+} // namespace widgets

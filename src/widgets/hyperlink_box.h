@@ -1,8 +1,10 @@
 #pragma once
 
-#include "address_opener.h"
+#include "widgets/address_opener.h"
 
 #include <QLabel>
+
+namespace widgets {
 
 // A caption and an address; a click opens the address. With no caption it shows the address itself.
 class HyperlinkBox : public QLabel {
@@ -27,3 +29,5 @@ private:
     QString caption_;
     QString address_;
 };
+
+} // namespace widgets

@@ -1,6 +1,10 @@
-#include "picture_box.h"
+#include "widgets/picture_box.h"
+
+namespace widgets {
 
 PictureBox::PictureBox(const QPixmap& picture, QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setPixmap(picture);
 }
+
+} // namespace widgets

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace widgets {
+
 // A fixed picture, drawn at the box's top-left corner.
 class PictureBox : public QLabel {
     Q_OBJECT
@@ -9,3 +11,5 @@ class PictureBox : public QLabel {
 public:
     explicit PictureBox(const QPixmap& picture, QWidget* parent = nullptr);
 };
+
+} // namespace widgets

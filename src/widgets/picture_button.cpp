@@ -1,6 +1,8 @@
-#include "picture_button.h"
+#include "widgets/picture_button.h"
 
 #include <QPainter>
+
+namespace widgets {
 
 PictureButton::PictureButton(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
@@ -51,3 +53,5 @@ void PictureButton::paintEvent(QPaintEvent*) {
     painter.setPen(caption_colour());
     painter.drawText(rect().adjusted(caption_left, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
+
+} // namespace widgets

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace widgets {
+
 // A button that shows a picture, replaceable at run time from picture bytes, and a caption whose colour
 // depends on its state: normal, pointer over it, input focus.
 class PictureButton : public QAbstractButton {
@@ -37,3 +39,5 @@ private:
     QColor hover_{Qt::black};
     QColor focus_{Qt::black};
 };
+
+} // namespace widgets

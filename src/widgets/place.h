@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace widgets {
+
 // Creates a control under `parent` with its design name as object name and its design place and size.
 template <typename Widget, typename... Args>
 Widget* place(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
@@ -14,3 +16,5 @@ Widget* place(QWidget* parent, const char* name, QRect geometry, Args&&... args)
     widget->setGeometry(geometry);
     return widget;
 }
+
+} // namespace widgets

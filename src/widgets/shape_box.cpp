@@ -1,7 +1,11 @@
-#include "shape_box.h"
+#include "widgets/shape_box.h"
+
+namespace widgets {
 
 ShapeBox::ShapeBox(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);
     setLineWidth(1);
 }
+
+} // namespace widgets

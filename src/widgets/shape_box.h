@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+namespace widgets {
+
 // A plain bar or frame that holds other controls.
 class ShapeBox : public QFrame {
     Q_OBJECT
@@ -9,3 +11,5 @@ class ShapeBox : public QFrame {
 public:
     explicit ShapeBox(QWidget* parent = nullptr);
 };
+
+} // namespace widgets

@@ -1,7 +1,8 @@
-#include "date_time_text.h"
-#include "design_pictures.h"
-#include "hyperlink_box.h"
-#include "picture_button.h"
+#include "app/date_time_text.h"
+#include "patience.h"
+#include "widgets/design_pictures.h"
+#include "widgets/hyperlink_box.h"
+#include "widgets/picture_button.h"
 #include "window_fixture.h"
 
 #include <QGroupBox>
@@ -26,7 +27,7 @@ struct ControlDesign {
 };
 
 QString text_of(const QWidget* control) {
-    if (auto* box = qobject_cast<const HyperlinkBox*>(control))
+    if (auto* box = qobject_cast<const widgets::HyperlinkBox*>(control))
         return box->caption();
     if (auto* label = qobject_cast<const QLabel*>(control))
         return label->text();
@@ -42,18 +43,22 @@ QString text_of(const QWidget* control) {
 TEST_F(WindowTest, EveryControlHasItsDesignNameKindParentPlaceAndText) {
     const ControlDesign designs[] = {
         {"分组框_头部", "QGroupBox", "MainWindow", {1, 0, 959, 80}, ""},
-        {"超级链接框_网站", "HyperlinkBox", "分组框_头部", {10, 12, 233, 25}, "《Varnholt软件论坛》 QQ：12345"},
-        {"外形框_广告底", "ShapeBox", "分组框_头部", {1, 40, 955, 32}, ""},
-        {"图片框1", "PictureBox", "外形框_广告底", {10, 10, 11, 11}, ""},
-        {"超级链接框_广告1", "HyperlinkBox", "外形框_广告底", {32, 4, 108, 24}, "最新软件.加载中.."},
-        {"图片框2", "PictureBox", "外形框_广告底", {151, 10, 11, 11}, ""},
-        {"超级链接框_广告2", "HyperlinkBox", "外形框_广告底", {173, 4, 108, 24}, "最新软件.加载中.."},
-        {"图片框3", "PictureBox", "外形框_广告底", {285, 10, 11, 11}, ""},
-        {"超级链接框_广告3", "HyperlinkBox", "外形框_广告底", {307, 4, 108, 24}, "最新软件.加载中.."},
-        {"图片框4", "PictureBox", "外形框_广告底", {420, 10, 11, 11}, ""},
-        {"超级链接框_广告4", "HyperlinkBox", "外形框_广告底", {440, 4, 38, 24}, "[更多]"},
-        {"超级按钮_客服QQ1", "PictureButton", "分组框_头部", {782, 12, 79, 25}, ""},
-        {"超级按钮_客服QQ2", "PictureButton", "分组框_头部", {872, 12, 79, 25}, ""},
+        {"超级链接框_网站",
+         "widgets::HyperlinkBox",
+         "分组框_头部",
+         {10, 12, 233, 25},
+         "《Varnholt软件论坛》 QQ：12345"},
+        {"外形框_广告底", "widgets::ShapeBox", "分组框_头部", {1, 40, 955, 32}, ""},
+        {"图片框1", "widgets::PictureBox", "外形框_广告底", {10, 10, 11, 11}, ""},
+        {"超级链接框_广告1", "widgets::HyperlinkBox", "外形框_广告底", {32, 4, 108, 24}, "最新软件.加载中.."},
+        {"图片框2", "widgets::PictureBox", "外形框_广告底", {151, 10, 11, 11}, ""},
+        {"超级链接框_广告2", "widgets::HyperlinkBox", "外形框_广告底", {173, 4, 108, 24}, "最新软件.加载中.."},
+        {"图片框3", "widgets::PictureBox", "外形框_广告底", {285, 10, 11, 11}, ""},
+        {"超级链接框_广告3", "widgets::HyperlinkBox", "外形框_广告底", {307, 4, 108, 24}, "最新软件.加载中.."},
+        {"图片框4", "widgets::PictureBox", "外形框_广告底", {420, 10, 11, 11}, ""},
+        {"超级链接框_广告4", "widgets::HyperlinkBox", "外形框_广告底", {440, 4, 38, 24}, "[更多]"},
+        {"超级按钮_客服QQ1", "widgets::PictureButton", "分组框_头部", {782, 12, 79, 25}, ""},
+        {"超级按钮_客服QQ2", "widgets::PictureButton", "分组框_头部", {872, 12, 79, 25}, ""},
         {"分组框1", "QGroupBox", "MainWindow", {0, 80, 960, 480}, ""},
         {"分组框2", "QGroupBox", "分组框1", {8, 8, 432, 96}, "商业关键字搜索"},
         {"编辑框1", "QLineEdit", "分组框2", {8, 24, 416, 32}, "创业"},
@@ -68,8 +73,8 @@ TEST_F(WindowTest, EveryControlHasItsDesignNameKindParentPlaceAndText) {
         {"分组框6", "QGroupBox", "分组框1", {808, 8, 144, 462}, "需求地区排行及需求量"},
         {"列表框3", "QListWidget", "分组框6", {4, 16, 60, 438}, ""},
         {"列表框4", "QListWidget", "分组框6", {72, 16, 66, 438}, ""},
-        {"外形框_分割线", "ShapeBox", "MainWindow", {0, 563, 957, 30}, ""},
-        {"超级按钮_联系我们", "PictureButton", "外形框_分割线", {224, 3, 128, 24}, "有问题请联系我们"},
+        {"外形框_分割线", "widgets::ShapeBox", "MainWindow", {0, 563, 957, 30}, ""},
+        {"超级按钮_联系我们", "widgets::PictureButton", "外形框_分割线", {224, 3, 128, 24}, "有问题请联系我们"},
         {"标签_时间", "QLabel", "外形框_分割线", {768, 3, 184, 24}, "2014年7月6日10时38分17秒"},
     };
     for (const ControlDesign& design : designs) {
@@ -100,7 +105,7 @@ TEST_F(WindowTest, WindowIsCentredOnTheScreen) {
 TEST_F(WindowTest, BodyUsesTheChineseUiFaceAndTheSiteLinkIsBold) {
     EXPECT_EQ(control<QLineEdit>("编辑框1")->font().pointSize(), 9);
     EXPECT_TRUE(control<QLineEdit>("编辑框1")->font().families().contains(QStringLiteral("Microsoft YaHei")));
-    const QFont site = control<HyperlinkBox>("超级链接框_网站")->font();
+    const QFont site = control<widgets::HyperlinkBox>("超级链接框_网站")->font();
     EXPECT_TRUE(site.bold());
     EXPECT_EQ(site.pixelSize(), 14);
 }
@@ -175,7 +180,7 @@ TEST(FormatDateTime, LeavesOutTrailingZeroPartsOfTheTimeOfDay) {
         t.tm_hour = c.hour;
         t.tm_min = c.minute;
         t.tm_sec = c.second;
-        EXPECT_EQ(format_date_time(t), QString::fromUtf8(c.expected));
+        EXPECT_EQ(app::format_date_time(t), QString::fromUtf8(c.expected));
     }
 }
 
@@ -183,7 +188,7 @@ TEST(FormatDateTime, LeavesOutTrailingZeroPartsOfTheTimeOfDay) {
 // before. Over 5000 ticks every one of the nine components reaches both ends of its range (a miss by chance has
 // odds below 1 in 10^7), and no two of them move together.
 TEST_F(WindowTest, RecolouringDrawsEveryComponentOfTheThreeCaptionColoursAnewFromTheFullRange) {
-    auto* button = control<PictureButton>("超级按钮_联系我们");
+    auto* button = control<widgets::PictureButton>("超级按钮_联系我们");
     constexpr int ticks = 5000;
     std::array<int, 9> lowest, highest, equal_to_next;
     lowest.fill(255);
@@ -219,11 +224,11 @@ TEST_F(WindowTest, RecolouringDrawsEveryComponentOfTheThreeCaptionColoursAnewFro
 }
 
 TEST_F(WindowTest, TheRecolourTimerChangesTheCaptionColoursWhileTheWindowLives) {
-    auto* button = control<PictureButton>("超级按钮_联系我们");
+    auto* button = control<widgets::PictureButton>("超级按钮_联系我们");
     const QColor first[] = {button->normal_colour(), button->hover_colour(), button->focus_colour()};
     QTRY_VERIFY_WITH_TIMEOUT(button->normal_colour() != first[0] && button->hover_colour() != first[1] &&
                                  button->focus_colour() != first[2],
-                             60000);
+                             patience_ms);
 }
 
 TEST_F(WindowTest, TheKeywordBoxTakesTextsOfAnyLength) {
@@ -234,12 +239,12 @@ TEST_F(WindowTest, TheKeywordBoxTakesTextsOfAnyLength) {
 
 TEST_F(WindowTest, FirstActivationFiresOnceOnly) {
     int activations = 0;
-    MainWindow::Hooks hooks;
+    app::MainWindow::Hooks hooks;
     hooks.first_activation = [&activations] { ++activations; };
-    MainWindow activated(AppSettings{}, qq_contact, std::move(hooks));
+    app::MainWindow activated(app::AppSettings{}, qq_contact, std::move(hooks));
     activated.show();
     activated.activateWindow();
-    QTRY_COMPARE(activations, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(activations, 1, patience_ms);
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&activated, &activate);
     EXPECT_EQ(activations, 1);

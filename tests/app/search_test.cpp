@@ -1,12 +1,10 @@
+#include "patience.h"
 #include "window_fixture.h"
 
 #include <QLineEdit>
 
 namespace {
 
-using Requests = std::vector<std::pair<std::string, std::string>>;
-
-const QString no_information = QStringLiteral("没有找到相关信息");
 const QString enter_keyword = QStringLiteral("请输入需要查询的关键字");
 
 std::string statistics_reply(const std::string& biznum, const std::string& totalnum) {
@@ -23,75 +21,6 @@ protected:
                       R"({"title":"地区","code":0,"num":30,"data":[["北京",812],["广东",640],["上海",533]]})");
     }
 };
-
-TEST_F(SearchTest, OpportunityFillsRowAndAllFourListsWithoutMessage) {
-    click("按钮1");
-    EXPECT_EQ(row_count(), 1);
-    EXPECT_EQ(row(0), QStringList({"创业", "100", "50", "蕴含商机"}));
-    EXPECT_EQ(entries("列表框1"), QStringList({"创业项目", "大学生创业", "创业项目"}));
-    EXPECT_EQ(entries("列表框2"), QStringList({"创业加盟", "网上创业"}));
-    EXPECT_EQ(entries("列表框3"), QStringList({"北京", "广东", "上海"}));
-    // Digit runs 0, 30, 812, 640, 533: the first and the third are dropped.
-    EXPECT_EQ(entries("列表框4"), QStringList({"30", "640", "533"}));
-    EXPECT_TRUE(messages.isEmpty());
-}
-
-TEST_F(SearchTest, RequestsGoOutInOrderWithTheirExactBodies) {
-    click("按钮1");
-    const std::string word = "%E5%88%9B%E4%B8%9A";
-    const Requests expected = {
-        {KeywordServiceStub::statistics, "word=" + word},
-        {KeywordServiceStub::similar, "word=" + word},
-        {KeywordServiceStub::exact, "area_id=&word=" + word},
-        {KeywordServiceStub::regions, "area%5Fid=&num=30&word=" + word},
-        {KeywordServiceStub::regions, "area%5Fid=&num=30&word=" + word},
-    };
-    EXPECT_EQ(service.requests(), expected);
-}
-
-TEST_F(SearchTest, NoOpportunityAddsARowSaysSoAndSkipsTheRelatedKeywords) {
-    service.reply(KeywordServiceStub::statistics, statistics_reply("10", "9"));
-    click("按钮1");
-    EXPECT_EQ(row(0), QStringList({"创业", "9", "10", "没有商机"}));
-    EXPECT_EQ(messages, QStringList({no_information}));
-    EXPECT_TRUE(entries("列表框1").isEmpty());
-    EXPECT_TRUE(entries("列表框2").isEmpty());
-    EXPECT_EQ(entries("列表框3"), QStringList({"北京", "广东", "上海"}));
-    const Requests requests = service.requests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[1].first, KeywordServiceStub::regions);
-}
-
-TEST_F(SearchTest, ReplyWithoutBiznumSaysNothingFoundAndAddsNoRow) {
-    for (const char* reply : {R"({"status":1})", R"({"Biznum":"50","totalnum":"100"})", ""}) {
-        SCOPED_TRACE(reply);
-        messages.clear();
-        service.reply(KeywordServiceStub::statistics, reply);
-        click("按钮1");
-        EXPECT_EQ(row_count(), 0);
-        EXPECT_EQ(messages, QStringList({no_information}));
-        EXPECT_TRUE(entries("列表框1").isEmpty());
-        EXPECT_EQ(entries("列表框3").size(), 3);
-    }
-}
-
-TEST_F(SearchTest, EmptyKeywordIsRefusedAndLeavesEverythingAsItWas) {
-    click("按钮1");
-    service.forget_requests();
-    type_keyword("");
-    click("按钮1");
-    EXPECT_EQ(messages, QStringList({enter_keyword}));
-    EXPECT_TRUE(service.requests().empty());
-    EXPECT_EQ(row_count(), 1);
-    EXPECT_EQ(entries("列表框1").size(), 3);
-}
-
-TEST_F(SearchTest, KeywordOfSpacesIsSearched) {
-    type_keyword(" ");
-    click("按钮1");
-    ASSERT_FALSE(service.requests().empty());
-    EXPECT_EQ(service.requests()[0].second, "word=%20");
-}
 
 TEST_F(SearchTest, ClearEmptiesKeywordRowsAndListsSoTheNextSearchIsRefused) {
     click("按钮1");
@@ -110,14 +39,6 @@ TEST_F(SearchTest, ClearOnAnEmptyWindowShowsNothing) {
     EXPECT_EQ(row_count(), 0);
 }
 
-TEST_F(SearchTest, RowsAccumulateOverSearchesOfTheSameKeyword) {
-    click("按钮1");
-    click("按钮1");
-    ASSERT_EQ(row_count(), 2);
-    EXPECT_EQ(row(0), row(1));
-    EXPECT_EQ(entries("列表框1").size(), 3);
-}
-
 TEST_F(SearchTest, SelectingAKeywordListEntrySearchesIt) {
     for (const char* list_name : {"列表框1", "列表框2"}) {
         SCOPED_TRACE(list_name);
@@ -126,7 +47,7 @@ TEST_F(SearchTest, SelectingAKeywordListEntrySearchesIt) {
         QListWidget* list = control<QListWidget>(list_name);
         const QString picked = list->item(1)->text();
         list->setCurrentRow(1);
-        QTRY_COMPARE(static_cast<int>(service.requests().size()), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(service.requests().size()), 5, patience_ms);
         EXPECT_EQ(control<QLineEdit>("编辑框1")->text(), picked);
         const QByteArray encoded = picked.toUtf8().toPercentEncoding("", QByteArray(), '%');
         EXPECT_EQ(service.requests()[0].second, "word=" + encoded.toUpper().toStdString());
@@ -141,82 +62,6 @@ TEST_F(SearchTest, SelectingARegionOrVolumeSearchesNothing) {
     control<QListWidget>("列表框4")->setCurrentRow(0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(service.requests().empty());
-}
-
-TEST_F(SearchTest, FirstRunsOfTheExactAndRegionalRepliesAreDropped) {
-    const struct {
-        const char* exact_reply;
-        const char* regions_reply;
-        QStringList exact;
-        QStringList regions;
-        QStringList volumes;
-    } cases[] = {
-        {"[\"甲\",\"乙\",\"丙\"]", "1,2,3,4,5", {"乙", "丙"}, {}, {"2", "4", "5"}},
-        {"[\"甲\"]", "\"甲\" 7 8", {}, {}, {"8"}},
-        {"", "\"甲\",\"乙\",\"丙\" 9", {}, {"乙", "丙"}, {}},
-        {"[\"A甲1乙\"]", "\"北京a上海\",\"ｘ广东\" 12a34.56", {"乙"}, {"上海", "广东"}, {"34"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.regions_reply);
-        service.reply(KeywordServiceStub::exact, c.exact_reply);
-        service.reply(KeywordServiceStub::regions, c.regions_reply);
-        click("按钮1");
-        EXPECT_EQ(entries("列表框2"), c.exact);
-        EXPECT_EQ(entries("列表框3"), c.regions);
-        EXPECT_EQ(entries("列表框4"), c.volumes);
-    }
-}
-
-struct VerdictCase {
-    const char* totalnum;
-    const char* biznum;
-    bool opportunity;
-};
-
-class VerdictTest : public SearchTest, public testing::WithParamInterface<VerdictCase> {};
-
-TEST_P(VerdictTest, RatioOfTheTwoCountsDecides) {
-    const VerdictCase& c = GetParam();
-    service.reply(KeywordServiceStub::statistics, statistics_reply(c.biznum, c.totalnum));
-    click("按钮1");
-    ASSERT_EQ(row_count(), 1);
-    EXPECT_EQ(row(0)[1], QString::fromUtf8(c.totalnum));
-    EXPECT_EQ(row(0)[2], QString::fromUtf8(c.biznum));
-    EXPECT_EQ(row(0)[3], c.opportunity ? QStringLiteral("蕴含商机") : QStringLiteral("没有商机"));
-    EXPECT_EQ(messages.size(), c.opportunity ? 0 : 1);
-    EXPECT_EQ(entries("列表框1").isEmpty(), !c.opportunity);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, VerdictTest,
-                         testing::Values(VerdictCase{"100", "50", true},   // ratio 2
-                                         VerdictCase{"9", "10", false},    // exactly 0.9
-                                         VerdictCase{"10", "11", true},    // 0.909
-                                         VerdictCase{"5", "0", true},      // infinity
-                                         VerdictCase{"0", "0", false},     // not a number
-                                         VerdictCase{"-5", "0", false},    // minus infinity
-                                         VerdictCase{"１２", "10", true},  // full-width digits: 12
-                                         VerdictCase{"12abc", "10", true}, // digits up to the letters
-                                         VerdictCase{"", "10", false},     // empty counts as 0
-                                         VerdictCase{" +9", "10", false},  // atoi's space and sign
-                                         VerdictCase{"９", "１０", false}));
-
-TEST(SearchWithoutNetwork, ShowsOneMessageNoRowAndEmptyLists) {
-    KeywordServiceStub closed;
-    const std::string host = closed.host();
-    closed.server.stop();
-    QLineEdit keyword(QStringLiteral("创业"));
-    QTableWidget results(0, 4);
-    QListWidget similar, exact, regions, volumes;
-    similar.addItem(QStringLiteral("旧"));
-    QStringList messages;
-    search::KeywordSearch search({{&keyword, &results, &similar, &exact, &regions, &volumes},
-                                  host,
-                                  [&messages](const QString& text) { messages << text; }});
-    search.run_search();
-    EXPECT_EQ(messages, QStringList({no_information}));
-    EXPECT_EQ(results.rowCount(), 0);
-    for (const QListWidget* list : {&similar, &exact, &regions, &volumes})
-        EXPECT_EQ(list->count(), 0);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-#include "latest_software.h"
+#include "app/main_window.h"
+#include "app/terminate_process.h"
 #include "local_server.h"
-#include "main_window.h"
-#include "qq_contact.h"
-#include "terminate_process.h"
+#include "patience.h"
+#include "publisher/latest_software.h"
+#include "publisher/qq_contact.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -23,21 +24,21 @@ void announce(const char* step) {
     std::fflush(stdout);
 }
 
-MainWindow::Hooks terminating_hooks() {
-    MainWindow::Hooks hooks;
+app::MainWindow::Hooks terminating_hooks() {
+    app::MainWindow::Hooks hooks;
     hooks.show_message = [](const QString&) {};
-    hooks.about_to_be_destroyed = [] { terminate_process(current_process_id(), true); };
+    hooks.about_to_be_destroyed = [] { app::terminate_process(app::current_process_id(), true); };
     return hooks;
 }
 
 void escape_in_keyword_box() {
     const publisher::QqContact qq_contact("http://127.0.0.1:1");
-    MainWindow window(AppSettings{}, qq_contact, terminating_hooks());
+    app::MainWindow window(app::AppSettings{}, qq_contact, terminating_hooks());
     window.show();
     window.activateWindow();
     auto* keyword = window.findChild<QLineEdit*>(QStringLiteral("编辑框1"));
     keyword->setFocus();
-    QTRY_VERIFY(window.isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), patience_ms);
     announce("pressing escape");
     QTest::keyClick(keyword, Qt::Key_Escape);
 }
@@ -51,21 +52,21 @@ void close_while_header_downloads() {
             std::this_thread::sleep_for(std::chrono::seconds(1));
     });
     stalled.start();
-    AppSettings settings;
+    app::AppSettings settings;
     settings.publisher.publisher_site_url = "http://" + stalled.host();
     settings.publisher.qq_service_url = "http://" + stalled.host();
     const publisher::QqContact qq_contact(settings.publisher.qq_service_url);
-    MainWindow window(settings, qq_contact, terminating_hooks());
+    app::MainWindow window(settings, qq_contact, terminating_hooks());
     window.show();
     publisher::start_latest_software_task(window.header_controls(), settings.publisher, qq_contact);
-    QTRY_VERIFY(downloading.load());
+    QTRY_VERIFY_WITH_TIMEOUT(downloading.load(), patience_ms);
     announce("closing during download");
     window.close();
 }
 
 void terminate_self_whatever_the_id() {
     announce("terminating");
-    terminate_process(current_process_id() + 1, false);
+    app::terminate_process(app::current_process_id() + 1, false);
 }
 
 struct Scenario {
@@ -99,7 +100,7 @@ TEST(Shutdown, EachWayOutEndsTheProcessAtOnceWithExitCodeZero) {
         environment.insert(scenario_variable, scenario.name);
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ShutdownChild.RunScenario"});
-        ASSERT_TRUE(child.waitForFinished(30000));
+        ASSERT_TRUE(child.waitForFinished(patience_ms));
         const QString output = QString::fromUtf8(child.readAllStandardOutput());
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.exitCode(), 0);
@@ -112,9 +113,9 @@ TEST(Shutdown, EachWayOutEndsTheProcessAtOnceWithExitCodeZero) {
 TEST(TerminateProcess, EndsAnotherProcessByItsId) {
     QProcess sleeper;
     sleeper.start("sleep", {"30"});
-    ASSERT_TRUE(sleeper.waitForStarted());
-    EXPECT_TRUE(terminate_process(static_cast<std::uint32_t>(sleeper.processId()), true));
-    ASSERT_TRUE(sleeper.waitForFinished(5000));
+    ASSERT_TRUE(sleeper.waitForStarted(patience_ms));
+    EXPECT_TRUE(app::terminate_process(static_cast<std::uint32_t>(sleeper.processId()), true));
+    ASSERT_TRUE(sleeper.waitForFinished(patience_ms));
     EXPECT_EQ(sleeper.exitStatus(), QProcess::CrashExit);
 }
 

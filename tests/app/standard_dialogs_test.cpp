@@ -1,5 +1,5 @@
-#include "chinese_translations.h"
-#include "show_message.h"
+#include "app/chinese_translations.h"
+#include "app/show_message.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,7 +36,7 @@ SeenBox show_and_dismiss(const QString& text) {
         box->buttons().front()->click();
     });
     poll.start(10);
-    show_message(text);
+    app::show_message(text);
     return seen;
 }
 
@@ -51,7 +51,7 @@ TEST(ShowMessage, ShowsTheTextUnderItsCaptionWithOneChineseOkButtonAndNoIcon) {
 
 // Qt's own dialogs and context menus take their texts from these translations.
 TEST(ChineseTranslations, TurnQtsStandardTextsChinese) {
-    ASSERT_TRUE(install_chinese_translations(*QCoreApplication::instance()));
+    ASSERT_TRUE(app::install_chinese_translations(*QCoreApplication::instance()));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "Select All"), QStringLiteral("全选"));
     // Leave the other tests of this program with Qt's own texts.

@@ -1,6 +1,6 @@
 #include "text_fit.h"
 
-#include "picture_button.h"
+#include "widgets/picture_button.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -49,7 +49,7 @@ void check_push_button(QStringList& misfits, const QPushButton* button) {
     check(misfits, button, button->text(), needed, button->size());
 }
 
-void check_picture_button(QStringList& misfits, const PictureButton* button) {
+void check_picture_button(QStringList& misfits, const widgets::PictureButton* button) {
     if (button->text().isEmpty())
         return;
     const QSize text = single_line(QFontMetrics(button->font()), button->text());
@@ -86,7 +86,7 @@ QStringList texts_that_do_not_fit(const QWidget* window) {
             check_label(misfits, label);
         else if (const auto* button = qobject_cast<const QPushButton*>(control))
             check_push_button(misfits, button);
-        else if (const auto* picture_button = qobject_cast<const PictureButton*>(control))
+        else if (const auto* picture_button = qobject_cast<const widgets::PictureButton*>(control))
             check_picture_button(misfits, picture_button);
         else if (const auto* group = qobject_cast<const QGroupBox*>(control))
             check_group_title(misfits, group);

@@ -1,8 +1,9 @@
-#include "about_window.h"
-#include "app_settings.h"
-#include "date_time_text.h"
-#include "main_window.h"
-#include "qq_contact.h"
+#include "app/app_settings.h"
+#include "app/date_time_text.h"
+#include "app/main_window.h"
+#include "patience.h"
+#include "publisher/about_window.h"
+#include "publisher/qq_contact.h"
 #include "text_fit.h"
 
 #include <QLabel>
@@ -21,16 +22,16 @@ QString widest_clock_text() {
     t.tm_hour = 20;
     t.tm_min = 58;
     t.tm_sec = 58;
-    return format_date_time(t);
+    return app::format_date_time(t);
 }
 
 // Settings are chosen at build time; one that does not fit its control must fail here, not on a user's screen.
 TEST(TextsFit, EveryTextOfTheMainWindowFitsItsControlAtTheCompiledSettings) {
-    const AppSettings settings = built_in_settings();
+    const app::AppSettings settings = app::built_in_settings();
     const publisher::QqContact qq_contact(settings.publisher.qq_service_url);
-    MainWindow window(settings, qq_contact, MainWindow::Hooks{[](const QString&) {}, {}, {}});
+    app::MainWindow window(settings, qq_contact, app::MainWindow::Hooks{[](const QString&) {}, {}, {}});
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, patience_ms));
     EXPECT_EQ(texts_that_do_not_fit(&window).join(u'\n').toStdString(), "");
 
     window.findChild<QLabel*>(QStringLiteral("标签_时间"))->setText(widest_clock_text());
@@ -38,9 +39,9 @@ TEST(TextsFit, EveryTextOfTheMainWindowFitsItsControlAtTheCompiledSettings) {
 }
 
 TEST(TextsFit, EveryTextOfTheAboutWindowFitsItsControlAtTheCompiledSettings) {
-    publisher::AboutWindow about(built_in_settings().publisher);
+    publisher::AboutWindow about(app::built_in_settings().publisher);
     about.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, patience_ms));
     EXPECT_EQ(texts_that_do_not_fit(&about).join(u'\n').toStdString(), "");
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/main_window.h"
 #include "keyword_service_stub.h"
-#include "main_window.h"
-#include "qq_contact.h"
+#include "publisher/qq_contact.h"
 #include "window_reading.h"
 
 #include <QLineEdit>
@@ -19,13 +19,13 @@
 class WindowTest : public testing::Test {
 protected:
     WindowTest() {
-        AppSettings settings;
+        app::AppSettings settings;
         settings.product_title = QStringLiteral("测试标题");
         settings.keyword_service_host = service.host();
         settings.publisher.support_qq_caption = "12345";
-        MainWindow::Hooks hooks;
+        app::MainWindow::Hooks hooks;
         hooks.show_message = [this](const QString& text) { messages.push_back(text); };
-        window = std::make_unique<MainWindow>(settings, qq_contact, std::move(hooks));
+        window = std::make_unique<app::MainWindow>(settings, qq_contact, std::move(hooks));
     }
 
     template <typename Control> Control* control(const char* name) const {
@@ -45,5 +45,5 @@ protected:
     KeywordServiceStub service;
     publisher::QqContact qq_contact{"http://127.0.0.1:1"};
     QStringList messages;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<app::MainWindow> window;
 };

@@ -1,13 +1,14 @@
 #include "fault_fixture.h"
+#include "patience.h"
 
-#include "design_pictures.h"
 #include "healthy_service.h"
-#include "hyperlink_box.h"
-#include "latest_software.h"
-#include "picture_button.h"
+#include "publisher/latest_software.h"
 #include "raw_replies.h"
 #include "search_expectations.h"
-#include "shape_box.h"
+#include "widgets/design_pictures.h"
+#include "widgets/hyperlink_box.h"
+#include "widgets/picture_button.h"
+#include "widgets/shape_box.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -24,8 +25,8 @@ namespace {
 
 const char* const list_names[] = {"列表框1", "列表框2", "列表框3", "列表框4"};
 
-AppSettings fault_settings(const std::string& host) {
-    AppSettings settings;
+app::AppSettings fault_settings(const std::string& host) {
+    app::AppSettings settings;
     settings.product_title = QStringLiteral("故障测试");
     settings.keyword_service_host = host;
     settings.publisher = {"http://" + host,      "http://" + host,       "111", "222", "111", "help@example.com",
@@ -33,8 +34,8 @@ AppSettings fault_settings(const std::string& host) {
     return settings;
 }
 
-bool shows_design_picture(const PictureButton* button) {
-    return button->picture().toImage() == qq_button_picture().toImage();
+bool shows_design_picture(const widgets::PictureButton* button) {
+    return button->picture().toImage() == widgets::qq_button_picture().toImage();
 }
 
 } // namespace
@@ -42,16 +43,16 @@ bool shows_design_picture(const PictureButton* button) {
 // The stand-in's answers need the server's own address, known once it listens.
 FaultTest::FaultTest() : server(raw::never_answer()), qq_contact(site_url()) {
     server.respond_with(healthy_service(site_url()));
-    MainWindow::Hooks hooks;
+    app::MainWindow::Hooks hooks;
     hooks.show_message = [this](const QString& text) { messages.push_back(text); };
-    window = std::make_unique<MainWindow>(fault_settings(server.host()), qq_contact, std::move(hooks));
+    window = std::make_unique<app::MainWindow>(fault_settings(server.host()), qq_contact, std::move(hooks));
     window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    set_address_handler([this](const QUrl& url) { opened.push_back(url); });
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), patience_ms));
+    widgets::set_address_handler([this](const QUrl& url) { opened.push_back(url); });
 }
 
 FaultTest::~FaultTest() {
-    set_address_handler([](const QUrl&) {});
+    widgets::set_address_handler([](const QUrl&) {});
 }
 
 SearchOutcome FaultTest::search() {
@@ -73,7 +74,7 @@ SearchOutcome FaultTest::search() {
 
 HeaderOutcome FaultTest::run_header_task() {
     std::atomic<bool> done = false;
-    const AppSettings settings = fault_settings(server.host());
+    const app::AppSettings settings = fault_settings(server.host());
     std::thread worker([&] {
         publisher::load_latest_software(window->header_controls(), settings.publisher, qq_contact);
         done = true;
@@ -84,11 +85,11 @@ HeaderOutcome FaultTest::run_header_task() {
 
     HeaderOutcome outcome;
     for (const char* name : {"超级链接框_广告1", "超级链接框_广告2", "超级链接框_广告3"}) {
-        outcome.captions << control<HyperlinkBox>(name)->caption();
-        outcome.addresses << control<HyperlinkBox>(name)->address();
+        outcome.captions << control<widgets::HyperlinkBox>(name)->caption();
+        outcome.addresses << control<widgets::HyperlinkBox>(name)->address();
     }
-    outcome.design_pictures = shows_design_picture(control<PictureButton>("超级按钮_客服QQ1")) &&
-                              shows_design_picture(control<PictureButton>("超级按钮_客服QQ2"));
+    outcome.design_pictures = shows_design_picture(control<widgets::PictureButton>("超级按钮_客服QQ1")) &&
+                              shows_design_picture(control<widgets::PictureButton>("超级按钮_客服QQ2"));
     return outcome;
 }
 
@@ -117,8 +118,9 @@ void FaultTest::expect_header_laid_out() {
     const int cw = window->width();
     const int ch = window->height();
     EXPECT_EQ(control<QGroupBox>("分组框_头部")->width(), cw - 2);
-    EXPECT_EQ(control<ShapeBox>("外形框_分割线")->geometry(), QRect(0, ch - 30, cw + 1, 30));
-    EXPECT_EQ(control<HyperlinkBox>("超级链接框_网站")->address(), QString::fromStdString(site_url() + "/forum.php"));
-    EXPECT_EQ(control<HyperlinkBox>("超级链接框_广告4")->address(),
+    EXPECT_EQ(control<widgets::ShapeBox>("外形框_分割线")->geometry(), QRect(0, ch - 30, cw + 1, 30));
+    EXPECT_EQ(control<widgets::HyperlinkBox>("超级链接框_网站")->address(),
+              QString::fromStdString(site_url() + "/forum.php"));
+    EXPECT_EQ(control<widgets::HyperlinkBox>("超级链接框_广告4")->address(),
               QString::fromStdString(site_url() + "/plugin.php?id=productrelease"));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/main_window.h"
 #include "fault_server.h"
 #include "header_outcome.h"
-#include "main_window.h"
-#include "qq_contact.h"
+#include "publisher/qq_contact.h"
 #include "search_outcome.h"
 #include "transfer_limits_guard.h"
 #include "window_reading.h"
@@ -43,5 +43,5 @@ protected:
     publisher::QqContact qq_contact;
     QStringList messages;
     std::vector<QUrl> opened;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<app::MainWindow> window;
 };

@@ -1,7 +1,7 @@
 #include "header_expectations.h"
 
-#include "charset.h"
 #include "publisher_pages.h"
+#include "web/charset.h"
 
 namespace {
 

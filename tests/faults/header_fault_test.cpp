@@ -1,9 +1,9 @@
 #include "fault_fixture.h"
 #include "gzip.h"
 #include "header_expectations.h"
-#include "hyperlink_box.h"
 #include "raw_replies.h"
 #include "search_expectations.h"
+#include "widgets/hyperlink_box.h"
 
 #include <QTest>
 
@@ -99,7 +99,7 @@ TEST_F(FaultTest, InvalidGbkInAPageStillShowsItsLinks) {
     EXPECT_EQ(outcome.captions[0], software_entries_outcome().captions[0]);
     EXPECT_TRUE(outcome.captions[1].startsWith(QStringLiteral("李"))) << outcome.captions[1].toStdString();
     EXPECT_TRUE(outcome.captions[1].endsWith(QStringLiteral("四"))) << outcome.captions[1].toStdString();
-    EXPECT_EQ(control<HyperlinkBox>("超级链接框_广告2")->width(), 6 * static_cast<int>(bad_title.size()));
+    EXPECT_EQ(control<widgets::HyperlinkBox>("超级链接框_广告2")->width(), 6 * static_cast<int>(bad_title.size()));
     EXPECT_EQ(outcome.captions[2], software_entries_outcome().captions[2]);
     expect_header_laid_out();
 }
@@ -120,12 +120,12 @@ TEST_F(FaultTest, PageLinksToFilesOrScriptsAreShownButOpenNothing) {
             SCOPED_TRACE(addresses[i]);
             EXPECT_EQ(outcome.captions[i], QStringLiteral("Link"));
             EXPECT_EQ(outcome.addresses[i], QString::fromUtf8(addresses[i]));
-            QTest::mouseClick(control<HyperlinkBox>(("超级链接框_广告" + std::to_string(i + 1)).c_str()),
+            QTest::mouseClick(control<widgets::HyperlinkBox>(("超级链接框_广告" + std::to_string(i + 1)).c_str()),
                               Qt::LeftButton);
         }
     }
     EXPECT_TRUE(opened.empty());
-    QTest::mouseClick(control<HyperlinkBox>("超级链接框_广告4"), Qt::LeftButton);
+    QTest::mouseClick(control<widgets::HyperlinkBox>("超级链接框_广告4"), Qt::LeftButton);
     EXPECT_EQ(opened.size(), 1u) << "the [更多] link still opens its web address";
 }
 

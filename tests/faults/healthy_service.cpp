@@ -1,12 +1,12 @@
 #include "healthy_service.h"
 
 #include "form_field.h"
-#include "keyword_service.h"
 #include "keyword_statistics.h"
 #include "province_ranking.h"
 #include "publisher_pages.h"
 #include "raw_replies.h"
 #include "related_keywords.h"
+#include "search/keyword_service.h"
 #include "status_picture.h"
 
 namespace {

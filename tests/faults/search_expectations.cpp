@@ -1,7 +1,7 @@
 #include "search_expectations.h"
 
-#include "charset.h"
 #include "keyword_statistics.h"
+#include "web/charset.h"
 
 namespace {
 

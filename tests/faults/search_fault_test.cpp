@@ -1,8 +1,8 @@
 #include "fault_fixture.h"
 #include "gzip.h"
 #include "healthy_service.h"
-#include "keyword_service.h"
 #include "raw_replies.h"
+#include "search/keyword_service.h"
 #include "search_expectations.h"
 
 #include <QTableWidget>

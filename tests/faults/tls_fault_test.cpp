@@ -6,7 +6,7 @@
 #include "standin_routes.h"
 #include "test_certificates.h"
 #include "tls_local_server.h"
-#include "tls_trust.h"
+#include "web/tls_trust.h"
 
 #include <atomic>
 #include <filesystem>

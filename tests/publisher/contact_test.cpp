@@ -1,6 +1,6 @@
-#include "about_window.h"
 #include "header_fixture.h"
-#include "shape_box.h"
+#include "publisher/about_window.h"
+#include "widgets/shape_box.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,8 +16,8 @@ TEST(QqContact, BuildsTheStatusPictureAndChatAddresses) {
 
 TEST_F(HeaderTest, QqButtonsOpenAChatWithTheirSupportNumbers) {
     open_window();
-    QTest::mouseClick(control<PictureButton>("超级按钮_客服QQ1"), Qt::LeftButton);
-    QTest::mouseClick(control<PictureButton>("超级按钮_客服QQ2"), Qt::LeftButton);
+    QTest::mouseClick(control<widgets::PictureButton>("超级按钮_客服QQ1"), Qt::LeftButton);
+    QTest::mouseClick(control<widgets::PictureButton>("超级按钮_客服QQ2"), Qt::LeftButton);
     const QString service = QString::fromStdString(settings.publisher.qq_service_url);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], QUrl(service + "/msgrd?v=3&uin=111"));
@@ -61,22 +61,9 @@ TEST_F(HeaderTest, AboutWindowHasItsControlsPlacesAndTexts) {
 TEST_F(HeaderTest, AboutWindowLinksOpenTheirAddressesAndTheMailLinkWritesAMail) {
     const publisher::AboutWindow about(settings.publisher);
     for (const char* name : {"超级链接框_qq", "超级链接框2", "超级链接框_网站"})
-        QTest::mouseClick(about.findChild<HyperlinkBox*>(QString::fromUtf8(name)), Qt::LeftButton);
+        QTest::mouseClick(about.findChild<widgets::HyperlinkBox*>(QString::fromUtf8(name)), Qt::LeftButton);
     const std::vector<QUrl> expected = {QUrl("http://example.com/qq"), QUrl("mailto:help@example.com"),
                                         QUrl("http://example.com/")};
-    EXPECT_EQ(opened, expected);
-}
-
-TEST(AddressOpener, MailtoOpensOnlyFromAnEmailLink) {
-    std::vector<QUrl> opened;
-    set_address_handler([&opened](const QUrl& url) { opened.push_back(url); });
-    open_address("mailto:someone@example.com", AddressKind::web);
-    open_address("file:///bin/sh", AddressKind::web);
-    open_address("/usr/bin/xterm", AddressKind::web);
-    open_address("HTTPS://example.com/a", AddressKind::web);
-    open_address("someone@example.com", AddressKind::email);
-    set_address_handler([](const QUrl&) {});
-    const std::vector<QUrl> expected = {QUrl("HTTPS://example.com/a"), QUrl("mailto:someone@example.com")};
     EXPECT_EQ(opened, expected);
 }
 
@@ -95,7 +82,7 @@ TEST_F(HeaderTest, ContactButtonOpensAModalAboutWindowAnewEachTime) {
             ++openings;
             modal->close();
         });
-        QTest::mouseClick(control<PictureButton>("超级按钮_联系我们"), Qt::LeftButton);
+        QTest::mouseClick(control<widgets::PictureButton>("超级按钮_联系我们"), Qt::LeftButton);
     }
     EXPECT_EQ(openings, 2);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "charset.h"
-#include "hyperlink_box.h"
-#include "latest_software.h"
+#include "app/main_window.h"
 #include "local_server.h"
-#include "main_window.h"
-#include "picture_button.h"
+#include "patience.h"
+#include "publisher/latest_software.h"
+#include "web/charset.h"
+#include "widgets/hyperlink_box.h"
+#include "widgets/picture_button.h"
 #include "window_reading.h"
 
 #include <QBuffer>
@@ -45,11 +46,11 @@ protected:
         settings.publisher = {"http://" + site.host(), "http://" + site.host(), "111", "222", "111", "help@example.com",
                               "http://example.com/",   "http://example.com/qq"};
         qq_contact = publisher::QqContact("http://" + site.host());
-        set_address_handler([this](const QUrl& url) { opened.push_back(url); });
+        widgets::set_address_handler([this](const QUrl& url) { opened.push_back(url); });
     }
 
     ~HeaderTest() override {
-        set_address_handler([](const QUrl&) {});
+        widgets::set_address_handler([](const QUrl&) {});
     }
 
     void serve_page(const std::string& utf8_page) {
@@ -63,11 +64,11 @@ protected:
     }
 
     void open_window(QSize client_size = {}) {
-        window = std::make_unique<MainWindow>(settings, qq_contact, MainWindow::Hooks{});
+        window = std::make_unique<app::MainWindow>(settings, qq_contact, app::MainWindow::Hooks{});
         if (client_size.isValid())
             window->setFixedSize(client_size);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), patience_ms));
     }
 
     void run_task() {
@@ -87,8 +88,8 @@ protected:
         return find_control<Control>(window.get(), name);
     }
 
-    HyperlinkBox* link(int number) const {
-        return control<HyperlinkBox>(("超级链接框_广告" + std::to_string(number)).c_str());
+    widgets::HyperlinkBox* link(int number) const {
+        return control<widgets::HyperlinkBox>(("超级链接框_广告" + std::to_string(number)).c_str());
     }
 
     static std::string png(QColor colour) {
@@ -102,10 +103,10 @@ protected:
     }
 
     LocalServer site;
-    AppSettings settings;
+    app::AppSettings settings;
     publisher::QqContact qq_contact{""};
     std::vector<QUrl> opened;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<app::MainWindow> window;
 
 private:
     std::mutex mutex_;

@@ -1,5 +1,5 @@
-#include "charset.h"
-#include "latest_software_page.h"
+#include "publisher/latest_software_page.h"
+#include "web/charset.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +69,9 @@ TEST(SoftwareLink, TrimsSpacesAndSplitsAtTheSeparator) {
         {R"(http://a/1"">)", std::nullopt},
         {gbk("　 "), std::nullopt},
         {"", std::nullopt},
+        // A lead byte takes the byte after it along, even a space; at the very end it is a character alone.
+        {"http://a\"\">t\xB4 ", SoftwareLink{"http://a", "t\xB4 ", 18}},
+        {"http://a\"\">t \xA1", SoftwareLink{"http://a", "t \xA1", 18}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);

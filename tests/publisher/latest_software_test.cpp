@@ -1,6 +1,6 @@
 #include "header_fixture.h"
-#include "picture_box.h"
-#include "shape_box.h"
+#include "widgets/picture_box.h"
+#include "widgets/shape_box.h"
 
 #include <QGroupBox>
 
@@ -73,7 +73,7 @@ TEST_F(HeaderTest, WithoutNetworkTheLinksKeepLoadingButAddressesAndLayoutAreSet)
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(link(i)->caption(), loading);
     const QString site_url = QString::fromStdString(settings.publisher.publisher_site_url);
-    EXPECT_EQ(control<HyperlinkBox>("超级链接框_网站")->address(), site_url + "/forum.php");
+    EXPECT_EQ(control<widgets::HyperlinkBox>("超级链接框_网站")->address(), site_url + "/forum.php");
     EXPECT_EQ(link(4)->address(), site_url + "/plugin.php?id=productrelease");
     EXPECT_EQ(control<QGroupBox>("分组框_头部")->width(), window->width() - 2);
 }
@@ -84,17 +84,18 @@ TEST_F(HeaderTest, LayoutFitsTheHeaderAndFooterAndChainsTheLinks) {
     const int cw = window->width();
     const int ch = window->height();
     EXPECT_EQ(control<QGroupBox>("分组框_头部")->width(), cw - 2);
-    EXPECT_EQ(control<PictureButton>("超级按钮_客服QQ1")->x(), cw - 2 * (79 + 10));
-    EXPECT_EQ(control<PictureButton>("超级按钮_客服QQ2")->x(), cw - (79 + 10));
-    EXPECT_EQ(control<ShapeBox>("外形框_分割线")->geometry(), QRect(0, ch - 30, cw + 1, 30));
-    EXPECT_EQ(control<ShapeBox>("外形框_广告底")->width(), cw - 2 - 3);
+    EXPECT_EQ(control<widgets::PictureButton>("超级按钮_客服QQ1")->x(), cw - 2 * (79 + 10));
+    EXPECT_EQ(control<widgets::PictureButton>("超级按钮_客服QQ2")->x(), cw - (79 + 10));
+    EXPECT_EQ(control<widgets::ShapeBox>("外形框_分割线")->geometry(), QRect(0, ch - 30, cw + 1, 30));
+    EXPECT_EQ(control<widgets::ShapeBox>("外形框_广告底")->width(), cw - 2 - 3);
     // Bullet 1 stays at 10 (11 wide); each link follows its bullet by 5, each bullet its link by 10.
     const int expected_lefts[] = {26, 86 + 10, 96 + 11 + 5, 112 + 60 + 10, 182 + 11 + 5, 198 + 72 + 10, 280 + 11 + 5};
-    const QWidget* row[] = {link(1), control<PictureBox>("图片框2"), link(2), control<PictureBox>("图片框3"),
-                            link(3), control<PictureBox>("图片框4"), link(4)};
+    const QWidget* row[] = {
+        link(1), control<widgets::PictureBox>("图片框2"), link(2), control<widgets::PictureBox>("图片框3"),
+        link(3), control<widgets::PictureBox>("图片框4"), link(4)};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(row[i]->x(), expected_lefts[i]) << row[i]->objectName().toStdString();
-    EXPECT_EQ(control<PictureBox>("图片框1")->x(), 10);
+    EXPECT_EQ(control<widgets::PictureBox>("图片框1")->x(), 10);
 }
 
 TEST_F(HeaderTest, NarrowWindowIsWidenedAndItsQqButtonsKeepTheirPlaces) {
@@ -102,8 +103,8 @@ TEST_F(HeaderTest, NarrowWindowIsWidenedAndItsQqButtonsKeepTheirPlaces) {
     run_task();
     const int site_link_end = 10 + 233;
     EXPECT_EQ(window->frameGeometry().width(), site_link_end + 79 + 79 + 47);
-    EXPECT_EQ(control<PictureButton>("超级按钮_客服QQ1")->x(), 400 - 2 * (79 + 10));
-    EXPECT_EQ(control<PictureButton>("超级按钮_客服QQ2")->x(), 400 - (79 + 10));
+    EXPECT_EQ(control<widgets::PictureButton>("超级按钮_客服QQ1")->x(), 400 - 2 * (79 + 10));
+    EXPECT_EQ(control<widgets::PictureButton>("超级按钮_客服QQ2")->x(), 400 - (79 + 10));
     EXPECT_EQ(control<QGroupBox>("分组框_头部")->width(), 398);
 }
 
@@ -121,19 +122,19 @@ TEST_F(HeaderTest, ShortWindowIsMade300HighAndATallOneKeepsItsHeight) {
 TEST_F(HeaderTest, OneStatusPictureFailingLeavesItsDesignPictureWhileTheOtherArrives) {
     serve_picture("222", png(Qt::green));
     open_window();
-    const QImage design = control<PictureButton>("超级按钮_客服QQ1")->picture().toImage();
+    const QImage design = control<widgets::PictureButton>("超级按钮_客服QQ1")->picture().toImage();
     run_task();
-    EXPECT_EQ(control<PictureButton>("超级按钮_客服QQ1")->picture().toImage(), design);
-    const QImage second = control<PictureButton>("超级按钮_客服QQ2")->picture().toImage();
+    EXPECT_EQ(control<widgets::PictureButton>("超级按钮_客服QQ1")->picture().toImage(), design);
+    const QImage second = control<widgets::PictureButton>("超级按钮_客服QQ2")->picture().toImage();
     EXPECT_EQ(second.pixelColor(40, 12), QColor(Qt::green));
 }
 
 TEST_F(HeaderTest, StatusBytesThatAreNoPictureLeaveTheDesignPicture) {
     serve_picture("111", "<html>not a picture</html>");
     open_window();
-    const QImage design = control<PictureButton>("超级按钮_客服QQ1")->picture().toImage();
+    const QImage design = control<widgets::PictureButton>("超级按钮_客服QQ1")->picture().toImage();
     run_task();
-    EXPECT_EQ(control<PictureButton>("超级按钮_客服QQ1")->picture().toImage(), design);
+    EXPECT_EQ(control<widgets::PictureButton>("超级按钮_客服QQ1")->picture().toImage(), design);
 }
 
 TEST_F(HeaderTest, OnlyWebAddressesFromThePageAreOpened) {
@@ -159,7 +160,7 @@ TEST_F(HeaderTest, EntryWithAnEmptyLinkShowsItsTitleAndOpensNothing) {
 TEST_F(HeaderTest, SiteLinkOpensTheForumAfterTheTask) {
     site.stop();
     run_task();
-    QTest::mouseClick(control<HyperlinkBox>("超级链接框_网站"), Qt::LeftButton);
+    QTest::mouseClick(control<widgets::HyperlinkBox>("超级链接框_网站"), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].path(), QStringLiteral("/forum.php"));
 }

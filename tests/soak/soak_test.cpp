@@ -1,8 +1,8 @@
+#include "app/main_window.h"
 #include "keyword_statistics.h"
 #include "local_server.h"
-#include "main_window.h"
 #include "process_usage.h"
-#include "qq_contact.h"
+#include "publisher/qq_contact.h"
 #include "standin_routes.h"
 
 #include <QLineEdit>
@@ -41,11 +41,11 @@ protected:
         // The client keeps its connection open to the end of the process; a short wait lets stop() return soon.
         standin.http.set_keep_alive_timeout(1);
         standin.start();
-        AppSettings settings;
+        app::AppSettings settings;
         settings.keyword_service_host = standin.host();
-        MainWindow::Hooks hooks;
+        app::MainWindow::Hooks hooks;
         hooks.show_message = [this](const QString& text) { messages.push_back(text); };
-        window = std::make_unique<MainWindow>(settings, qq_contact, std::move(hooks));
+        window = std::make_unique<app::MainWindow>(settings, qq_contact, std::move(hooks));
         results = window->findChild<QTableWidget*>(QStringLiteral("超级列表框1"));
     }
 
@@ -65,7 +65,7 @@ protected:
     LocalServer standin;
     publisher::QqContact qq_contact{""};
     QStringList messages;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<app::MainWindow> window;
     QTableWidget* results = nullptr;
 };
 

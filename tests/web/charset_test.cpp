@@ -1,5 +1,5 @@
-#include "charset.h"
 #include "gbk_samples.h"
+#include "web/charset.h"
 
 #include <gtest/gtest.h>
 

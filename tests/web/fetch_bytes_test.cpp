@@ -1,7 +1,7 @@
 #include "closed_port.h"
-#include "fetch_bytes.h"
 #include "local_server.h"
 #include "raw_listener.h"
+#include "web/fetch_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "gbk_samples.h"
-#include "regex_matcher.h"
+#include "web/regex_matcher.h"
 
 #include <gtest/gtest.h>
 

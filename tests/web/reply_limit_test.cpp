@@ -1,7 +1,7 @@
-#include "fetch_bytes.h"
 #include "local_server.h"
 #include "transfer_limits_guard.h"
-#include "web_request.h"
+#include "web/fetch_bytes.h"
+#include "web/web_request.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "gbk_samples.h"
-#include "text.h"
+#include "web/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "gbk_samples.h"
 #include "local_server.h"
-#include "web_request.h"
+#include "web/web_request.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "local_server.h"
 #include "test_certificates.h"
 #include "tls_local_server.h"
-#include "tls_trust.h"
-#include "web_request.h"
+#include "web/tls_trust.h"
+#include "web/web_request.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "gbk_samples.h"
 #include "raw_listener.h"
 #include "transfer_limits_guard.h"
-#include "web_request.h"
+#include "web/web_request.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer_limits.h"
+#include "web/transfer_limits.h"
 
 #include <cstddef>
 

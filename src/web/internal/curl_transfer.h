@@ -1,6 +1,6 @@
 #pragma once
 
-#include "curl_handles.h"
+#include "web/internal/curl_handles.h"
 
 #include <string>
 
