@@ -4,6 +4,7 @@
 #include "date_time_text.h"
 #include "design_pictures.h"
 #include "hyperlink_box.h"
+#include "local_time.h"
 #include "picture_box.h"
 #include "picture_button.h"
 #include "place.h"
@@ -228,9 +229,7 @@ void MainWindow::connect_handlers() {
 
 void MainWindow::update_clock() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local_time{};
-    localtime_r(&now, &local_time);
-    clock_label_->setText(format_date_time(local_time));
+    clock_label_->setText(format_date_time(local_time(now)));
 }
 
 void MainWindow::recolour_contact_button() {
