@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "about_window.h"
+#include "app_icon.h"
 #include "date_time_text.h"
 #include "design_pictures.h"
 #include "hyperlink_box.h"
@@ -118,6 +119,7 @@ MainWindow::MainWindow(const AppSettings& settings, const publisher::QqContact& 
     build_footer();
     connect_handlers();
     setWindowTitle(settings.product_title);
+    setWindowIcon(app_icon());
     centre_on_screen();
 }
 

@@ -1,0 +1,5 @@
+#include "app_icon.h"
+
+QIcon app_icon() {
+    return QIcon(QStringLiteral(":/icons/cn.varnholt.KeywordScout.svg"));
+}
