@@ -11,6 +11,7 @@
 #include "place.h"
 #include "qq_contact.h"
 #include "shape_box.h"
+#include "window_accessibility.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -120,6 +121,7 @@ MainWindow::MainWindow(const AppSettings& settings, const publisher::QqContact& 
     connect_handlers();
     setWindowTitle(settings.product_title);
     setWindowIcon(app_icon());
+    make_window_accessible(this);
     centre_on_screen();
 }
 
