@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running need. Idempotent: when everything is
-# present it only checks and returns; it runs `apt-get update` only when something is missing.
+# Installs the Debian packages that building, testing and running need, and any named as arguments.
+# Idempotent: when everything is present it only checks and returns; it runs `apt-get update` only when
+# something is missing.
 set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config clang-format
     libcurl4-openssl-dev libpcre2-dev libicu-dev openssl ca-certificates
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-    qt6-base-dev qt6-svg-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
     desktop-file-utils appstream dpkg-dev lintian file
     fonts-wqy-microhei xvfb xauth imagemagick xdotool x11-utils
 )
 [ "${WITH_SANITIZERS:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

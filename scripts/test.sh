@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. Usage: scripts/test.sh [--sanitizers]
-# With --sanitizers the build uses AddressSanitizer and UndefinedBehaviorSanitizer (clang) in build-asan/.
+# With --sanitizers the build uses AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (clang) in
+# build-asan/. Extra arguments for ctest may come in CTEST_ARGS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +21,8 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 cmake -S . -B "$build_dir" "${options[@]}" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/leak_suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" --timeout 300
+# shellcheck disable=SC2086 # CTEST_ARGS holds several words
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" --timeout 300 ${CTEST_ARGS:-}

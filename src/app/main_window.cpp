@@ -2,6 +2,7 @@
 
 #include "about_window.h"
 #include "app_icon.h"
+#include "chinese_face.h"
 #include "date_time_text.h"
 #include "design_pictures.h"
 #include "hyperlink_box.h"
@@ -28,19 +29,12 @@
 #include <QTimer>
 
 #include <chrono>
+#include <limits>
 
 namespace {
 
 // The client area that a 965 x 620 outer frame leaves.
 constexpr QSize client_size(959, 593);
-
-// The Chinese UI face, or the nearest one that this system has.
-QFont chinese_face() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("微软雅黑"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    return font;
-}
 
 QFont body_font() {
     QFont font = chinese_face();
@@ -168,6 +162,7 @@ void MainWindow::build_body() {
     auto* keyword_group = titled_group(body, "分组框2", QRect(8, 8, 432, 96), QStringLiteral("商业关键字搜索"));
     body_.keyword = place<QLineEdit>(keyword_group, "编辑框1", QRect(8, 24, 416, 32), QStringLiteral("创业"));
     body_.keyword->setFont(body_font());
+    body_.keyword->setMaxLength(std::numeric_limits<int>::max()); // QLineEdit would stop at 32767 characters
     body_.keyword->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     search_button_ = place<QPushButton>(keyword_group, "按钮1", QRect(8, 64, 168, 24), QStringLiteral("搜索采集"));
     clear_button_ = place<QPushButton>(keyword_group, "按钮2", QRect(256, 64, 168, 24), QStringLiteral("清空数据"));

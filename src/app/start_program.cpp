@@ -1,6 +1,7 @@
 #include "start_program.h"
 
 #include "app_settings.h"
+#include "chinese_translations.h"
 #include "latest_software.h"
 #include "main_window.h"
 #include "qq_contact.h"
@@ -31,6 +32,7 @@ int start_program() {
     char program_name[] = "keyword_scout";
     char* argv[] = {program_name, nullptr};
     QApplication application(argc, argv);
+    install_chinese_translations(application);
 
     const AppSettings settings = built_in_settings();
     global_qq_contact = new publisher::QqContact(settings.publisher.qq_service_url);

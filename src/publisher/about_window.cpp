@@ -1,5 +1,6 @@
 #include "about_window.h"
 
+#include "chinese_face.h"
 #include "hyperlink_box.h"
 #include "place.h"
 #include "shape_box.h"
@@ -12,6 +13,13 @@ namespace {
 
 // The client area that a 440 x 140 outer frame leaves.
 constexpr QSize client_size(434, 112);
+
+// The labels hold five ideographs in 56 pixels, so the window's face is one pixel smaller than the body's 12.
+QFont about_font() {
+    QFont font = chinese_face();
+    font.setPixelSize(11);
+    return font;
+}
 
 HyperlinkBox* link(QWidget* parent, const char* name, QRect geometry, const std::string& address,
                    AddressKind kind = AddressKind::web) {
@@ -28,6 +36,7 @@ AboutWindow::AboutWindow(const PublisherSettings& settings, QWidget* parent)
     setWindowTitle(QStringLiteral("关于Varnholt软件工作室"));
     setModal(true);
     setFixedSize(client_size);
+    setFont(about_font());
     move(50, 50);
 
     auto* notice_frame = place<ShapeBox>(this, "外形框1", QRect(0, 0, 434, 56));

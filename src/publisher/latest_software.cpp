@@ -45,7 +45,13 @@ void load_latest_software(const HeaderControls& controls, const PublisherSetting
 
 void start_latest_software_task(const HeaderControls& controls, const PublisherSettings& settings,
                                 const QqContact& qq_contact) {
-    std::thread([controls, settings, &qq_contact] { load_latest_software(controls, settings, qq_contact); }).detach();
+    // An exception leaving a thread ends the process; a header that did not load is only a header left as it was.
+    std::thread([controls, settings, &qq_contact] {
+        try {
+            load_latest_software(controls, settings, qq_contact);
+        } catch (...) {
+        }
+    }).detach();
 }
 
 } // namespace publisher

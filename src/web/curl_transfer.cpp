@@ -1,8 +1,9 @@
 #include "curl_transfer.h"
 
 #include "tls_trust.h"
-#include "web_request.h"
+#include "transfer_limits.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace web::curl {
@@ -23,11 +24,30 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
 
 struct Collector {
     CURL* easy = nullptr;
+    std::size_t reply_limit = 0;
     Reply reply;
     bool headers_complete = false;
     bool previous_hop_https = false;
     bool downgrade_refused = false;
+    bool reply_dropped = false; // past the size limit, or out of memory
 };
+
+// Appends a piece to the header block or the body unless that takes it past the reply limit or memory runs
+// out. Nothing may be thrown back into libcurl's C code, so a failed append marks the reply dropped and ends
+// the transfer.
+bool append_piece(Collector& collector, std::string& part, std::string_view piece) {
+    if (piece.size() > collector.reply_limit - std::min(part.size(), collector.reply_limit)) {
+        collector.reply_dropped = true;
+        return false;
+    }
+    try {
+        part.append(piece);
+        return true;
+    } catch (...) {
+        collector.reply_dropped = true;
+        return false;
+    }
+}
 
 // Called once per header line. Every status line starts a new reply (a redirect or an interim 1xx), so only the
 // final reply's block remains; it is rebuilt with CR LF line ends whatever the server sent.
@@ -41,15 +61,17 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
     }
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
-    collector.reply.header_block.append(line).append("\r\n");
+    if (!append_piece(collector, collector.reply.header_block, line) ||
+        !append_piece(collector, collector.reply.header_block, "\r\n"))
+        return 0;
     if (line.empty())
         collector.headers_complete = true;
     return size * count;
 }
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
-    static_cast<Collector*>(user)->reply.body.append(data, size * count);
-    return size * count;
+    auto& collector = *static_cast<Collector*>(user);
+    return append_piece(collector, collector.reply.body, std::string_view(data, size * count)) ? size * count : 0;
 }
 
 // Called before each request goes out, the first and every redirected one, with the address of that hop.
@@ -118,10 +140,13 @@ CURL* thread_easy_handle() {
 Reply perform(CURL* easy) {
     Collector collector;
     collector.easy = easy;
+    collector.reply_limit = transfer_limits().reply_bytes;
     set_routing(easy);
     set_limits_and_trust(easy);
     set_callbacks(easy, collector);
     const CURLcode result = curl_easy_perform(easy);
+    if (collector.reply_dropped)
+        return {};
     if (result == CURLE_OK)
         collector.reply.outcome = Reply::Outcome::complete;
     else if (collector.headers_complete && !collector.downgrade_refused)

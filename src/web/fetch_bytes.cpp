@@ -2,9 +2,12 @@
 
 #include "curl_transfer.h"
 
+#include <new>
+
 namespace web {
 
-std::string fetch_bytes(std::string_view address) {
+// Memory exhaustion ends this call like any other failure, never the caller's thread.
+std::string fetch_bytes(std::string_view address) try {
     const curl::Easy easy = curl::new_easy_handle();
     const curl::HeaderList headers =
         curl::make_header_list({"Accept: */*", "Pragma: no-cache", "Cache-Control: no-cache"});
@@ -18,6 +21,8 @@ std::string fetch_bytes(std::string_view address) {
     curl_easy_setopt(handle, CURLOPT_USERAGENT, curl::default_user_agent);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
     return curl::perform(handle).body;
+} catch (const std::bad_alloc&) {
+    return {};
 }
 
 } // namespace web

@@ -6,6 +6,8 @@
 #include "text.h"
 #include "url.h"
 
+#include <new>
+
 namespace web {
 
 namespace {
@@ -16,9 +18,11 @@ constexpr std::size_t body_sniff_window = 499;
 // A header block of this size or more does not fit the reply header buffer and is treated as unavailable.
 constexpr std::size_t header_block_limit = 5000;
 
+// The body is compared byte for byte, not character by character: the label must be seen even right behind an
+// odd run of bytes of 0x80 and above, which a GBK character walk would pair with its first byte.
 bool announces_utf8(const curl::Reply& reply) {
     const std::string_view head = std::string_view(reply.body).substr(0, body_sniff_window + utf8_label.size() - 1);
-    if (find_text(head, utf8_label) > 0)
+    if (head.find(utf8_label) != std::string_view::npos)
         return true;
     return reply.header_block.size() < header_block_limit && find_text(reply.header_block, utf8_label, 0, true) > 0;
 }
@@ -58,12 +62,15 @@ curl::Reply post(std::string_view url, std::string_view body_text) {
 
 } // namespace
 
-std::string WebRequest(std::string_view url, std::string_view body_text) {
+// Memory exhaustion ends this call like any other failure, never the caller's thread.
+std::string WebRequest(std::string_view url, std::string_view body_text) try {
     curl::Reply reply = post(url, body_text);
     std::string body = announces_utf8(reply) ? utf8_to_gbk(reply.body) : std::move(reply.body);
     if (const std::size_t zero = body.find('\0'); zero != std::string::npos)
         body.resize(zero);
     return body;
+} catch (const std::bad_alloc&) {
+    return {};
 }
 
 } // namespace web

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -10,13 +9,5 @@ namespace web {
 // cut at its first zero byte; the empty text on every failure. Blocks until the reply is in. All calls in the
 // process share one cookie store and one connection cache.
 std::string WebRequest(std::string_view url, std::string_view body_text);
-
-// Limits that keep a silent server from blocking the caller for good. Process-wide; tests shorten them.
-struct TransferLimits {
-    std::chrono::seconds connect{60};
-    std::chrono::seconds stall{60}; // abort when under 1 byte/s moves for this long
-};
-void set_transfer_limits(TransferLimits limits);
-TransferLimits transfer_limits();
 
 } // namespace web

@@ -12,6 +12,9 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 struct ControlDesign {
@@ -134,17 +137,23 @@ TEST_F(WindowTest, TimersRunAtTheirIntervals) {
     EXPECT_TRUE(control<QWidget>("外形框_分割线")->findChild<QTimer*>("时钟_时间")->isActive());
 }
 
-TEST_F(WindowTest, ClockTickWritesTheCurrentDateIntoTheLabel) {
-    window->update_clock();
-    const QString shown = control<QLabel>("标签_时间")->text();
+QString today_prefix() {
     const std::time_t now = std::time(nullptr);
     std::tm local_time{};
     localtime_r(&now, &local_time);
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("%1年%2月%3日")
-                                     .arg(local_time.tm_year + 1900)
-                                     .arg(local_time.tm_mon + 1)
-                                     .arg(local_time.tm_mday)))
-        << shown.toStdString();
+    return QStringLiteral("%1年%2月%3日")
+        .arg(local_time.tm_year + 1900)
+        .arg(local_time.tm_mon + 1)
+        .arg(local_time.tm_mday);
+}
+
+// The date is read before and after the tick, so that a tick across midnight shows one of the two.
+TEST_F(WindowTest, ClockTickWritesTheCurrentDateIntoTheLabel) {
+    const QString before = today_prefix();
+    window->update_clock();
+    const QString after = today_prefix();
+    const QString shown = control<QLabel>("标签_时间")->text();
+    EXPECT_TRUE(shown.startsWith(before) || shown.startsWith(after)) << shown.toStdString();
 }
 
 TEST(FormatDateTime, LeavesOutTrailingZeroPartsOfTheTimeOfDay) {
@@ -170,17 +179,57 @@ TEST(FormatDateTime, LeavesOutTrailingZeroPartsOfTheTimeOfDay) {
     }
 }
 
-TEST_F(WindowTest, RecolouringGivesTheContactButtonThreeNewCaptionColours) {
+// Each tick draws red, green and blue from 0 to 255 for each of the three colours, independently of the tick
+// before. Over 5000 ticks every one of the nine components reaches both ends of its range (a miss by chance has
+// odds below 1 in 10^7), and no two of them move together.
+TEST_F(WindowTest, RecolouringDrawsEveryComponentOfTheThreeCaptionColoursAnewFromTheFullRange) {
     auto* button = control<PictureButton>("超级按钮_联系我们");
-    QList<QColor> seen;
-    for (int tick = 0; tick < 5; ++tick) {
+    constexpr int ticks = 5000;
+    std::array<int, 9> lowest, highest, equal_to_next;
+    lowest.fill(255);
+    highest.fill(0);
+    equal_to_next.fill(0);
+    std::array<int, 9> previous{};
+    int unchanged_ticks = 0;
+    for (int tick = 0; tick < ticks; ++tick) {
         window->recolour_contact_button();
-        seen << button->normal_colour() << button->hover_colour() << button->focus_colour();
+        const QColor colours[] = {button->normal_colour(), button->hover_colour(), button->focus_colour()};
+        std::array<int, 9> components{};
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_EQ(colours[c].alpha(), 255);
+            components[3 * c] = colours[c].red();
+            components[3 * c + 1] = colours[c].green();
+            components[3 * c + 2] = colours[c].blue();
+        }
+        for (int i = 0; i < 9; ++i) {
+            lowest[i] = std::min(lowest[i], components[i]);
+            highest[i] = std::max(highest[i], components[i]);
+            equal_to_next[i] += components[i] == components[(i + 1) % 9];
+        }
+        unchanged_ticks += components == previous;
+        previous = components;
     }
-    // Fifteen random colours that all coincide would mean the draws are not random at all.
-    EXPECT_GT(std::count_if(seen.begin(), seen.end(), [&](const QColor& c) { return c != seen.first(); }), 0);
-    for (const QColor& colour : seen)
-        EXPECT_TRUE(colour.isValid());
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lowest[i], 0);
+        EXPECT_EQ(highest[i], 255);
+        EXPECT_LT(equal_to_next[i], ticks / 50) << "components drawn together";
+    }
+    EXPECT_EQ(unchanged_ticks, 0);
+}
+
+TEST_F(WindowTest, TheRecolourTimerChangesTheCaptionColoursWhileTheWindowLives) {
+    auto* button = control<PictureButton>("超级按钮_联系我们");
+    const QColor first[] = {button->normal_colour(), button->hover_colour(), button->focus_colour()};
+    QTRY_VERIFY_WITH_TIMEOUT(button->normal_colour() != first[0] && button->hover_colour() != first[1] &&
+                                 button->focus_colour() != first[2],
+                             60000);
+}
+
+TEST_F(WindowTest, TheKeywordBoxTakesTextsOfAnyLength) {
+    const QString long_keyword(100000, QChar(u'创'));
+    type_keyword(long_keyword);
+    EXPECT_EQ(control<QLineEdit>("编辑框1")->text(), long_keyword);
 }
 
 TEST_F(WindowTest, FirstActivationFiresOnceOnly) {

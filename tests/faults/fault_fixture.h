@@ -39,8 +39,6 @@ protected:
         return find_control<Control>(window.get(), name);
     }
 
-    // A silent server then costs a second, not a minute; the stand-in answers well within it.
-    ShortTransferLimits short_limits;
     FaultServer server;
     publisher::QqContact qq_contact;
     QStringList messages;

@@ -1,5 +1,7 @@
 #include "fault_server.h"
 
+#include "connection_reset.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -176,13 +178,15 @@ void FaultServer::finish(int client, Answer::Ending ending) {
         while (wait_for(client, POLLIN) && ::recv(client, buffer, sizeof buffer, 0) > 0) {
         }
     }
-    if (ending == Answer::Ending::reset) {
-        // Let the client read what was sent before the reset throws away whatever it has not read yet.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const linger abort{1, 0};
-        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    if (ending == Answer::Ending::endless) {
+        const std::string blanks(64 * 1024, ' ');
+        while (wait_for(client, POLLOUT) && ::send(client, blanks.data(), blanks.size(), MSG_NOSIGNAL) > 0) {
+        }
     }
-    ::close(client);
+    if (ending == Answer::Ending::reset)
+        reset_when_delivered(client, stopping_);
+    else
+        ::close(client);
 }
 
 bool FaultServer::wait_for(int fd, short events) {

@@ -22,9 +22,10 @@ public:
 
     struct Answer {
         enum class Ending {
-            close, // an orderly close after the bytes
-            reset, // a reset after the bytes (SO_LINGER 0)
-            hold,  // keep the connection open until the client leaves
+            close,   // an orderly close after the bytes
+            reset,   // a reset after the bytes (SO_LINGER 0)
+            hold,    // keep the connection open until the client leaves
+            endless, // keep sending blanks, as fast as the client takes them, until it leaves
         };
         std::string bytes;
         Ending ending = Ending::close;

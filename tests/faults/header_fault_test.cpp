@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -20,6 +21,7 @@ struct HeaderFault {
     std::string name;
     std::function<FaultServer::Responder()> fault;
     std::function<HeaderOutcome()> expected;
+    bool silent = false; // the case is about a server that never answers, so its calls get short time limits
 };
 
 // Names the case in test listings, instead of its bytes.
@@ -42,7 +44,7 @@ FaultServer::Responder page(std::string body, std::string extra_headers = {}) {
 std::vector<HeaderFault> header_faults() {
     const std::string nul(1, '\0');
     return {
-        {"NeverAnswers", raw::never_answer, header_unchanged},
+        {"NeverAnswers", raw::never_answer, header_unchanged, true},
         {"ResetBeforeReply", raw::reset_before_reply, header_unchanged},
         {"RedirectLoop", raw::redirect_loop, header_unchanged},
         {"ResetMidBody", page_cut_short, software_entries_outcome},
@@ -62,8 +64,12 @@ std::vector<HeaderFault> header_faults() {
 class HeaderFaultTest : public FaultTest, public testing::WithParamInterface<HeaderFault> {};
 
 TEST_P(HeaderFaultTest, EndsInItsResultLaysOutTheHeaderAndLeavesTheWindowWorking) {
+    std::optional<ShortTransferLimits> limits;
+    if (GetParam().silent)
+        limits.emplace();
     server.respond_with(GetParam().fault());
     EXPECT_EQ(run_header_task(), GetParam().expected());
+    limits.reset();
     expect_header_laid_out();
 
     heal();

@@ -32,6 +32,12 @@ FaultServer::Responder answer(std::string bytes, FaultServer::Answer::Ending end
     };
 }
 
+FaultServer::Responder endless_reply(std::string_view content_type) {
+    std::string start = "HTTP/1.1 200 OK\r\nContent-Type: ";
+    start.append(content_type).append("\r\nConnection: close\r\n\r\n");
+    return answer(std::move(start), FaultServer::Answer::Ending::endless);
+}
+
 FaultServer::Responder never_answer() {
     return answer({}, FaultServer::Answer::Ending::hold);
 }

@@ -14,6 +14,9 @@ std::string reply(std::string_view content_type, std::string_view body, std::str
 // The head of a reply that announces `announced_length` body bytes but carries only `body`.
 std::string short_reply(std::string_view content_type, std::string_view body, std::size_t announced_length);
 
+// Announces no length and sends blanks for as long as the client reads.
+FaultServer::Responder endless_reply(std::string_view content_type);
+
 // A 307 redirect to `location`.
 std::string redirect(std::string_view location);
 

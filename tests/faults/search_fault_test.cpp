@@ -106,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SearchFaultTest, testing::ValuesIn(search_fault
 // stalled post takes some seconds longer than the shortened limit.
 TEST_F(FaultTest, StatisticsQueryThatNeverAnswersIsGivenUpAndTheSearchGoesOn) {
     const SearchOutcome healthy = search();
+    const ShortTransferLimits limits;
     server.respond_with(fault_only_on(search::statistics_path, raw::never_answer(), site_url()));
     SearchOutcome expected = nothing_found();
     expected.regions = healthy.regions;

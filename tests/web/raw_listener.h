@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connection_reset.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -102,13 +104,10 @@ private:
             while (wait_readable(client) && ::recv(client, buffer, sizeof buffer, 0) > 0) {
             }
         }
-        if (ending_ == Ending::reset) {
-            // Let the client read the partial reply before the reset throws away what it has not read.
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            const linger abort{1, 0};
-            ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-        }
-        ::close(client);
+        if (ending_ == Ending::reset)
+            reset_when_delivered(client, stopping_);
+        else
+            ::close(client);
     }
 
     std::string reply_;

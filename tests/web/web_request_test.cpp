@@ -132,6 +132,13 @@ TEST_F(WebRequestTest, ConvertsRepliesThatAnnounceUtf8) {
         {"declaration beginning at byte 500", before_500 + "utf-8" + utf8::chuangye, "text/html",
          before_500 + "utf-8" + utf8::chuangye},
         {"upper-case declaration in the body", "UTF-8" + utf8::chuangye, "text/html", "UTF-8" + utf8::chuangye},
+        // The body is searched byte by byte: no pairing of bytes of 0x80 and above may hide the label.
+        {"declaration behind an odd run of non-ASCII bytes",
+         "\xE7\xBC\x96\xE7\xA0\x81\xE4\xB8\xBAutf-8 " + utf8::chuangye, "text/plain",
+         "\xB1\xE0\xC2\xEB\xCE\xAAutf-8 " + gbk::chuangye}, // 编码为
+        {"declaration behind an even run of non-ASCII bytes", "\xE7\xBC\x96\xE7\xA0\x81utf-8 " + utf8::chuangye,
+         "text/plain", "\xB1\xE0\xC2\xEButf-8 " + gbk::chuangye}, // 编码
+        {"declaration behind one stray byte", "\xC3utf-8" + utf8::chuangye, "text/plain", "?utf-8" + gbk::chuangye},
         {"charset in the headers", R"({"w":")" + utf8::xiazai + R"("})", "application/json; charset=UTF-8",
          R"({"w":")" + gbk::xiazai + R"("})"},
         {"late declaration and charset in the headers", before_500 + "utf-8" + utf8::chuangye,

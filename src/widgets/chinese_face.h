@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QFont>
+
+// The Chinese UI face, or the nearest one that this system has.
+QFont chinese_face();
