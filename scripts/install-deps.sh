@@ -8,8 +8,9 @@ packages=(
     build-essential cmake pkg-config clang-format
     libcurl4-openssl-dev libpcre2-dev libicu-dev openssl ca-certificates
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-    qt6-base-dev libgl-dev qt6-translations-l10n
-    fonts-wqy-microhei xvfb xauth imagemagick xdotool
+    qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
+    desktop-file-utils appstream dpkg-dev lintian file
+    fonts-wqy-microhei xvfb xauth imagemagick xdotool x11-utils
 )
 [ "${WITH_SANITIZERS:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
 packages+=("$@")

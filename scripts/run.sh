@@ -2,7 +2,8 @@
 # Builds the program against the loopback stand-in of the outside services and opens its window.
 # With a display: the window opens there; closing it stops the stand-in.
 # Without one: the window runs under Xvfb, one search is made, a screenshot is saved and its path printed.
-# Environment: STANDIN_PORT (default 18080).
+# Environment: STANDIN_PORT (default 18080); QT_SCALE_FACTOR (default 1) and XVFB_SCREEN (default 1280x1024x24)
+# for a screenshot of a high-DPI screen, e.g. QT_SCALE_FACTOR=2 XVFB_SCREEN=2560x1600x24.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,6 +14,8 @@ screenshot=$root/screenshots/after-search.png
 # Centre of the search button 按钮1 in the window's client area.
 search_button_x=100
 search_button_y=164
+scale=${QT_SCALE_FACTOR:-1}
+xvfb_screen=${XVFB_SCREEN:-1280x1024x24}
 
 work=$(mktemp -d)
 standin_pid=""
@@ -57,7 +60,7 @@ wait_for() {
 
 build_program() {
     "$root/scripts/install-deps.sh"
-    cmake -S "$root" -B "$build" -DWITH_TESTS=OFF -DWITH_TOOLS=ON \
+    cmake -S "$root" -B "$build" -DWITH_TESTS=OFF -DWITH_STANDIN=ON \
         -DKEYWORD_SERVICE_HOST="127.0.0.1:$port" \
         -DPUBLISHER_SITE_URL="$service" \
         -DQQ_SERVICE_URL="$service" >"$work/configure.log" ||
@@ -88,7 +91,7 @@ display_is_usable() {
 
 # Xvfb picks a free display itself and writes its number to descriptor 3.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "$xvfb_screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     wait_for 10 test -s "$work/display" || { cat "$work/xvfb.log" >&2; log "Xvfb did not start"; exit 1; }
     DISPLAY=":$(cat "$work/display")"
@@ -109,13 +112,19 @@ find_window() {
     done
 }
 
+# A place in the window's logical pixels as X11 sees it, in device pixels.
+device_pixels() {
+    awk -v logical="$1" -v scale="$scale" 'BEGIN { printf "%d", logical * scale + 0.5 }'
+}
+
 search_and_screenshot() {
     "$build/src/app/keyword_scout" &
     app_pid=$!
     local window
     window=$(find_window) || exit 1
     sleep 3 # the header task downloads the latest-software page and the QQ pictures
-    xdotool mousemove --sync --window "$window" "$search_button_x" "$search_button_y" click 1
+    xdotool mousemove --sync --window "$window" "$(device_pixels $search_button_x)" \
+        "$(device_pixels $search_button_y)" click 1
     sleep 2 # the search's five requests to the stand-in
     mkdir -p "$(dirname "$screenshot")"
     # The screen cut to the window, so that a message box over it is caught too.

@@ -1,8 +1,11 @@
 #include "app/main_window.h"
 
 #include "app/date_time_text.h"
+#include "app/local_time.h"
+#include "app/window_accessibility.h"
 #include "publisher/about_window.h"
 #include "publisher/qq_contact.h"
+#include "widgets/app_icon.h"
 #include "widgets/chinese_face.h"
 #include "widgets/design_pictures.h"
 #include "widgets/hyperlink_box.h"
@@ -113,6 +116,8 @@ MainWindow::MainWindow(const AppSettings& settings, const publisher::QqContact& 
     build_footer();
     connect_handlers();
     setWindowTitle(settings.product_title);
+    setWindowIcon(widgets::app_icon());
+    make_window_accessible(this);
     centre_on_screen();
 }
 
@@ -232,9 +237,7 @@ void MainWindow::connect_handlers() {
 
 void MainWindow::update_clock() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local_time{};
-    localtime_r(&now, &local_time);
-    clock_label_->setText(format_date_time(local_time));
+    clock_label_->setText(format_date_time(local_time(now)));
 }
 
 void MainWindow::recolour_contact_button() {

@@ -1,5 +1,6 @@
 #include "widgets/design_pictures.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -7,8 +8,11 @@ namespace widgets {
 
 namespace {
 
+// Sized in device pixels for the sharpest screen, so that painting in logical pixels stays sharp on it.
 QPixmap transparent_pixmap(int width, int height) {
-    QPixmap pixmap(width, height);
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    QPixmap pixmap(QSize(width, height) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     return pixmap;
 }

@@ -6,7 +6,8 @@
 
 namespace widgets {
 
-// A caption and an address; a click opens the address. With no caption it shows the address itself.
+// A caption and an address; a click opens the address, and so does Space once Tab has reached the box.
+// With no caption it shows the address itself.
 class HyperlinkBox : public QLabel {
     Q_OBJECT
 
@@ -21,6 +22,8 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void show_text();

@@ -31,7 +31,7 @@ void PictureButton::set_caption_colours(const QColor& normal, const QColor& hove
 }
 
 QSize PictureButton::sizeHint() const {
-    return picture_.isNull() ? QSize(80, 24) : picture_.size();
+    return picture_.isNull() ? QSize(80, 24) : picture_.deviceIndependentSize().toSize();
 }
 
 QColor PictureButton::caption_colour() const {
@@ -44,9 +44,10 @@ void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     int caption_left = 0;
     if (!picture_.isNull()) {
-        const int top = (height() - picture_.height()) / 2;
+        const QSize picture_size = picture_.deviceIndependentSize().toSize();
+        const int top = (height() - picture_size.height()) / 2;
         painter.drawPixmap(0, top, picture_);
-        caption_left = text().isEmpty() ? 0 : picture_.width() + 4;
+        caption_left = text().isEmpty() ? 0 : picture_size.width() + 4;
     }
     if (text().isEmpty())
         return;

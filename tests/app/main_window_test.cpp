@@ -1,4 +1,5 @@
 #include "app/date_time_text.h"
+#include "app/local_time.h"
 #include "patience.h"
 #include "widgets/design_pictures.h"
 #include "widgets/hyperlink_box.h"
@@ -143,13 +144,8 @@ TEST_F(WindowTest, TimersRunAtTheirIntervals) {
 }
 
 QString today_prefix() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local_time{};
-    localtime_r(&now, &local_time);
-    return QStringLiteral("%1年%2月%3日")
-        .arg(local_time.tm_year + 1900)
-        .arg(local_time.tm_mon + 1)
-        .arg(local_time.tm_mday);
+    const std::tm today = app::local_time(std::time(nullptr));
+    return QStringLiteral("%1年%2月%3日").arg(today.tm_year + 1900).arg(today.tm_mon + 1).arg(today.tm_mday);
 }
 
 // The date is read before and after the tick, so that a tick across midnight shows one of the two.

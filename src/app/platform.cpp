@@ -1,8 +1,18 @@
+// The program's only calls that differ between Windows and POSIX systems, each with both branches side by side.
+// scripts/check-posix-calls.sh keeps POSIX-only calls out of every other source file.
+#include "app/local_time.h"
 #include "app/terminate_process.h"
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <csignal>
+#include <unistd.h>
+#endif
 
+namespace app {
+
+#ifdef _WIN32
 std::uint32_t current_process_id() {
     return GetCurrentProcessId();
 }
@@ -17,12 +27,13 @@ bool terminate_process(std::uint32_t process_id, bool id_given) {
     return terminated;
 }
 
+std::tm local_time(std::time_t moment) {
+    std::tm result{};
+    localtime_s(&result, &moment);
+    return result;
+}
+
 #else
-#include <csignal>
-#include <unistd.h>
-
-namespace app {
-
 std::uint32_t current_process_id() {
     return static_cast<std::uint32_t>(getpid());
 }
@@ -31,6 +42,12 @@ bool terminate_process(std::uint32_t process_id, bool id_given) {
     if (!id_given || process_id == current_process_id())
         _exit(0);
     return kill(static_cast<pid_t>(process_id), SIGKILL) == 0;
+}
+
+std::tm local_time(std::time_t moment) {
+    std::tm result{};
+    localtime_r(&moment, &result);
+    return result;
 }
 #endif
 
