@@ -53,7 +53,8 @@ void check_picture_button(QStringList& misfits, const widgets::PictureButton* bu
     if (button->text().isEmpty())
         return;
     const QSize text = single_line(QFontMetrics(button->font()), button->text());
-    const int picture_room = button->picture().isNull() ? 0 : button->picture().width() + 4;
+    const int picture_room =
+        button->picture().isNull() ? 0 : qRound(button->picture().deviceIndependentSize().width()) + 4;
     check(misfits, button, button->text(), {picture_room + text.width(), text.height()}, button->size());
 }
 
