@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON)
+# The benchmarks are built, not run, so that they cannot rot.
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON -DWITH_BENCHMARKS=ON)
 if [ "${1:-}" = "--sanitizers" ]; then
     export WITH_SANITIZERS=1
     build_dir=build-asan

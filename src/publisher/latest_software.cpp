@@ -45,7 +45,9 @@ void load_latest_software(const HeaderControls& controls, const PublisherSetting
 
 void start_latest_software_task(const HeaderControls& controls, const PublisherSettings& settings,
                                 const QqContact& qq_contact) {
-    // An exception leaving a thread ends the process; a header that did not load is only a header left as it was.
+    // Never joined: the task blocks only on its own downloads and on updates that the window's thread serves,
+    // and the program ends by terminating its process, which takes the thread with it. An exception leaving
+    // the thread would end the process; a header that did not load is only a header left as it was.
     std::thread([controls, settings, &qq_contact] {
         try {
             load_latest_software(controls, settings, qq_contact);

@@ -42,6 +42,10 @@ void set_outer_size(QWidget* window, int outer_width, int outer_height) {
 
 } // namespace
 
+// The offsets are the window design's: the header group leaves one pixel each side, each QQ button keeps 10 px
+// to its right, the footer bar overhangs the right edge by one pixel, the link bar sits 3 px inside the header,
+// and a bullet starts 10 px behind the link before it and its link 5 px behind it. A window too narrow for the
+// site link and both buttons grows to fit them and 47 px of frame and margins.
 void layout_header(const HeaderControls& controls) {
     QWidget* window = controls.window;
     const int client_width = window->width();

@@ -10,6 +10,8 @@ constexpr std::string_view demand_form_fields = "area%5Fid=&num=30&word=";
 
 } // namespace
 
+// The regions and the volumes come from the same form posted twice, one post per list, rather than from one
+// reply read twice: the service sees the two requests the window has always sent.
 void query_demand_regions(const SearchContext& context) {
     const std::string reply = post_keyword_form(context, demand_regions_path, demand_form_fields);
     append_matches(context.controls.regions, ideograph_runs, reply);
