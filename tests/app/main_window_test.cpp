@@ -1,6 +1,7 @@
 #include "app/date_time_text.h"
 #include "app/local_time.h"
 #include "patience.h"
+#include "recording_hooks.h"
 #include "widgets/design_pictures.h"
 #include "widgets/hyperlink_box.h"
 #include "widgets/picture_button.h"
@@ -235,7 +236,7 @@ TEST_F(WindowTest, TheKeywordBoxTakesTextsOfAnyLength) {
 
 TEST_F(WindowTest, FirstActivationFiresOnceOnly) {
     int activations = 0;
-    app::MainWindow::Hooks hooks;
+    app::MainWindow::Hooks hooks = recording_hooks(messages);
     hooks.first_activation = [&activations] { ++activations; };
     app::MainWindow activated(app::AppSettings{}, qq_contact, std::move(hooks));
     activated.show();

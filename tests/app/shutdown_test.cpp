@@ -4,6 +4,7 @@
 #include "patience.h"
 #include "publisher/latest_software.h"
 #include "publisher/qq_contact.h"
+#include "recording_hooks.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -25,8 +26,8 @@ void announce(const char* step) {
 }
 
 app::MainWindow::Hooks terminating_hooks() {
-    app::MainWindow::Hooks hooks;
-    hooks.show_message = [](const QString&) {};
+    static QStringList messages;
+    app::MainWindow::Hooks hooks = recording_hooks(messages);
     hooks.about_to_be_destroyed = [] { app::terminate_process(app::current_process_id(), true); };
     return hooks;
 }

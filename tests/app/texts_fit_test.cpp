@@ -4,6 +4,7 @@
 #include "patience.h"
 #include "publisher/about_window.h"
 #include "publisher/qq_contact.h"
+#include "recording_hooks.h"
 #include "text_fit.h"
 
 #include <QLabel>
@@ -29,7 +30,8 @@ QString widest_clock_text() {
 TEST(TextsFit, EveryTextOfTheMainWindowFitsItsControlAtTheCompiledSettings) {
     const app::AppSettings settings = app::built_in_settings();
     const publisher::QqContact qq_contact(settings.publisher.qq_service_url);
-    app::MainWindow window(settings, qq_contact, app::MainWindow::Hooks{[](const QString&) {}, {}, {}});
+    QStringList messages;
+    app::MainWindow window(settings, qq_contact, recording_hooks(messages));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, patience_ms));
     EXPECT_EQ(texts_that_do_not_fit(&window).join(u'\n').toStdString(), "");

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "keyword_service_stub.h"
 #include "publisher/qq_contact.h"
+#include "recording_hooks.h"
 #include "window_reading.h"
 
 #include <QLineEdit>
@@ -23,9 +24,7 @@ protected:
         settings.product_title = QStringLiteral("测试标题");
         settings.keyword_service_host = service.host();
         settings.publisher.support_qq_caption = "12345";
-        app::MainWindow::Hooks hooks;
-        hooks.show_message = [this](const QString& text) { messages.push_back(text); };
-        window = std::make_unique<app::MainWindow>(settings, qq_contact, std::move(hooks));
+        window = std::make_unique<app::MainWindow>(settings, qq_contact, recording_hooks(messages));
     }
 
     template <typename Control> Control* control(const char* name) const {

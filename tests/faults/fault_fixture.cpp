@@ -4,11 +4,13 @@
 #include "healthy_service.h"
 #include "publisher/latest_software.h"
 #include "raw_replies.h"
+#include "recording_hooks.h"
 #include "search_expectations.h"
 #include "widgets/design_pictures.h"
 #include "widgets/hyperlink_box.h"
 #include "widgets/picture_button.h"
 #include "widgets/shape_box.h"
+#include "worker_task.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -43,9 +45,7 @@ bool shows_design_picture(const widgets::PictureButton* button) {
 // The stand-in's answers need the server's own address, known once it listens.
 FaultTest::FaultTest() : server(raw::never_answer()), qq_contact(site_url()) {
     server.respond_with(healthy_service(site_url()));
-    app::MainWindow::Hooks hooks;
-    hooks.show_message = [this](const QString& text) { messages.push_back(text); };
-    window = std::make_unique<app::MainWindow>(fault_settings(server.host()), qq_contact, std::move(hooks));
+    window = std::make_unique<app::MainWindow>(fault_settings(server.host()), qq_contact, recording_hooks(messages));
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), patience_ms));
     widgets::set_address_handler([this](const QUrl& url) { opened.push_back(url); });
@@ -73,15 +73,9 @@ SearchOutcome FaultTest::search() {
 }
 
 HeaderOutcome FaultTest::run_header_task() {
-    std::atomic<bool> done = false;
     const app::AppSettings settings = fault_settings(server.host());
-    std::thread worker([&] {
-        publisher::load_latest_software(window->header_controls(), settings.publisher, qq_contact);
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    worker.join();
+    run_on_worker_serving_events(
+        [&] { publisher::load_latest_software(window->header_controls(), settings.publisher, qq_contact); });
 
     HeaderOutcome outcome;
     for (const char* name : {"超级链接框_广告1", "超级链接框_广告2", "超级链接框_广告3"}) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/main_window.h"
-#include "fault_server.h"
 #include "header_outcome.h"
 #include "publisher/qq_contact.h"
+#include "raw_server.h"
 #include "search_outcome.h"
 #include "transfer_limits_guard.h"
 #include "window_reading.h"
@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-// A shown main window whose keyword service, publisher site and QQ service are all one FaultServer, healthy
+// A shown main window whose keyword service, publisher site and QQ service are all one RawServer, healthy
 // until a test tells it otherwise. Messages and opened addresses are recorded, not shown or launched.
 class FaultTest : public testing::Test {
 protected:
@@ -39,7 +39,7 @@ protected:
         return find_control<Control>(window.get(), name);
     }
 
-    FaultServer server;
+    RawServer server;
     publisher::QqContact qq_contact;
     QStringList messages;
     std::vector<QUrl> opened;

@@ -12,14 +12,14 @@
 
 namespace {
 
-using Ending = FaultServer::Answer::Ending;
+using Ending = RawServer::Answer::Ending;
 
 constexpr const char* gbk_html = "text/html; charset=gbk";
 
 // Every request of the task, the two status pictures and the page, meets the same fault.
 struct HeaderFault {
     std::string name;
-    std::function<FaultServer::Responder()> fault;
+    std::function<RawServer::Responder()> fault;
     std::function<HeaderOutcome()> expected;
     bool silent = false; // the case is about a server that never answers, so its calls get short time limits
 };
@@ -31,13 +31,13 @@ void PrintTo(const HeaderFault& fault, std::ostream* out) {
 
 // The page stops behind its fourth entry, short of its announced length, with a reset; four entries are enough
 // to show three.
-FaultServer::Responder page_cut_short() {
+RawServer::Responder page_cut_short() {
     const std::string whole = software_page(software_entries(1, 5));
     const std::string partial = software_page_start() + software_entries(1, 4);
     return raw::answer(raw::short_reply(gbk_html, partial, whole.size()), Ending::reset);
 }
 
-FaultServer::Responder page(std::string body, std::string extra_headers = {}) {
+RawServer::Responder page(std::string body, std::string extra_headers = {}) {
     return raw::answer(raw::reply(gbk_html, body, extra_headers));
 }
 

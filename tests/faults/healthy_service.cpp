@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* json_type = "application/json;charset=UTF-8";
 
-std::string keyword_reply(const FaultServer::Request& request) {
+std::string keyword_reply(const RawServer::Request& request) {
     const std::string keyword = standin::form_field(request.body, "word");
     if (request.path == search::statistics_path)
         return raw::reply(json_type, standin::statistics_reply(keyword));
@@ -26,25 +26,23 @@ std::string keyword_reply(const FaultServer::Request& request) {
 
 } // namespace
 
-FaultServer::Responder healthy_service(std::string site_url) {
-    return [site_url = std::move(site_url)](const FaultServer::Request& request) {
+RawServer::Responder healthy_service(std::string site_url) {
+    return [site_url = std::move(site_url)](const RawServer::Request& request) {
         if (request.method == "POST")
-            return FaultServer::Answer{keyword_reply(request)};
+            return RawServer::Answer{keyword_reply(request)};
         if (request.path.starts_with("/plugin.php"))
-            return FaultServer::Answer{raw::reply("text/html; charset=gbk", standin::latest_software_page(site_url))};
-        return FaultServer::Answer{raw::reply("image/png", standin::status_picture_png())};
+            return RawServer::Answer{raw::reply("text/html; charset=gbk", standin::latest_software_page(site_url))};
+        return RawServer::Answer{raw::reply("image/png", standin::status_picture_png())};
     };
 }
 
-FaultServer::Responder fault_after_statistics(FaultServer::Responder fault) {
-    return [fault = std::move(fault)](const FaultServer::Request& request) {
-        return request.path == search::statistics_path ? FaultServer::Answer{keyword_reply(request)} : fault(request);
+RawServer::Responder fault_after_statistics(RawServer::Responder fault) {
+    return [fault = std::move(fault)](const RawServer::Request& request) {
+        return request.path == search::statistics_path ? RawServer::Answer{keyword_reply(request)} : fault(request);
     };
 }
 
-FaultServer::Responder fault_only_on(std::string_view path, FaultServer::Responder fault, std::string site_url) {
-    return [path = std::string(path), fault = std::move(fault),
-            healthy = healthy_service(std::move(site_url))](const FaultServer::Request& request) {
-        return request.path == path ? fault(request) : healthy(request);
-    };
+RawServer::Responder fault_only_on(std::string_view path, RawServer::Responder fault, std::string site_url) {
+    return [path = std::string(path), fault = std::move(fault), healthy = healthy_service(std::move(site_url))](
+               const RawServer::Request& request) { return request.path == path ? fault(request) : healthy(request); };
 }

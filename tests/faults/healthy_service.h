@@ -1,15 +1,15 @@
 #pragma once
 
-#include "fault_server.h"
+#include "raw_server.h"
 
 #include <string>
 #include <string_view>
 
-// The stand-in's answers, written by a FaultServer: the keyword service's four queries, the publisher's
+// The stand-in's answers, written by a RawServer: the keyword service's four queries, the publisher's
 // latest-software page and QQ status pictures. `site_url` is the server's own scheme and host.
-FaultServer::Responder healthy_service(std::string site_url);
+RawServer::Responder healthy_service(std::string site_url);
 
 // The stand-in's answer to the statistics query, and `fault` for every other request.
-FaultServer::Responder fault_after_statistics(FaultServer::Responder fault);
+RawServer::Responder fault_after_statistics(RawServer::Responder fault);
 // `fault` for requests to `path`, the stand-in's answers for every other.
-FaultServer::Responder fault_only_on(std::string_view path, FaultServer::Responder fault, std::string site_url);
+RawServer::Responder fault_only_on(std::string_view path, RawServer::Responder fault, std::string site_url);

@@ -26,33 +26,31 @@ std::string short_reply(std::string_view content_type, std::string_view body, st
     return head(content_type, announced_length, {}).append(body);
 }
 
-FaultServer::Responder answer(std::string bytes, FaultServer::Answer::Ending ending) {
-    return [bytes = std::move(bytes), ending](const FaultServer::Request&) {
-        return FaultServer::Answer{bytes, ending};
-    };
+RawServer::Responder answer(std::string bytes, RawServer::Answer::Ending ending) {
+    return [bytes = std::move(bytes), ending](const RawServer::Request&) { return RawServer::Answer{bytes, ending}; };
 }
 
-FaultServer::Responder endless_reply(std::string_view content_type) {
+RawServer::Responder endless_reply(std::string_view content_type) {
     std::string start = "HTTP/1.1 200 OK\r\nContent-Type: ";
     start.append(content_type).append("\r\nConnection: close\r\n\r\n");
-    return answer(std::move(start), FaultServer::Answer::Ending::endless);
+    return answer(std::move(start), RawServer::Answer::Ending::endless);
 }
 
-FaultServer::Responder never_answer() {
-    return answer({}, FaultServer::Answer::Ending::hold);
+RawServer::Responder never_answer() {
+    return answer({}, RawServer::Answer::Ending::hold);
 }
 
-FaultServer::Responder reset_before_reply() {
-    return answer({}, FaultServer::Answer::Ending::reset);
+RawServer::Responder reset_before_reply() {
+    return answer({}, RawServer::Answer::Ending::reset);
 }
 
-FaultServer::Responder redirect_loop() {
-    return [](const FaultServer::Request& request) { return FaultServer::Answer{redirect(request.path)}; };
+RawServer::Responder redirect_loop() {
+    return [](const RawServer::Request& request) { return RawServer::Answer{redirect(request.path)}; };
 }
 
-FaultServer::Responder redirect_to(std::string base) {
-    return [base = std::move(base)](const FaultServer::Request& request) {
-        return FaultServer::Answer{redirect(base + request.path)};
+RawServer::Responder redirect_to(std::string base) {
+    return [base = std::move(base)](const RawServer::Request& request) {
+        return RawServer::Answer{redirect(base + request.path)};
     };
 }
 

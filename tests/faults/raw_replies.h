@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fault_server.h"
+#include "raw_server.h"
 
 #include <string>
 #include <string_view>
@@ -15,21 +15,20 @@ std::string reply(std::string_view content_type, std::string_view body, std::str
 std::string short_reply(std::string_view content_type, std::string_view body, std::size_t announced_length);
 
 // Announces no length and sends blanks for as long as the client reads.
-FaultServer::Responder endless_reply(std::string_view content_type);
+RawServer::Responder endless_reply(std::string_view content_type);
 
 // A 307 redirect to `location`.
 std::string redirect(std::string_view location);
 
-FaultServer::Responder answer(std::string bytes,
-                              FaultServer::Answer::Ending ending = FaultServer::Answer::Ending::close);
+RawServer::Responder answer(std::string bytes, RawServer::Answer::Ending ending = RawServer::Answer::Ending::close);
 
 // Reads the request and then neither answers nor closes.
-FaultServer::Responder never_answer();
+RawServer::Responder never_answer();
 // Reads the request and resets the connection before a byte of reply.
-FaultServer::Responder reset_before_reply();
+RawServer::Responder reset_before_reply();
 // Redirects every request to its own address, for ever.
-FaultServer::Responder redirect_loop();
+RawServer::Responder redirect_loop();
 // Redirects every request, method and body kept, to the same path under `base` (scheme and host).
-FaultServer::Responder redirect_to(std::string base);
+RawServer::Responder redirect_to(std::string base);
 
 } // namespace raw

@@ -11,13 +11,13 @@
 
 namespace {
 
-using Ending = FaultServer::Answer::Ending;
+using Ending = RawServer::Answer::Ending;
 
 constexpr const char* utf8_json = "application/json;charset=UTF-8";
 
 struct SearchFault {
     std::string name;
-    std::function<FaultServer::Responder()> fault;
+    std::function<RawServer::Responder()> fault;
     std::function<SearchOutcome()> expected;
 };
 
@@ -28,7 +28,7 @@ void PrintTo(const SearchFault& fault, std::ostream* out) {
 
 // Faults that lose a reply altogether, each once on every query and once on all but the statistics query.
 std::vector<SearchFault> lost_replies() {
-    const std::pair<const char*, std::function<FaultServer::Responder()>> faults[] = {
+    const std::pair<const char*, std::function<RawServer::Responder()>> faults[] = {
         {"ResetBeforeReply", raw::reset_before_reply},
         {"RedirectLoop", raw::redirect_loop},
     };
@@ -42,7 +42,7 @@ std::vector<SearchFault> lost_replies() {
 }
 
 // A reply that stops short of its announced length with a reset; what came before it is kept.
-FaultServer::Responder cut_short() {
+RawServer::Responder cut_short() {
     const std::string partial = record_utf8() + " ";
     return raw::answer(raw::short_reply(utf8_json, partial, partial.size() + 1000), Ending::reset);
 }
@@ -134,7 +134,7 @@ TEST_F(FaultTest, GzipBodyUnaskedForIsTakenAsItComes) {
     EXPECT_TRUE(outcome.rows.empty());
     EXPECT_TRUE(outcome.similar.isEmpty());
     EXPECT_TRUE(outcome.exact.isEmpty());
-    for (const FaultServer::Request& request : server.requests())
+    for (const RawServer::Request& request : server.requests())
         EXPECT_EQ(request.head.find("Accept-Encoding"), std::string::npos) << request.head;
 
     heal();

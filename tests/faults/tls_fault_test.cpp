@@ -18,13 +18,8 @@ namespace {
 // certificate, and, to show that the road itself is open, one signed and answering as the stand-in does.
 class TlsFaultTest : public FaultTest {
 protected:
-    static void SetUpTestSuite() { certificates = TestCertificates::create(); }
-    static void TearDownTestSuite() {
-        if (certificates)
-            std::filesystem::remove_all(certificates->directory);
-    }
-
     void SetUp() override {
+        certificates = test_certificates();
         if (!certificates)
             GTEST_SKIP() << "the openssl command could not make test certificates";
         plain.http.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
@@ -63,8 +58,8 @@ protected:
 
     // Where the stand-in's pages link to; the servers' own ports are not known before they start.
     static constexpr const char* links_site = "https://site.example";
-    static inline std::optional<TestCertificates> certificates;
     const std::string saved_trust = web::trusted_certificates();
+    const TestCertificates* certificates = nullptr;
     LocalServer plain;
     std::atomic<int> plain_requests{0};
     std::unique_ptr<TlsLocalServer> downgrading;

@@ -4,10 +4,12 @@
 #include "local_server.h"
 #include "patience.h"
 #include "publisher/latest_software.h"
+#include "recording_hooks.h"
 #include "web/charset.h"
 #include "widgets/hyperlink_box.h"
 #include "widgets/picture_button.h"
 #include "window_reading.h"
+#include "worker_task.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -64,7 +66,7 @@ protected:
     }
 
     void open_window(QSize client_size = {}) {
-        window = std::make_unique<app::MainWindow>(settings, qq_contact, app::MainWindow::Hooks{});
+        window = std::make_unique<app::MainWindow>(settings, qq_contact, recording_hooks(messages));
         if (client_size.isValid())
             window->setFixedSize(client_size);
         window->show();
@@ -74,14 +76,8 @@ protected:
     void run_task() {
         if (!window)
             open_window();
-        std::atomic<bool> done = false;
-        std::thread worker([this, &done] {
-            publisher::load_latest_software(window->header_controls(), settings.publisher, qq_contact);
-            done = true;
-        });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        worker.join();
+        run_on_worker_serving_events(
+            [this] { publisher::load_latest_software(window->header_controls(), settings.publisher, qq_contact); });
     }
 
     template <typename Control> Control* control(const char* name) const {
@@ -106,6 +102,7 @@ protected:
     app::AppSettings settings;
     publisher::QqContact qq_contact{""};
     std::vector<QUrl> opened;
+    QStringList messages;
     std::unique_ptr<app::MainWindow> window;
 
 private:

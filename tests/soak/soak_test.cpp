@@ -3,6 +3,7 @@
 #include "local_server.h"
 #include "process_usage.h"
 #include "publisher/qq_contact.h"
+#include "recording_hooks.h"
 #include "standin_routes.h"
 
 #include <QLineEdit>
@@ -43,9 +44,7 @@ protected:
         standin.start();
         app::AppSettings settings;
         settings.keyword_service_host = standin.host();
-        app::MainWindow::Hooks hooks;
-        hooks.show_message = [this](const QString& text) { messages.push_back(text); };
-        window = std::make_unique<app::MainWindow>(settings, qq_contact, std::move(hooks));
+        window = std::make_unique<app::MainWindow>(settings, qq_contact, recording_hooks(messages));
         results = window->findChild<QTableWidget*>(QStringLiteral("超级列表框1"));
     }
 

@@ -17,13 +17,8 @@ using web::WebRequest;
 // server; the test authority is trusted unless a test says otherwise.
 class WebRequestTlsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { certificates = TestCertificates::create(); }
-    static void TearDownTestSuite() {
-        if (certificates)
-            std::filesystem::remove_all(certificates->directory);
-    }
-
     void SetUp() override {
+        certificates = test_certificates();
         if (!certificates)
             GTEST_SKIP() << "the openssl command could not make test certificates";
         const TestCertificates& files = *certificates;
@@ -57,7 +52,7 @@ protected:
 
     void TearDown() override { web::set_trusted_certificates(""); }
 
-    static inline std::optional<TestCertificates> certificates;
+    const TestCertificates* certificates = nullptr;
     std::unique_ptr<TlsLocalServer> trusted_server;
     std::unique_ptr<TlsLocalServer> self_signed_server;
     LocalServer plain_server;

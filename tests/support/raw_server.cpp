@@ -1,4 +1,4 @@
-#include "fault_server.h"
+#include "raw_server.h"
 
 #include "connection_reset.h"
 
@@ -32,7 +32,7 @@ std::size_t content_length(const std::string& head) {
     return at == std::string::npos ? 0 : std::stoul(head.substr(at + 17));
 }
 
-void parse_request_line(FaultServer::Request& request) {
+void parse_request_line(RawServer::Request& request) {
     const std::size_t method_end = request.head.find(' ');
     const std::size_t path_end = request.head.find(' ', method_end + 1);
     if (method_end == std::string::npos || path_end == std::string::npos)
@@ -43,42 +43,42 @@ void parse_request_line(FaultServer::Request& request) {
 
 } // namespace
 
-FaultServer::FaultServer(Responder responder) : responder_(std::move(responder)) {
+RawServer::RawServer(Responder responder) : responder_(std::move(responder)) {
     open_listener();
     listening_ = true;
     thread_ = std::thread([this] { serve(); });
 }
 
-FaultServer::~FaultServer() {
+RawServer::~RawServer() {
     stopping_ = true;
     thread_.join();
     if (listen_fd_ >= 0)
         ::close(listen_fd_);
 }
 
-void FaultServer::respond_with(Responder responder) {
+void RawServer::respond_with(Responder responder) {
     const std::lock_guard lock(mutex_);
     responder_ = std::move(responder);
 }
 
-void FaultServer::refuse_connections() {
+void RawServer::refuse_connections() {
     std::unique_lock lock(mutex_);
     want_listening_ = false;
     listening_changed_.wait(lock, [this] { return !listening_; });
 }
 
-void FaultServer::accept_connections() {
+void RawServer::accept_connections() {
     std::unique_lock lock(mutex_);
     want_listening_ = true;
     listening_changed_.wait(lock, [this] { return listening_; });
 }
 
-std::vector<FaultServer::Request> FaultServer::requests() const {
+std::vector<RawServer::Request> RawServer::requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;
 }
 
-void FaultServer::open_listener() {
+void RawServer::open_listener() {
     listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     const int reuse = 1;
     // Listening again on the same port must not wait for the connections of the last round to time out.
@@ -95,7 +95,7 @@ void FaultServer::open_listener() {
 }
 
 // Runs on the server's thread, which alone touches the listening socket.
-void FaultServer::follow_listening_wish() {
+void RawServer::follow_listening_wish() {
     const std::lock_guard lock(mutex_);
     if (want_listening_ == listening_)
         return;
@@ -109,7 +109,7 @@ void FaultServer::follow_listening_wish() {
     listening_changed_.notify_all();
 }
 
-void FaultServer::serve() {
+void RawServer::serve() {
     while (!stopping_) {
         follow_listening_wish();
         if (listen_fd_ < 0) {
@@ -124,7 +124,7 @@ void FaultServer::serve() {
     }
 }
 
-void FaultServer::serve_connection(int client) {
+void RawServer::serve_connection(int client) {
     Request request;
     if (!read_request(client, request)) {
         ::close(client);
@@ -141,7 +141,7 @@ void FaultServer::serve_connection(int client) {
     finish(client, answer.ending);
 }
 
-bool FaultServer::read_request(int client, Request& request) {
+bool RawServer::read_request(int client, Request& request) {
     std::string received;
     char buffer[16384];
     std::size_t head_end = std::string::npos;
@@ -162,7 +162,7 @@ bool FaultServer::read_request(int client, Request& request) {
     return true;
 }
 
-void FaultServer::send_all(int client, const std::string& bytes) {
+void RawServer::send_all(int client, const std::string& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size() && wait_for(client, POLLOUT)) {
         const ssize_t count = ::send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -172,7 +172,7 @@ void FaultServer::send_all(int client, const std::string& bytes) {
     }
 }
 
-void FaultServer::finish(int client, Answer::Ending ending) {
+void RawServer::finish(int client, Answer::Ending ending) {
     if (ending == Answer::Ending::hold) {
         char buffer[4096];
         while (wait_for(client, POLLIN) && ::recv(client, buffer, sizeof buffer, 0) > 0) {
@@ -189,7 +189,7 @@ void FaultServer::finish(int client, Answer::Ending ending) {
         ::close(client);
 }
 
-bool FaultServer::wait_for(int fd, short events) {
+bool RawServer::wait_for(int fd, short events) {
     while (!stopping_) {
         if (ready(fd, events))
             return true;

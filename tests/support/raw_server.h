@@ -8,10 +8,12 @@
 #include <thread>
 #include <vector>
 
-// A loopback HTTP server on 127.0.0.1 that answers each request with whatever bytes its responder gives, then
-// closes, resets or holds the connection. It can stop listening and listen again on the same port, so that a
-// client configured with its address meets a refused connection and later a working server.
-class FaultServer {
+// A raw TCP server on 127.0.0.1 and a free port, for what an HTTP server library hides: the exact bytes of each
+// request on the wire, and replies that stall, never end or end in a connection reset. It reads each request to
+// its announced length and answers with whatever bytes its responder gives, then closes, resets or holds the
+// connection, or streams without end. It can stop listening and listen again on the same port, so that a client
+// configured with its address meets a refused connection and later a working server.
+class RawServer {
 public:
     struct Request {
         std::string method;
@@ -33,10 +35,10 @@ public:
 
     using Responder = std::function<Answer(const Request&)>;
 
-    explicit FaultServer(Responder responder);
-    ~FaultServer();
-    FaultServer(const FaultServer&) = delete;
-    FaultServer& operator=(const FaultServer&) = delete;
+    explicit RawServer(Responder responder);
+    ~RawServer();
+    RawServer(const RawServer&) = delete;
+    RawServer& operator=(const RawServer&) = delete;
 
     void respond_with(Responder responder);
     // Both return once the port is closed, or listened on again.
