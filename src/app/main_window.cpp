@@ -4,12 +4,11 @@
 #include "app/local_time.h"
 #include "app/window_accessibility.h"
 #include "publisher/about_window.h"
+#include "publisher/header_design.h"
 #include "publisher/qq_contact.h"
 #include "widgets/app_icon.h"
 #include "widgets/chinese_face.h"
 #include "widgets/design_pictures.h"
-#include "widgets/hyperlink_box.h"
-#include "widgets/picture_box.h"
 #include "widgets/picture_button.h"
 #include "widgets/place.h"
 #include "widgets/shape_box.h"
@@ -129,38 +128,7 @@ void MainWindow::centre_on_screen() {
 MainWindow::~MainWindow() = default;
 
 void MainWindow::build_header(const AppSettings& settings) {
-    header_.window = this;
-    header_.header = widgets::place<QGroupBox>(this, "分组框_头部", QRect(1, 0, 959, 80));
-    header_.site_link =
-        widgets::place<widgets::HyperlinkBox>(header_.header, "超级链接框_网站", QRect(10, 12, 233, 25));
-    header_.site_link->set_caption(QStringLiteral("《Varnholt软件论坛》 QQ：") +
-                                   QString::fromStdString(settings.publisher.support_qq_caption));
-    QFont site_font = widgets::chinese_face();
-    site_font.setUnderline(true);
-    site_font.setBold(true);
-    site_font.setPixelSize(14);
-    header_.site_link->setFont(site_font);
-
-    header_.link_bar = widgets::place<widgets::ShapeBox>(header_.header, "外形框_广告底", QRect(1, 40, 955, 32));
-    const char* bullet_names[] = {"图片框1", "图片框2", "图片框3", "图片框4"};
-    const char* link_names[] = {"超级链接框_广告1", "超级链接框_广告2", "超级链接框_广告3", "超级链接框_广告4"};
-    const int bullet_lefts[] = {10, 151, 285, 420};
-    const int link_lefts[] = {32, 173, 307, 440};
-    for (int i = 0; i < 4; ++i) {
-        header_.bullets[i] = widgets::place<widgets::PictureBox>(
-            header_.link_bar, bullet_names[i], QRect(bullet_lefts[i], 10, 11, 11), widgets::bullet_picture());
-        const int width = i < 3 ? 108 : 38;
-        header_.links[i] =
-            widgets::place<widgets::HyperlinkBox>(header_.link_bar, link_names[i], QRect(link_lefts[i], 4, width, 24));
-        header_.links[i]->set_caption(i < 3 ? QStringLiteral("最新软件.加载中..") : QStringLiteral("[更多]"));
-    }
-
-    header_.qq_button_1 =
-        widgets::place<widgets::PictureButton>(header_.header, "超级按钮_客服QQ1", QRect(782, 12, 79, 25));
-    header_.qq_button_2 =
-        widgets::place<widgets::PictureButton>(header_.header, "超级按钮_客服QQ2", QRect(872, 12, 79, 25));
-    header_.qq_button_1->set_picture(widgets::qq_button_picture());
-    header_.qq_button_2->set_picture(widgets::qq_button_picture());
+    header_ = publisher::build_header(this, settings.publisher.support_qq_caption);
 }
 
 void MainWindow::build_body() {
@@ -196,7 +164,7 @@ void MainWindow::build_body() {
 }
 
 void MainWindow::build_footer() {
-    header_.footer = widgets::place<widgets::ShapeBox>(this, "外形框_分割线", QRect(0, 563, 957, 30));
+    header_.footer = publisher::build_footer_bar(this);
     contact_button_ =
         widgets::place<widgets::PictureButton>(header_.footer, "超级按钮_联系我们", QRect(224, 3, 128, 24));
     contact_button_->setText(QStringLiteral("有问题请联系我们"));

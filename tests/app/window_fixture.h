@@ -24,6 +24,8 @@ protected:
         settings.product_title = QStringLiteral("测试标题");
         settings.keyword_service_host = service.host();
         settings.publisher.support_qq_caption = "12345";
+        settings.publisher.support_qq_1 = "111";
+        settings.publisher.support_qq_2 = "222";
         window = std::make_unique<app::MainWindow>(settings, qq_contact, recording_hooks(messages));
     }
 

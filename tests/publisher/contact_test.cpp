@@ -2,9 +2,7 @@
 #include "publisher/about_window.h"
 #include "widgets/shape_box.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QTimer>
 
 namespace {
 
@@ -14,18 +12,8 @@ TEST(QqContact, BuildsTheStatusPictureAndChatAddresses) {
     EXPECT_EQ(contact.chat_address("12345"), "http://qq.example/msgrd?v=3&uin=12345");
 }
 
-TEST_F(HeaderTest, QqButtonsOpenAChatWithTheirSupportNumbers) {
-    open_window();
-    QTest::mouseClick(control<widgets::PictureButton>("超级按钮_客服QQ1"), Qt::LeftButton);
-    QTest::mouseClick(control<widgets::PictureButton>("超级按钮_客服QQ2"), Qt::LeftButton);
-    const QString service = QString::fromStdString(settings.publisher.qq_service_url);
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], QUrl(service + "/msgrd?v=3&uin=111"));
-    EXPECT_EQ(opened[1], QUrl(service + "/msgrd?v=3&uin=222"));
-}
-
 TEST_F(HeaderTest, AboutWindowHasItsControlsPlacesAndTexts) {
-    const publisher::AboutWindow about(settings.publisher);
+    const publisher::AboutWindow about(settings);
     EXPECT_EQ(about.windowTitle(), QStringLiteral("关于Varnholt软件工作室"));
     EXPECT_EQ(about.pos(), QPoint(50, 50));
     EXPECT_TRUE(about.isModal());
@@ -59,32 +47,12 @@ TEST_F(HeaderTest, AboutWindowHasItsControlsPlacesAndTexts) {
 }
 
 TEST_F(HeaderTest, AboutWindowLinksOpenTheirAddressesAndTheMailLinkWritesAMail) {
-    const publisher::AboutWindow about(settings.publisher);
+    const publisher::AboutWindow about(settings);
     for (const char* name : {"超级链接框_qq", "超级链接框2", "超级链接框_网站"})
         QTest::mouseClick(about.findChild<widgets::HyperlinkBox*>(QString::fromUtf8(name)), Qt::LeftButton);
     const std::vector<QUrl> expected = {QUrl("http://example.com/qq"), QUrl("mailto:help@example.com"),
                                         QUrl("http://example.com/")};
     EXPECT_EQ(opened, expected);
-}
-
-TEST_F(HeaderTest, ContactButtonOpensAModalAboutWindowAnewEachTime) {
-    open_window();
-    int openings = 0;
-    for (int click = 0; click < 2; ++click) {
-        QTimer::singleShot(0, [&openings] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
-            EXPECT_EQ(modal->objectName(), QStringLiteral("AboutWindow"));
-            const QWidgetList windows = QApplication::topLevelWidgets();
-            EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
-                                    [](QWidget* w) { return w->objectName() == "AboutWindow" && w->isVisible(); }),
-                      1);
-            ++openings;
-            modal->close();
-        });
-        QTest::mouseClick(control<widgets::PictureButton>("超级按钮_联系我们"), Qt::LeftButton);
-    }
-    EXPECT_EQ(openings, 2);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/main_window.h"
 #include "local_server.h"
 #include "patience.h"
+#include "publisher/header_design.h"
 #include "publisher/latest_software.h"
-#include "recording_hooks.h"
+#include "publisher/publisher_settings.h"
+#include "publisher/qq_contact.h"
 #include "web/charset.h"
 #include "widgets/hyperlink_box.h"
 #include "widgets/picture_button.h"
@@ -18,15 +19,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 
-// A shown main window and a loopback publisher site and QQ service, with the latest-software task run to its
-// end on a worker thread while this (the window's) thread serves the task's updates. Opened addresses are
-// recorded instead of launched.
+// The header controls in a shown window and a loopback publisher site and QQ service, with the latest-software
+// task run to its end on a worker thread while this (the window's) thread serves the task's updates. Opened
+// addresses are recorded instead of launched.
 class HeaderTest : public testing::Test {
 protected:
     HeaderTest() {
@@ -44,9 +43,8 @@ protected:
             }
         });
         site.start();
-        settings.product_title = QStringLiteral("标题");
-        settings.publisher = {"http://" + site.host(), "http://" + site.host(), "111", "222", "111", "help@example.com",
-                              "http://example.com/",   "http://example.com/qq"};
+        settings = {"http://" + site.host(), "http://" + site.host(), "111", "222", "111", "help@example.com",
+                    "http://example.com/",   "http://example.com/qq"};
         qq_contact = publisher::QqContact("http://" + site.host());
         widgets::set_address_handler([this](const QUrl& url) { opened.push_back(url); });
     }
@@ -65,10 +63,13 @@ protected:
         pictures_["2:" + number + ":51"] = std::move(bytes);
     }
 
-    void open_window(QSize client_size = {}) {
-        window = std::make_unique<app::MainWindow>(settings, qq_contact, recording_hooks(messages));
-        if (client_size.isValid())
-            window->setFixedSize(client_size);
+    // A plain window of the main window's client size holding the header and the footer bar as designed, so
+    // that the header task is tested without the rest of the program.
+    void open_window(QSize client_size = {959, 593}) {
+        window = std::make_unique<QWidget>();
+        window->setFixedSize(client_size);
+        controls = publisher::build_header(window.get(), settings.support_qq_caption);
+        controls.footer = publisher::build_footer_bar(window.get());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), patience_ms));
     }
@@ -76,8 +77,7 @@ protected:
     void run_task() {
         if (!window)
             open_window();
-        run_on_worker_serving_events(
-            [this] { publisher::load_latest_software(window->header_controls(), settings.publisher, qq_contact); });
+        run_on_worker_serving_events([this] { publisher::load_latest_software(controls, settings, qq_contact); });
     }
 
     template <typename Control> Control* control(const char* name) const {
@@ -99,11 +99,11 @@ protected:
     }
 
     LocalServer site;
-    app::AppSettings settings;
+    publisher::PublisherSettings settings;
     publisher::QqContact qq_contact{""};
     std::vector<QUrl> opened;
-    QStringList messages;
-    std::unique_ptr<app::MainWindow> window;
+    std::unique_ptr<QWidget> window;
+    publisher::HeaderControls controls;
 
 private:
     std::mutex mutex_;

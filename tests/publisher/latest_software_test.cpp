@@ -42,8 +42,8 @@ TEST_F(HeaderTest, FiveEntriesShowTheFirstThreeWithTheirAddressesAndWidths) {
         EXPECT_EQ(link(i + 1)->width(), expected[i].width);
     }
     EXPECT_EQ(link(4)->caption(), QStringLiteral("[更多]"));
-    EXPECT_EQ(link(4)->address(), QString::fromStdString(settings.publisher.publisher_site_url) +
-                                      QStringLiteral("/plugin.php?id=productrelease"));
+    EXPECT_EQ(link(4)->address(),
+              QString::fromStdString(settings.publisher_site_url) + QStringLiteral("/plugin.php?id=productrelease"));
 }
 
 TEST_F(HeaderTest, ExactlyThreeEntriesShowNone) {
@@ -72,7 +72,7 @@ TEST_F(HeaderTest, WithoutNetworkTheLinksKeepLoadingButAddressesAndLayoutAreSet)
     run_task();
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(link(i)->caption(), loading);
-    const QString site_url = QString::fromStdString(settings.publisher.publisher_site_url);
+    const QString site_url = QString::fromStdString(settings.publisher_site_url);
     EXPECT_EQ(control<widgets::HyperlinkBox>("超级链接框_网站")->address(), site_url + "/forum.php");
     EXPECT_EQ(link(4)->address(), site_url + "/plugin.php?id=productrelease");
     EXPECT_EQ(control<QGroupBox>("分组框_头部")->width(), window->width() - 2);
