@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_settings.h"
+#include "choose_export_file.h"
 #include "header_controls.h"
 #include "keyword_search.h"
 #include "show_message.h"
@@ -22,6 +23,10 @@ namespace publisher {
 class QqContact;
 }
 
+namespace collect {
+class CollectionActions;
+}
+
 // The program's only window: header (publisher links, QQ buttons), body (keyword box, results, lists) and
 // footer (contact button, clock). Every control carries its design name as its object name.
 class MainWindow : public QWidget {
@@ -30,6 +35,7 @@ class MainWindow : public QWidget {
 public:
     struct Hooks {
         std::function<void(const QString&)> show_message = ::show_message;
+        std::function<QString(const QString& proposed_path)> choose_export_file = ::choose_export_file;
         std::function<void()> first_activation; // once per run
         std::function<void()> about_to_be_destroyed;
     };
@@ -61,6 +67,7 @@ private:
     publisher::HeaderControls header_;
     search::SearchControls body_;
     std::unique_ptr<search::KeywordSearch> search_;
+    std::unique_ptr<collect::CollectionActions> collection_;
     QPushButton* search_button_ = nullptr;
     QPushButton* clear_button_ = nullptr;
     PictureButton* contact_button_ = nullptr;
