@@ -105,9 +105,9 @@ void BatchDialog::show_starting(int number, const QString& keyword) {
 }
 
 void BatchDialog::show_done() {
-    progress_->setValue(static_cast<int>(batch_.records().size()));
     counts_->setText(
         QStringLiteral("已完成 %1 个，蕴含商机 %2 个").arg(batch_.records().size()).arg(batch_.opportunities()));
+    progress_->setValue(static_cast<int>(batch_.records().size()));
 }
 
 void BatchDialog::show_finished(bool completed) {

@@ -3,6 +3,7 @@
 #include "batch_dialog.h"
 #include "batch_table.h"
 #include "control_rows.h"
+#include "copy_key.h"
 #include "csv_file.h"
 #include "export_file.h"
 #include "record_from_window.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QShortcut>
 #include <QTableWidget>
 
 #include <memory>
@@ -103,9 +103,7 @@ void CollectionActions::add_list_actions() {
 }
 
 void CollectionActions::add_copy_and_export(QAbstractItemView* view, const ViewTables& tables) {
-    auto* copy = new QShortcut(QKeySequence::Copy, view);
-    copy->setContext(Qt::WidgetShortcut);
-    connect(copy, &QShortcut::activated, this, [view, tables] {
+    on_copy_key(view, [view, tables] {
         QList<QStringList> rows;
         for (int row : chosen_rows(view, std::nullopt))
             rows.append(tables.row(row));
