@@ -15,7 +15,8 @@
 
 #include <memory>
 
-// A main window whose keyword service is a loopback stub and whose messages are recorded, not shown.
+// A main window whose keyword service is a loopback stub, whose messages are recorded, not shown, and whose
+// file chooser answers chosen_export_path.
 class WindowTest : public testing::Test {
 protected:
     WindowTest() {
@@ -25,6 +26,10 @@ protected:
         settings.publisher.support_qq_caption = "12345";
         MainWindow::Hooks hooks;
         hooks.show_message = [this](const QString& text) { messages.push_back(text); };
+        hooks.choose_export_file = [this](const QString& proposed_path) {
+            proposed_export_paths.push_back(proposed_path);
+            return chosen_export_path;
+        };
         window = std::make_unique<MainWindow>(settings, qq_contact, std::move(hooks));
     }
 
@@ -45,5 +50,7 @@ protected:
     KeywordServiceStub service;
     publisher::QqContact qq_contact{"http://127.0.0.1:1"};
     QStringList messages;
+    QStringList proposed_export_paths;
+    QString chosen_export_path; // empty: the user cancels the file chooser
     std::unique_ptr<MainWindow> window;
 };
