@@ -15,6 +15,7 @@ namespace {
 
 constexpr int default_pause_seconds = 2;
 constexpr int longest_pause_seconds = 3600;
+constexpr qint64 progress_interval_milliseconds = 100;
 
 template <typename Widget> Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromUtf8(name));
@@ -94,29 +95,49 @@ void BatchDialog::start() {
     progress_->setRange(0, static_cast<int>(keywords.size()));
     progress_->setValue(0);
     progress_->set_caption(QString());
+    progress_shown_.invalidate();
     set_running(true);
     batch_.start(keywords, pause_seconds_->value() * 1000);
 }
 
 void BatchDialog::show_starting(int number, const QString& keyword) {
-    progress_->set_caption(QStringLiteral("第 %1 / %2 个：").arg(number).arg(batch_.keywords().size()) + keyword);
+    if (!progress_due())
+        return;
+    show_progress(number, keyword);
     // The search blocks the event loop: paint the new caption before it starts.
     progress_->repaint();
 }
 
 void BatchDialog::show_done() {
-    counts_->setText(
-        QStringLiteral("已完成 %1 个，蕴含商机 %2 个").arg(batch_.records().size()).arg(batch_.opportunities()));
-    progress_->setValue(static_cast<int>(batch_.records().size()));
+    if (progress_due())
+        show_progress(static_cast<int>(batch_.records().size()), batch_.records().back().keyword);
 }
 
 void BatchDialog::show_finished(bool completed) {
+    if (!batch_.records().empty())
+        show_progress(static_cast<int>(batch_.records().size()), batch_.records().back().keyword);
     const QString summary =
         QStringLiteral("%1 个关键字，%2 个蕴含商机").arg(batch_.records().size()).arg(batch_.opportunities());
     counts_->setText((completed ? QStringLiteral("完成：") : QStringLiteral("已停止：")) + summary);
     set_running(false);
     if (!batch_.records().empty())
         export_->setFocus();
+}
+
+void BatchDialog::show_progress(int number, const QString& keyword) {
+    progress_->set_caption(QStringLiteral("第 %1 / %2 个：").arg(number).arg(batch_.keywords().size()) + keyword);
+    progress_->setValue(static_cast<int>(batch_.records().size()));
+    counts_->setText(
+        QStringLiteral("已完成 %1 个，蕴含商机 %2 个").arg(batch_.records().size()).arg(batch_.opportunities()));
+}
+
+// Without a pause the searches come faster than anyone reads, and painting the progress after each would cost
+// more than a tenth of the search itself.
+bool BatchDialog::progress_due() {
+    if (progress_shown_.isValid() && progress_shown_.elapsed() < progress_interval_milliseconds)
+        return false;
+    progress_shown_.start();
+    return true;
 }
 
 void BatchDialog::set_running(bool running) {

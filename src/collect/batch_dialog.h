@@ -3,6 +3,7 @@
 #include "keyword_batch.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <functional>
 #include <vector>
@@ -37,6 +38,8 @@ private:
     void show_starting(int number, const QString& keyword);
     void show_done();
     void show_finished(bool completed);
+    void show_progress(int number, const QString& keyword);
+    bool progress_due();
     void set_running(bool running);
 
     KeywordBatch batch_;
@@ -48,6 +51,7 @@ private:
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;
     QPushButton* export_ = nullptr;
+    QElapsedTimer progress_shown_;
 };
 
 } // namespace collect

@@ -75,6 +75,10 @@ TEST_F(BatchTest, FiveKeywordsSendThePostsOfFiveSingleSearchesAndExportTheirReco
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(in_dialog<QSpinBox>(dialog, "pause_seconds")->value(), 2);
+    auto* progress = in_dialog<QProgressBar>(dialog, "progress");
+    QStringList captions; // as the progress bar shows them while each search runs
+    QObject::connect(&dialog->batch(), &collect::KeywordBatch::keyword_starting, dialog,
+                     [&captions, progress] { captions.append(progress->text()); });
     start_batch(dialog);
     QLabel* counts = in_dialog<QLabel>(dialog, "counts");
     QTRY_VERIFY_WITH_TIMEOUT(counts->text().startsWith(QStringLiteral("完成")), 60000);
@@ -83,7 +87,8 @@ TEST_F(BatchTest, FiveKeywordsSendThePostsOfFiveSingleSearchesAndExportTheirReco
     EXPECT_EQ(service.requests(), single_posts);
     EXPECT_EQ(rows(), single_rows);
     EXPECT_TRUE(messages.isEmpty());
-    auto* progress = in_dialog<QProgressBar>(dialog, "progress");
+    ASSERT_EQ(captions.size(), 5);
+    EXPECT_EQ(captions[0], QStringLiteral("第 1 / 5 个：创业"));
     EXPECT_EQ(progress->value(), 5);
     EXPECT_EQ(progress->text(), QStringLiteral("第 5 / 5 个：培训"));
 
@@ -116,11 +121,10 @@ TEST_F(BatchTest, StoppingAfterTheSecondKeywordStopsBeforeTheThird) {
         service.forget_requests();
         window->show();
         collect::BatchDialog* dialog = open_batch_dialog();
-        auto* progress = in_dialog<QProgressBar>(dialog, "progress");
         // The earliest moment a user could act: the second search has just ended.
         const QMetaObject::Connection stopper =
-            QObject::connect(progress, &QProgressBar::valueChanged, dialog, [&c, dialog](int value) {
-                if (value == 2)
+            QObject::connect(&dialog->batch(), &collect::KeywordBatch::keyword_done, dialog, [&c, dialog] {
+                if (dialog->batch().records().size() == 2)
                     c.stop(dialog);
             });
         start_batch(dialog);
@@ -131,6 +135,7 @@ TEST_F(BatchTest, StoppingAfterTheSecondKeywordStopsBeforeTheThird) {
         EXPECT_EQ(service.requests(), single_posts);
         EXPECT_EQ(rows(), single_rows);
         EXPECT_EQ(in_dialog<QLabel>(dialog, "counts")->text(), QStringLiteral("已停止：2 个关键字，2 个蕴含商机"));
+        EXPECT_EQ(in_dialog<QProgressBar>(dialog, "progress")->text(), QStringLiteral("第 2 / 5 个：网店"));
         EXPECT_TRUE(in_dialog<QPushButton>(dialog, "start")->isEnabled());
         EXPECT_TRUE(messages.isEmpty());
     }
