@@ -15,7 +15,7 @@ namespace {
 
 constexpr int default_pause_seconds = 2;
 constexpr int longest_pause_seconds = 3600;
-constexpr qint64 progress_interval_milliseconds = 100;
+constexpr int progress_interval_milliseconds = 100;
 
 template <typename Widget> Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromUtf8(name));
@@ -50,6 +50,9 @@ BatchDialog::BatchDialog(KeywordBatch::Search search, ExportRecords export_recor
     connect(&batch_, &KeywordBatch::keyword_starting, this, &BatchDialog::show_starting);
     connect(&batch_, &KeywordBatch::keyword_done, this, &BatchDialog::show_done);
     connect(&batch_, &KeywordBatch::finished, this, &BatchDialog::show_finished);
+    progress_pacer_.setSingleShot(true);
+    progress_pacer_.setInterval(progress_interval_milliseconds);
+    connect(&progress_pacer_, &QTimer::timeout, this, &BatchDialog::show_held_back_progress);
     set_running(false);
 }
 
@@ -95,7 +98,6 @@ void BatchDialog::start() {
     progress_->setRange(0, static_cast<int>(keywords.size()));
     progress_->setValue(0);
     progress_->set_caption(QString());
-    progress_shown_.invalidate();
     set_running(true);
     batch_.start(keywords, pause_seconds_->value() * 1000);
 }
@@ -110,12 +112,12 @@ void BatchDialog::show_starting(int number, const QString& keyword) {
 
 void BatchDialog::show_done() {
     if (progress_due())
-        show_progress(static_cast<int>(batch_.records().size()), batch_.records().back().keyword);
+        show_latest_progress();
 }
 
 void BatchDialog::show_finished(bool completed) {
-    if (!batch_.records().empty())
-        show_progress(static_cast<int>(batch_.records().size()), batch_.records().back().keyword);
+    progress_pacer_.stop();
+    show_latest_progress();
     const QString summary =
         QStringLiteral("%1 个关键字，%2 个蕴含商机").arg(batch_.records().size()).arg(batch_.opportunities());
     counts_->setText((completed ? QStringLiteral("完成：") : QStringLiteral("已停止：")) + summary);
@@ -131,13 +133,28 @@ void BatchDialog::show_progress(int number, const QString& keyword) {
         QStringLiteral("已完成 %1 个，蕴含商机 %2 个").arg(batch_.records().size()).arg(batch_.opportunities()));
 }
 
+void BatchDialog::show_latest_progress() {
+    if (!batch_.records().empty())
+        show_progress(static_cast<int>(batch_.records().size()), batch_.records().back().keyword);
+}
+
 // Without a pause the searches come faster than anyone reads, and painting the progress after each would cost
-// more than a tenth of the search itself.
+// more than a tenth of the search itself. An update held back is shown when the interval ends.
 bool BatchDialog::progress_due() {
-    if (progress_shown_.isValid() && progress_shown_.elapsed() < progress_interval_milliseconds)
+    if (progress_pacer_.isActive()) {
+        progress_held_back_ = true;
         return false;
-    progress_shown_.start();
+    }
+    progress_pacer_.start();
     return true;
+}
+
+void BatchDialog::show_held_back_progress() {
+    if (!progress_held_back_)
+        return;
+    progress_held_back_ = false;
+    show_latest_progress();
+    progress_pacer_.start();
 }
 
 void BatchDialog::set_running(bool running) {

@@ -3,7 +3,7 @@
 #include "keyword_batch.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -39,7 +39,9 @@ private:
     void show_done();
     void show_finished(bool completed);
     void show_progress(int number, const QString& keyword);
+    void show_latest_progress();
     bool progress_due();
+    void show_held_back_progress();
     void set_running(bool running);
 
     KeywordBatch batch_;
@@ -51,7 +53,8 @@ private:
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;
     QPushButton* export_ = nullptr;
-    QElapsedTimer progress_shown_;
+    QTimer progress_pacer_;
+    bool progress_held_back_ = false;
 };
 
 } // namespace collect

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace collect {

@@ -141,6 +141,20 @@ TEST_F(BatchTest, StoppingAfterTheSecondKeywordStopsBeforeTheThird) {
     }
 }
 
+TEST_F(BatchTest, DuringThePauseTheProgressShowsTheKeywordJustDone) {
+    collect::BatchDialog* dialog = open_batch_dialog();
+    in_dialog<QPlainTextEdit>(dialog, "keyword_lines")->setPlainText(typed_keywords);
+    in_dialog<QSpinBox>(dialog, "pause_seconds")->setValue(600);
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "start"), Qt::LeftButton);
+    QLabel* counts = in_dialog<QLabel>(dialog, "counts");
+    QTRY_COMPARE_WITH_TIMEOUT(counts->text(), QStringLiteral("已完成 1 个，蕴含商机 1 个"), 60000);
+    EXPECT_EQ(in_dialog<QProgressBar>(dialog, "progress")->text(), QStringLiteral("第 1 / 5 个：创业"));
+    EXPECT_EQ(in_dialog<QProgressBar>(dialog, "progress")->value(), 1);
+    EXPECT_EQ(row_count(), 1);
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "stop"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->batch().running());
+}
+
 TEST_F(BatchTest, NothingToSearchSaysSoInTheDialog) {
     collect::BatchDialog* dialog = open_batch_dialog();
     in_dialog<QPlainTextEdit>(dialog, "keyword_lines")->setPlainText(QStringLiteral(" \n\t\n"));
