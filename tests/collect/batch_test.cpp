@@ -81,7 +81,7 @@ TEST_F(BatchTest, FiveKeywordsSendThePostsOfFiveSingleSearchesAndExportTheirReco
                      [&captions, progress] { captions.append(progress->text()); });
     start_batch(dialog);
     QLabel* counts = in_dialog<QLabel>(dialog, "counts");
-    QTRY_VERIFY_WITH_TIMEOUT(counts->text().startsWith(QStringLiteral("完成")), 60000);
+    ASSERT_TRUE(wait_for([counts] { return counts->text().startsWith(QStringLiteral("完成")); }));
 
     EXPECT_EQ(counts->text(), QStringLiteral("完成：5 个关键字，4 个蕴含商机"));
     EXPECT_EQ(service.requests(), single_posts);
@@ -128,7 +128,7 @@ TEST_F(BatchTest, StoppingAfterTheSecondKeywordStopsBeforeTheThird) {
                     c.stop(dialog);
             });
         start_batch(dialog);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->batch().running(), 60000);
+        ASSERT_TRUE(wait_for([dialog] { return !dialog->batch().running(); }));
         QObject::disconnect(stopper);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
@@ -147,7 +147,8 @@ TEST_F(BatchTest, DuringThePauseTheProgressShowsTheKeywordJustDone) {
     in_dialog<QSpinBox>(dialog, "pause_seconds")->setValue(600);
     QTest::mouseClick(in_dialog<QPushButton>(dialog, "start"), Qt::LeftButton);
     QLabel* counts = in_dialog<QLabel>(dialog, "counts");
-    QTRY_COMPARE_WITH_TIMEOUT(counts->text(), QStringLiteral("已完成 1 个，蕴含商机 1 个"), 60000);
+    ASSERT_TRUE(wait_for([counts] { return counts->text() == QStringLiteral("已完成 1 个，蕴含商机 1 个"); }))
+        << counts->text().toStdString();
     EXPECT_EQ(in_dialog<QProgressBar>(dialog, "progress")->text(), QStringLiteral("第 1 / 5 个：创业"));
     EXPECT_EQ(in_dialog<QProgressBar>(dialog, "progress")->value(), 1);
     EXPECT_EQ(row_count(), 1);

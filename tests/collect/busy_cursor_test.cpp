@@ -50,7 +50,8 @@ TEST_F(BusyCursorTest, SearchFromAKeywordListShowsTheWaitCursor) {
     QTest::mouseClick(find_control<QPushButton>(window.get(), "按钮1"), Qt::LeftButton);
     during_search.clear();
     find_control<QListWidget>(window.get(), "列表框1")->setCurrentRow(1);
-    QTRY_COMPARE(during_search.size(), std::size_t{1});
+    ASSERT_TRUE(wait_for([this] { return !during_search.empty(); }));
+    EXPECT_EQ(during_search.size(), 1u);
     EXPECT_EQ(during_search[0], Qt::WaitCursor);
     EXPECT_EQ(override_cursor(), std::nullopt);
 }

@@ -7,6 +7,11 @@
 #include <QMenu>
 #include <QTimer>
 
+bool wait_for(const std::function<bool()>& condition) {
+    constexpr int time_limit_milliseconds = 60000;
+    return QTest::qWaitFor(condition, time_limit_milliseconds);
+}
+
 std::string statistics_reply(const std::string& biznum, const std::string& totalnum) {
     return R"({"status":0,"data":{"word":"x","biznum":")" + biznum + R"(","totalnum":")" + totalnum + R"("}})";
 }

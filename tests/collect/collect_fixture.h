@@ -7,7 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
+
+// Runs the event loop until `condition` holds; false if it did not within the time limit. Qt's QTRY macros
+// report to QTest, not to GoogleTest: a time-out there would end the test silently, as a pass.
+bool wait_for(const std::function<bool()>& condition);
 
 std::string statistics_reply(const std::string& biznum, const std::string& totalnum);
 

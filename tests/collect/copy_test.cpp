@@ -91,7 +91,7 @@ TEST_F(CopyTest, RightClickOnAKeywordListEntryNeitherSelectsNorSearchesIt) {
         EXPECT_TRUE(service.requests().empty());
         // A left click still searches the entry.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre_of_row(list, 1));
-        QTRY_COMPARE(static_cast<int>(service.requests().size()), 5);
+        EXPECT_TRUE(wait_for([this] { return service.requests().size() == 5; }));
     }
 }
 
