@@ -21,8 +21,9 @@ QString file_name_part(const QString& keyword) {
 }
 
 QString documents_folder() {
+    // A file dialog would open a folder that does not exist at the working directory instead.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return documents.isEmpty() || !QDir(documents).exists() ? QDir::homePath() : documents;
 }
 
 QString failure_reason(const QString& path, const QSaveFile& file, bool opened) {

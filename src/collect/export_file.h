@@ -8,8 +8,8 @@
 
 namespace collect {
 
-// "创业_20261216-1530.csv" in the user's documents folder; characters a file name cannot hold become "_",
-// and without a keyword the name is the time alone.
+// "创业_20261216-1530.csv" in the user's documents folder (the home folder when there is none); characters a
+// file name cannot hold become "_", and without a keyword the name is the time alone.
 QString proposed_export_path(const QString& keyword, const QDateTime& now);
 
 // Writes the whole file or nothing (QSaveFile: a failed write leaves neither a half file nor a damaged

@@ -102,7 +102,7 @@ TEST_F(ExportTest, ProposesTheKeywordAndTheMinuteInTheDocumentsFolder) {
     export_from("列表框1");
     ASSERT_EQ(proposed_export_paths.size(), 2);
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
+    if (documents.isEmpty() || !QDir(documents).exists())
         documents = QDir::homePath();
     const QRegularExpression names[] = {QRegularExpression(QStringLiteral(R"(^a_b_c_\d{8}-\d{4}\.csv$)")),
                                         QRegularExpression(QStringLiteral(R"(^创业_\d{8}-\d{4}\.csv$)"))};
