@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <iterator>
+
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
