@@ -1,8 +1,10 @@
 #include "app/main_window.h"
 
+#include "app/busy_cursor.h"
 #include "app/date_time_text.h"
 #include "app/local_time.h"
 #include "app/window_accessibility.h"
+#include "collect/collection_actions.h"
 #include "publisher/about_window.h"
 #include "publisher/header_design.h"
 #include "publisher/qq_contact.h"
@@ -159,8 +161,12 @@ void MainWindow::build_body() {
     body_.regions = keyword_list(region_group, "列表框3", QRect(4, 16, 60, 438));
     body_.volumes = keyword_list(region_group, "列表框4", QRect(72, 16, 66, 438));
 
-    search_ = std::make_unique<search::KeywordSearch>(
-        search::SearchContext{body_, settings_.keyword_service_host, hooks_.show_message});
+    const search::SearchContext context{body_, settings_.keyword_service_host, [this](const QString& text) {
+                                            NormalCursor normal;
+                                            hooks_.show_message(text);
+                                        }};
+    search_ = std::make_unique<search::KeywordSearch>(context);
+    collection_ = std::make_unique<collect::CollectionActions>(context, hooks_.choose_export_file, this);
 }
 
 void MainWindow::build_footer() {
@@ -181,12 +187,19 @@ void MainWindow::build_footer() {
 }
 
 void MainWindow::connect_handlers() {
-    connect(search_button_, &QPushButton::clicked, this, [this] { search_->run_search(); });
+    connect(search_button_, &QPushButton::clicked, this, [this] {
+        BusyCursor busy;
+        search_->run_search();
+    });
     connect(clear_button_, &QPushButton::clicked, this, &MainWindow::clear_results);
     // Queued, so that the list is not emptied by the search while it is still handling the click.
     for (QListWidget* list : {body_.similar, body_.exact})
         connect(
-            list, &QListWidget::itemSelectionChanged, this, [this, list] { search_->search_from_list(list); },
+            list, &QListWidget::itemSelectionChanged, this,
+            [this, list] {
+                BusyCursor busy;
+                search_->search_from_list(list);
+            },
             Qt::QueuedConnection);
     connect(header_.qq_button_1, &QAbstractButton::clicked, this,
             [this] { qq_contact_.open_chat(settings_.publisher.support_qq_1); });
@@ -245,6 +258,7 @@ bool MainWindow::event(QEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
+    collection_->stop_batch();
     if (hooks_.about_to_be_destroyed)
         hooks_.about_to_be_destroyed();
 }

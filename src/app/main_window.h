@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_settings.h"
+#include "app/choose_export_file.h"
 #include "app/show_message.h"
 #include "publisher/header_controls.h"
 #include "search/keyword_search.h"
@@ -22,6 +23,9 @@ class PictureButton;
 namespace publisher {
 class QqContact;
 } // namespace publisher
+namespace collect {
+class CollectionActions;
+} // namespace collect
 
 namespace app {
 
@@ -33,6 +37,7 @@ class MainWindow : public QWidget {
 public:
     struct Hooks {
         std::function<void(const QString&)> show_message = app::show_message;
+        std::function<QString(const QString& proposed_path)> choose_export_file = app::choose_export_file;
         std::function<void()> first_activation; // once per run
         std::function<void()> about_to_be_destroyed;
     };
@@ -64,6 +69,7 @@ private:
     publisher::HeaderControls header_;
     search::SearchControls body_;
     std::unique_ptr<search::KeywordSearch> search_;
+    std::unique_ptr<collect::CollectionActions> collection_;
     QPushButton* search_button_ = nullptr;
     QPushButton* clear_button_ = nullptr;
     widgets::PictureButton* contact_button_ = nullptr;

@@ -25,7 +25,9 @@ public:
             server.http.Post(path, [this, path](const httplib::Request& request, httplib::Response& response) {
                 std::lock_guard lock(mutex_);
                 requests_.emplace_back(path, request.body);
-                response.set_content(replies_[path], "application/json;charset=UTF-8");
+                const auto for_body = body_replies_.find({path, request.body});
+                const std::string& reply = for_body != body_replies_.end() ? for_body->second : replies_[path];
+                response.set_content(reply, "application/json;charset=UTF-8");
             });
         }
         server.start();
@@ -34,6 +36,12 @@ public:
     void reply(const std::string& path, std::string body) {
         std::lock_guard lock(mutex_);
         replies_[path] = std::move(body);
+    }
+
+    // Answers a request with exactly this body on `path` with `body` instead of the path's reply.
+    void reply_to(const std::string& path, const std::string& request_body, std::string body) {
+        std::lock_guard lock(mutex_);
+        body_replies_[{path, request_body}] = std::move(body);
     }
 
     std::vector<std::pair<std::string, std::string>> requests() const {
@@ -53,5 +61,6 @@ public:
 private:
     mutable std::mutex mutex_;
     std::map<std::string, std::string> replies_;
+    std::map<std::pair<std::string, std::string>, std::string> body_replies_;
     std::vector<std::pair<std::string, std::string>> requests_;
 };

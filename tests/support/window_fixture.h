@@ -16,7 +16,8 @@
 
 #include <memory>
 
-// A main window whose keyword service is a loopback stub and whose messages are recorded, not shown.
+// A main window whose keyword service is a loopback stub, whose messages are recorded, not shown, and whose
+// file chooser answers chosen_export_path.
 class WindowTest : public testing::Test {
 protected:
     WindowTest() {
@@ -26,7 +27,12 @@ protected:
         settings.publisher.support_qq_caption = "12345";
         settings.publisher.support_qq_1 = "111";
         settings.publisher.support_qq_2 = "222";
-        window = std::make_unique<app::MainWindow>(settings, qq_contact, recording_hooks(messages));
+        app::MainWindow::Hooks hooks = recording_hooks(messages);
+        hooks.choose_export_file = [this](const QString& proposed_path) {
+            proposed_export_paths.push_back(proposed_path);
+            return chosen_export_path;
+        };
+        window = std::make_unique<app::MainWindow>(settings, qq_contact, std::move(hooks));
     }
 
     template <typename Control> Control* control(const char* name) const {
@@ -46,5 +52,7 @@ protected:
     KeywordServiceStub service;
     publisher::QqContact qq_contact{"http://127.0.0.1:1"};
     QStringList messages;
+    QStringList proposed_export_paths;
+    QString chosen_export_path; // empty: the user cancels the file chooser
     std::unique_ptr<app::MainWindow> window;
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "collect/keyword_record.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <vector>
+
+namespace collect {
+
+// A batch's records as a table, one row per keyword after a header row: the results view's four columns,
+// then the similar and the exact keywords joined with "、", then the regions with their volumes
+// ("广东:1200；浙江:900").
+QList<QStringList> batch_table(const std::vector<KeywordRecord>& records);
+
+} // namespace collect

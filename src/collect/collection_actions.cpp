@@ -1,0 +1,167 @@
+#include "collect/collection_actions.h"
+
+#include "collect/batch_dialog.h"
+#include "collect/batch_table.h"
+#include "collect/control_rows.h"
+#include "collect/copy_key.h"
+#include "collect/csv_file.h"
+#include "collect/export_file.h"
+#include "collect/record_from_window.h"
+#include "collect/right_click_guard.h"
+#include "collect/tab_text.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableWidget>
+
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace collect {
+
+namespace {
+
+// The row under `position` when there is one, otherwise the selected rows, in order.
+std::set<int> chosen_rows(const QAbstractItemView* view, std::optional<QPoint> position) {
+    if (position) {
+        const QModelIndex under_mouse = view->indexAt(*position);
+        if (under_mouse.isValid())
+            return {under_mouse.row()};
+    }
+    std::set<int> rows;
+    for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
+        rows.insert(index.row());
+    return rows;
+}
+
+void copy_to_clipboard(const QList<QStringList>& rows) {
+    if (!rows.isEmpty())
+        QGuiApplication::clipboard()->setText(tab_separated(rows));
+}
+
+QString entry_text(const QListWidget* list, int row) {
+    const QListWidgetItem* item = list->item(row);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+CollectionActions::CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file,
+                                     QWidget* window)
+    : controls_(window_search.controls), choose_export_file_(std::move(choose_export_file)),
+      show_message_(window_search.show_message),
+      batch_search_({window_search.controls, window_search.service_host, [](const QString&) {}}), window_(window),
+      similar_origin_(new ListOrigin(controls_.similar, controls_.keyword)),
+      exact_origin_(new ListOrigin(controls_.exact, controls_.keyword)),
+      regions_origin_(new ListOrigin(controls_.regions, controls_.keyword)) {
+    add_results_view_actions();
+    add_list_actions();
+    controls_.keyword->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(controls_.keyword, &QWidget::customContextMenuRequested, this, &CollectionActions::open_keyword_menu);
+}
+
+CollectionActions::~CollectionActions() {
+    delete batch_dialog_;
+}
+
+void CollectionActions::stop_batch() {
+    if (batch_dialog_)
+        batch_dialog_->batch().stop();
+}
+
+void CollectionActions::add_results_view_actions() {
+    QTableWidget* results = controls_.results;
+    add_copy_and_export(
+        results, {[results](int row) { return row_texts(results, row); }, [results] { return results_table(results); },
+                  [results] { return results_table(results); }, [this] { return controls_.keyword->text(); }});
+}
+
+void CollectionActions::add_list_actions() {
+    const struct {
+        QListWidget* list;
+        const char* title;
+        const ListOrigin* origin;
+    } keyword_lists[] = {{controls_.similar, "网民搜索的类似关键字", similar_origin_},
+                         {controls_.exact, "网民搜索的精确关键字", exact_origin_}};
+    for (const auto& [list, title, origin] : keyword_lists) {
+        keep_selection_on_right_click(list);
+        add_copy_and_export(list, {[list](int row) { return QStringList{entry_text(list, row)}; },
+                                   [list] { return one_per_row(list_texts(list)); },
+                                   [list, title = QString::fromUtf8(title), origin] {
+                                       return keyword_list_table(title, origin->keyword(), list);
+                                   },
+                                   [origin] { return origin->keyword(); }});
+    }
+    for (QListWidget* list : {controls_.regions, controls_.volumes})
+        add_copy_and_export(list, {[list](int row) { return QStringList{entry_text(list, row)}; },
+                                   [list] { return one_per_row(list_texts(list)); },
+                                   [this] { return regions_and_volumes_table(controls_.regions, controls_.volumes); },
+                                   [this] { return regions_origin_->keyword(); }});
+}
+
+void CollectionActions::add_copy_and_export(QAbstractItemView* view, const ViewTables& tables) {
+    on_copy_key(view, [view, tables] {
+        QList<QStringList> rows;
+        for (int row : chosen_rows(view, std::nullopt))
+            rows.append(tables.row(row));
+        copy_to_clipboard(rows);
+    });
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view, tables](QPoint position) { open_view_menu(view, tables, position); });
+}
+
+void CollectionActions::open_view_menu(QAbstractItemView* view, const ViewTables& tables, QPoint position) {
+    QList<QStringList> chosen;
+    for (int row : chosen_rows(view, position))
+        chosen.append(tables.row(row));
+    QMenu menu(view);
+    QAction* copy = menu.addAction(QStringLiteral("复制"), [chosen] { copy_to_clipboard(chosen); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(!chosen.isEmpty());
+    menu.addAction(QStringLiteral("复制全部"), [tables] { copy_to_clipboard(tables.everything()); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("导出为CSV文件…"),
+                   [this, tables] { export_table(tables.exported(), tables.keyword()); });
+    menu.exec(view->viewport()->mapToGlobal(position));
+}
+
+void CollectionActions::open_keyword_menu(QPoint position) {
+    const std::unique_ptr<QMenu> menu(controls_.keyword->createStandardContextMenu());
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("批量采集…"), this, &CollectionActions::open_batch_dialog);
+    menu->exec(controls_.keyword->mapToGlobal(position));
+}
+
+void CollectionActions::open_batch_dialog() {
+    if (!batch_dialog_)
+        batch_dialog_ = new BatchDialog([this](const QString& keyword) { return search_in_batch(keyword); },
+                                        [this](const std::vector<KeywordRecord>& records) {
+                                            export_table(batch_table(records), QStringLiteral("批量采集"));
+                                        },
+                                        window_);
+    batch_dialog_->show();
+    batch_dialog_->raise();
+    batch_dialog_->activateWindow();
+}
+
+KeywordRecord CollectionActions::search_in_batch(const QString& keyword) {
+    const int rows_before = controls_.results->rowCount();
+    controls_.keyword->setText(keyword);
+    batch_search_.run_search();
+    return record_from_window(controls_, keyword, rows_before);
+}
+
+void CollectionActions::export_table(const QList<QStringList>& rows, const QString& keyword) {
+    const QString path = choose_export_file_(proposed_export_path(keyword, QDateTime::currentDateTime()));
+    if (path.isEmpty())
+        return;
+    if (const std::optional<QString> failure = save_export(path, csv_file_bytes(rows)))
+        show_message_(*failure);
+}
+
+} // namespace collect

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "collect/keyword_batch.h"
+#include "collect/list_origin.h"
+#include "search/keyword_search.h"
+#include "search/search_context.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class QAbstractItemView;
+
+namespace collect {
+
+class BatchDialog;
+
+// Given the proposed path of a CSV file, the path the user chose; empty when the user cancelled.
+using ChooseExportFile = std::function<QString(const QString& proposed_path)>;
+
+// What takes the window's findings out of it: copy (Ctrl+C and context menus) and CSV export on the results
+// view and the four lists, and batch collection from the keyword box's context menu.
+class CollectionActions : public QObject {
+public:
+    CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file, QWidget* window);
+    ~CollectionActions() override;
+
+    // Stops a running batch after the search under way.
+    void stop_batch();
+
+private:
+    using Table = std::function<QList<QStringList>()>;
+
+    struct ViewTables {
+        std::function<QStringList(int row)> row;
+        Table everything;
+        Table exported;
+        std::function<QString()> keyword; // names the exported file
+    };
+
+    void add_copy_and_export(QAbstractItemView* view, const ViewTables& tables);
+    void add_results_view_actions();
+    void add_list_actions();
+    void open_view_menu(QAbstractItemView* view, const ViewTables& tables, QPoint position);
+    void open_keyword_menu(QPoint position);
+    void open_batch_dialog();
+    void export_table(const QList<QStringList>& rows, const QString& keyword);
+    KeywordRecord search_in_batch(const QString& keyword);
+
+    search::SearchControls controls_;
+    ChooseExportFile choose_export_file_;
+    search::ShowMessage show_message_;
+    // The search 按钮1 runs, with its messages dropped: the row's verdict says what the message would.
+    search::KeywordSearch batch_search_;
+    QWidget* window_;
+    ListOrigin* similar_origin_;
+    ListOrigin* exact_origin_;
+    ListOrigin* regions_origin_;
+    QPointer<BatchDialog> batch_dialog_;
+};
+
+} // namespace collect

@@ -1,0 +1,55 @@
+#include "collect/export_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace collect {
+
+namespace {
+
+constexpr qsizetype longest_keyword_in_name = 40;
+
+QString file_name_part(const QString& keyword) {
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString part = keyword.trimmed().left(longest_keyword_in_name);
+    for (QChar& c : part)
+        if (refused.contains(c) || c.category() == QChar::Other_Control)
+            c = u'_';
+    return part;
+}
+
+QString documents_folder() {
+    // A file dialog would open a folder that does not exist at the working directory instead.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() || !QDir(documents).exists() ? QDir::homePath() : documents;
+}
+
+QString failure_reason(const QString& path, const QSaveFile& file, bool opened) {
+    if (!QFileInfo(path).absoluteDir().exists())
+        return QStringLiteral("文件夹不存在");
+    const QString cause = opened ? QStringLiteral("写入失败，磁盘可能已满")
+                                 : QStringLiteral("无法在该文件夹中创建文件，可能没有写入权限");
+    return cause + u'（' + file.errorString() + u'）';
+}
+
+} // namespace
+
+QString proposed_export_path(const QString& keyword, const QDateTime& now) {
+    const QString time = now.toString(QStringLiteral("yyyyMMdd-HHmm"));
+    const QString name_part = file_name_part(keyword);
+    const QString name = name_part.isEmpty() ? time : name_part + u'_' + time;
+    return QDir(documents_folder()).filePath(name + QStringLiteral(".csv"));
+}
+
+std::optional<QString> save_export(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened && file.write(bytes) == bytes.size() && file.commit())
+        return std::nullopt;
+    return QStringLiteral("无法保存文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”：") +
+           failure_reason(path, file, opened) + QStringLiteral("。");
+}
+
+} // namespace collect
