@@ -223,9 +223,12 @@ TEST_F(WindowTest, RecolouringDrawsEveryComponentOfTheThreeCaptionColoursAnewFro
 TEST_F(WindowTest, TheRecolourTimerChangesTheCaptionColoursWhileTheWindowLives) {
     auto* button = control<widgets::PictureButton>("超级按钮_联系我们");
     const QColor first[] = {button->normal_colour(), button->hover_colour(), button->focus_colour()};
-    QTRY_VERIFY_WITH_TIMEOUT(button->normal_colour() != first[0] && button->hover_colour() != first[1] &&
-                                 button->focus_colour() != first[2],
-                             patience_ms);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return button->normal_colour() != first[0] && button->hover_colour() != first[1] &&
+                   button->focus_colour() != first[2];
+        },
+        patience_ms));
 }
 
 TEST_F(WindowTest, TheKeywordBoxTakesTextsOfAnyLength) {
@@ -241,7 +244,7 @@ TEST_F(WindowTest, FirstActivationFiresOnceOnly) {
     app::MainWindow activated(app::AppSettings{}, qq_contact, std::move(hooks));
     activated.show();
     activated.activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(activations, 1, patience_ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activations == 1; }, patience_ms));
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&activated, &activate);
     EXPECT_EQ(activations, 1);

@@ -47,7 +47,7 @@ TEST_F(SearchTest, SelectingAKeywordListEntrySearchesIt) {
         QListWidget* list = control<QListWidget>(list_name);
         const QString picked = list->item(1)->text();
         list->setCurrentRow(1);
-        QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(service.requests().size()), 5, patience_ms);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.requests().size() == 5; }, patience_ms));
         EXPECT_EQ(control<QLineEdit>("编辑框1")->text(), picked);
         const QByteArray encoded = picked.toUtf8().toPercentEncoding("", QByteArray(), '%');
         EXPECT_EQ(service.requests()[0].second, "word=" + encoded.toUpper().toStdString());

@@ -39,7 +39,7 @@ void escape_in_keyword_box() {
     window.activateWindow();
     auto* keyword = window.findChild<QLineEdit*>(QStringLiteral("编辑框1"));
     keyword->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), patience_ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, patience_ms));
     announce("pressing escape");
     QTest::keyClick(keyword, Qt::Key_Escape);
 }
@@ -60,7 +60,7 @@ void close_while_header_downloads() {
     app::MainWindow window(settings, qq_contact, terminating_hooks());
     window.show();
     publisher::start_latest_software_task(window.header_controls(), settings.publisher, qq_contact);
-    QTRY_VERIFY_WITH_TIMEOUT(downloading.load(), patience_ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloading.load(); }, patience_ms));
     announce("closing during download");
     window.close();
 }

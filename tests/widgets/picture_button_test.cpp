@@ -64,7 +64,7 @@ TEST(PictureButton, DrawsItsCaptionInTheColourOfItsState) {
     button.setAttribute(Qt::WA_UnderMouse, false);
     QApplication::setActiveWindow(&button);
     button.setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(button.hasFocus(), patience_ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button.hasFocus(); }, patience_ms));
     EXPECT_GT(painted_pixels(button, focus), 0);
     EXPECT_EQ(painted_pixels(button, normal) + painted_pixels(button, hover), 0);
 }
