@@ -87,7 +87,11 @@ void CollectionActions::add_list_actions() {
         const ListOrigin* origin;
     } keyword_lists[] = {{controls_.similar, "网民搜索的类似关键字", similar_origin_},
                          {controls_.exact, "网民搜索的精确关键字", exact_origin_}};
-    for (const auto& [list, title, origin] : keyword_lists) {
+    // Named copies, not a structured binding: clang 14 cannot capture a binding in a lambda.
+    for (const auto& keyword_list : keyword_lists) {
+        QListWidget* const list = keyword_list.list;
+        const char* const title = keyword_list.title;
+        const ListOrigin* const origin = keyword_list.origin;
         keep_selection_on_right_click(list);
         add_copy_and_export(list, {[list](int row) { return QStringList{entry_text(list, row)}; },
                                    [list] { return one_per_row(list_texts(list)); },
