@@ -89,8 +89,11 @@ std::string_view run_pattern(RunKind kind) {
     return kind == RunKind::ideographs ? ideograph_runs : digit_runs;
 }
 
+// The lambdas let the compiler inline the test of each byte into the loop.
 std::optional<std::vector<std::string_view>> utf8_runs(std::string_view utf8, RunKind kind) {
-    return kind == RunKind::ideographs ? runs_of(utf8, ideograph_size) : runs_of(utf8, digit_size);
+    if (kind == RunKind::ideographs)
+        return runs_of(utf8, [](std::string_view text, std::size_t at) { return ideograph_size(text, at); });
+    return runs_of(utf8, [](std::string_view text, std::size_t at) { return digit_size(text, at); });
 }
 
 } // namespace search
