@@ -1,7 +1,7 @@
-// Launches the program's probe and the minimal window's probe in turn, many times, and prints the medians of
-// launch to first paint, launch to first complete frame and peak resident memory, with their ratios.
-// Usage: launch_bench PROGRAM_PROBE MINIMAL_PROBE [RUNS]. The platform comes from the environment
-// (QT_QPA_PLATFORM, DISPLAY).
+// Launches the program's probe and each floor's probe in turn, many times, and prints the medians of launch to
+// first paint, launch to first complete frame and peak resident memory, with their ratios.
+// Usage: launch_bench PROGRAM_PROBE MINIMAL_PROBE [RUNS [REALISTIC_PROBE]]. The platform comes from the
+// environment (QT_QPA_PLATFORM, DISPLAY).
 #include "probe_run.h"
 
 #include <algorithm>
@@ -39,32 +39,39 @@ void print_row(const char* name, double ours, double floor, const char* unit) {
     std::printf("%-22s %10.1f %s %10.1f %s %8.2fx\n", name, ours, unit, floor, unit, ours / floor);
 }
 
+void print_table(int runs, const char* floor_name, const Medians& program, const Medians& floor) {
+    std::printf("medians of %d launches    program    %18s     ratio\n", runs, floor_name);
+    print_row("launch to first paint", program.first_paint_ms, floor.first_paint_ms, "ms");
+    print_row("launch to first frame", program.first_frame_ms, floor.first_frame_ms, "ms");
+    print_row("peak resident memory", program.peak_rss_mb, floor.peak_rss_mb, "MB");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM_PROBE MINIMAL_PROBE [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM_PROBE MINIMAL_PROBE [RUNS [REALISTIC_PROBE]]\n", argv[0]);
         return 2;
     }
     const int runs = argc > 3 ? std::atoi(argv[3]) : 20;
-    std::vector<ProbeRun> program_runs, minimal_runs;
-    // One launch of each, not measured, so that both start with their libraries in the page cache.
+    std::vector<std::pair<const char*, std::vector<ProbeRun>>> probes = {{argv[1], {}}, {argv[2], {}}};
+    if (argc > 4)
+        probes.push_back({argv[4], {}});
+    // One launch of each, not measured, so that all start with their libraries in the page cache.
     for (int i = -1; i < runs; ++i) {
-        for (auto [executable, results] : {std::pair{argv[1], &program_runs}, std::pair{argv[2], &minimal_runs}}) {
+        for (auto& [executable, results] : probes) {
             const std::optional<ProbeRun> run = run_probe(executable);
             if (!run) {
                 std::fprintf(stderr, "%s did not report its first frame\n", executable);
                 return 1;
             }
             if (i >= 0)
-                results->push_back(*run);
+                results.push_back(*run);
         }
     }
-    const Medians program = medians_of(program_runs);
-    const Medians minimal = medians_of(minimal_runs);
-    std::printf("medians of %d launches    program       minimal window     ratio\n", runs);
-    print_row("launch to first paint", program.first_paint_ms, minimal.first_paint_ms, "ms");
-    print_row("launch to first frame", program.first_frame_ms, minimal.first_frame_ms, "ms");
-    print_row("peak resident memory", program.peak_rss_mb, minimal.peak_rss_mb, "MB");
+    const Medians program = medians_of(probes[0].second);
+    print_table(runs, "minimal window", program, medians_of(probes[1].second));
+    if (probes.size() > 2)
+        print_table(runs, "realistic floor", program, medians_of(probes[2].second));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "search/list_filling.h"
 #include "synthetic_reply.h"
 #include "web/charset.h"
+#include "web/form_reply.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -35,7 +36,23 @@ std::unique_ptr<QListWidget> keyword_list() {
     return list;
 }
 
+// The reply as the transfer hands it over (copied, judged and cut), read as it came.
 void ours(benchmark::State& state) {
+    const std::string& reply = reply_of(state.range(0));
+    const std::unique_ptr<QListWidget> list = keyword_list();
+    for (auto _ : state) {
+        search::append_runs(list.get(), search::RunKind::ideographs,
+                            web::form_reply("Content-Type: application/json;charset=UTF-8\r\n\r\n", reply));
+        state.PauseTiming();
+        state.counters["entries"] = list->count();
+        list->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// The same reply through WebRequest's GBK text, as every reply went before and a GBK reply still goes.
+void gbk_path(benchmark::State& state) {
     const std::string& reply = reply_of(state.range(0));
     const std::unique_ptr<QListWidget> list = keyword_list();
     for (auto _ : state) {
@@ -83,5 +100,6 @@ void python3(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(ours)->ArgName("MB")->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(gbk_path)->ArgName("MB")->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(python3)->ArgName("MB")->Arg(1)->Arg(5)->Arg(10)->Iterations(5)->UseManualTime()->Unit(
     benchmark::kMillisecond);

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "search/reply_runs.h"
+
 #include <string_view>
 
 class QListWidget;
 
-namespace search {
+namespace web {
+struct FormReply;
+}
 
-// Runs of the common Chinese ideographs, and runs of ASCII digits.
-inline constexpr std::string_view ideograph_runs = R"([\u4E00-\u9FA5]+)";
-inline constexpr std::string_view digit_runs = R"(\d+)";
+namespace search {
 
 // Appends every match of `pattern` in the GBK `reply` to `list`, in order, duplicates included.
 void append_matches(QListWidget* list, std::string_view pattern, std::string_view reply);
+
+// Appends every run of `kind` in a posted reply to `list`, in order, duplicates included: the entries
+// append_matches finds in the reply's GBK text, found without converting a reply that came as UTF-8.
+void append_runs(QListWidget* list, RunKind kind, const web::FormReply& reply);
 
 // Deletes the entry at a 0-based index; an index the list does not have changes nothing.
 void delete_entry(QListWidget* list, int index);

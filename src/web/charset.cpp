@@ -3,9 +3,11 @@
 #include "web/internal/c_handle.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/utf8.h>
 
 #include <iterator>
 #include <memory>
+#include <unordered_map>
 
 namespace web {
 
@@ -80,6 +82,24 @@ std::string utf8_to_gbk(std::string_view utf8) {
 std::string utf8_to_gbk_all(std::string_view utf8) {
     Converters& converters = thread_converters();
     return convert(converters.gbk.get(), converters.utf8.get(), utf8, utf8.size());
+}
+
+// Asked of ICU itself, whose list of such characters changes between versions. A reply holds few distinct
+// characters; one made of many only makes the answers start over now and then.
+bool gbk_leaves_out(char32_t code_point) {
+    constexpr std::size_t answers_kept = 4096;
+    thread_local std::unordered_map<char32_t, bool> answers;
+    if (const auto known = answers.find(code_point); known != answers.end())
+        return known->second;
+    if (answers.size() == answers_kept)
+        answers.clear();
+    char utf8[U8_MAX_LENGTH];
+    int32_t length = 0;
+    UBool error = false;
+    U8_APPEND(utf8, length, U8_MAX_LENGTH, code_point, error);
+    const bool left_out = !error && utf8_to_gbk_all(std::string_view(utf8, static_cast<std::size_t>(length))).empty();
+    answers.emplace(code_point, left_out);
+    return left_out;
 }
 
 std::string gbk_to_utf8(std::string_view gbk) {
