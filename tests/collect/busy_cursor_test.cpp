@@ -39,8 +39,8 @@ protected:
 
 TEST_F(BusyCursorTest, SearchFromTheButtonShowsTheWaitCursorButNotOverItsMessage) {
     QTest::mouseClick(find_control<QPushButton>(window.get(), "按钮1"), Qt::LeftButton);
-    EXPECT_EQ(during_search, std::vector<std::optional<Qt::CursorShape>>({Qt::WaitCursor}));
-    EXPECT_EQ(during_message, std::vector<std::optional<Qt::CursorShape>>({Qt::ArrowCursor}));
+    EXPECT_EQ(during_search, std::vector<std::optional<Qt::CursorShape>>{Qt::WaitCursor});
+    EXPECT_EQ(during_message, std::vector<std::optional<Qt::CursorShape>>{Qt::ArrowCursor});
     EXPECT_EQ(override_cursor(), std::nullopt);
 }
 
