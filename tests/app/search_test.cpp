@@ -7,19 +7,9 @@ namespace {
 
 const QString enter_keyword = QStringLiteral("请输入需要查询的关键字");
 
-std::string statistics_reply(const std::string& biznum, const std::string& totalnum) {
-    return R"({"status":0,"data":{"word":"x","biznum":")" + biznum + R"(","totalnum":")" + totalnum + R"("}})";
-}
-
 class SearchTest : public WindowTest {
 protected:
-    SearchTest() {
-        service.reply(KeywordServiceStub::statistics, statistics_reply("50", "100"));
-        service.reply(KeywordServiceStub::similar, R"({"list":["创业项目","大学生创业","创业项目"]})");
-        service.reply(KeywordServiceStub::exact, R"({"title":"精确","list":["创业加盟","网上创业"]})");
-        service.reply(KeywordServiceStub::regions,
-                      R"({"title":"地区","code":0,"num":30,"data":[["北京",812],["广东",640],["上海",533]]})");
-    }
+    SearchTest() { service.reply_with_an_opportunity(); }
 };
 
 TEST_F(SearchTest, ClearEmptiesKeywordRowsAndListsSoTheNextSearchIsRefused) {

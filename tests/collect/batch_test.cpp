@@ -21,7 +21,7 @@ protected:
     BatchTest() {
         const QByteArray no_opportunity = QStringLiteral("测试").toUtf8().toPercentEncoding();
         service.reply_to(KeywordServiceStub::statistics, "word=" + no_opportunity.toStdString(),
-                         statistics_reply("10", "9"));
+                         KeywordServiceStub::statistics_reply("10", "9"));
         window->show();
     }
 

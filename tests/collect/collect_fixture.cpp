@@ -1,5 +1,7 @@
 #include "collect_fixture.h"
 
+#include "patience.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -8,12 +10,7 @@
 #include <QTimer>
 
 bool wait_for(const std::function<bool()>& condition) {
-    constexpr int time_limit_milliseconds = 60000;
-    return QTest::qWaitFor(condition, time_limit_milliseconds);
-}
-
-std::string statistics_reply(const std::string& biznum, const std::string& totalnum) {
-    return R"({"status":0,"data":{"word":"x","biznum":")" + biznum + R"(","totalnum":")" + totalnum + R"("}})";
+    return QTest::qWaitFor(condition, patience_ms);
 }
 
 QStringList use_context_menu(QWidget* widget, QPoint position, const QString& action_text) {
@@ -50,11 +47,7 @@ QByteArray fixture_bytes(const char* name) {
 }
 
 CollectTest::CollectTest() {
-    service.reply(KeywordServiceStub::statistics, statistics_reply("50", "100"));
-    service.reply(KeywordServiceStub::similar, R"({"list":["创业项目","大学生创业","创业项目"]})");
-    service.reply(KeywordServiceStub::exact, R"({"title":"精确","list":["创业加盟","网上创业"]})");
-    service.reply(KeywordServiceStub::regions,
-                  R"({"title":"地区","code":0,"num":30,"data":[["北京",812],["广东",640],["上海",533]]})");
+    service.reply_with_an_opportunity();
 }
 
 QByteArray CollectTest::clipboard_bytes() const {

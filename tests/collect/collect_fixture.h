@@ -14,8 +14,6 @@
 // report to QTest, not to GoogleTest: a time-out there would end the test silently, as a pass.
 bool wait_for(const std::function<bool()>& condition);
 
-std::string statistics_reply(const std::string& biznum, const std::string& totalnum);
-
 // Opens the context menu of `widget` as a right click at `position` would (for an item view, `widget` is its
 // viewport), triggers the action with the text `action_text`, and returns the texts of the menu's actions,
 // separators as empty texts.

@@ -2,6 +2,7 @@
 
 #include "local_server.h"
 #include "patience.h"
+#include "png_picture.h"
 #include "publisher/header_design.h"
 #include "publisher/latest_software.h"
 #include "publisher/publisher_settings.h"
@@ -88,15 +89,7 @@ protected:
         return control<widgets::HyperlinkBox>(("超级链接框_广告" + std::to_string(number)).c_str());
     }
 
-    static std::string png(QColor colour) {
-        QImage image(79, 25, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes.toStdString();
-    }
+    static std::string png(QColor colour) { return png_picture(colour, {79, 25}); }
 
     LocalServer site;
     publisher::PublisherSettings settings;

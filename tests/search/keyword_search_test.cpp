@@ -9,20 +9,10 @@ using Requests = std::vector<std::pair<std::string, std::string>>;
 const QString no_information = QStringLiteral("没有找到相关信息");
 const QString enter_keyword = QStringLiteral("请输入需要查询的关键字");
 
-std::string statistics_reply(const std::string& biznum, const std::string& totalnum) {
-    return R"({"status":0,"data":{"word":"x","biznum":")" + biznum + R"(","totalnum":")" + totalnum + R"("}})";
-}
-
 // A search on the six bare controls, against a service whose every reply holds results.
 class KeywordSearchTest : public BareSearchTest {
 protected:
-    KeywordSearchTest() {
-        service.reply(KeywordServiceStub::statistics, statistics_reply("50", "100"));
-        service.reply(KeywordServiceStub::similar, R"({"list":["创业项目","大学生创业","创业项目"]})");
-        service.reply(KeywordServiceStub::exact, R"({"title":"精确","list":["创业加盟","网上创业"]})");
-        service.reply(KeywordServiceStub::regions,
-                      R"({"title":"地区","code":0,"num":30,"data":[["北京",812],["广东",640],["上海",533]]})");
-    }
+    KeywordSearchTest() { service.reply_with_an_opportunity(); }
 };
 
 TEST_F(KeywordSearchTest, OpportunityFillsRowAndAllFourListsWithoutMessage) {
@@ -51,7 +41,7 @@ TEST_F(KeywordSearchTest, RequestsGoOutInOrderWithTheirExactBodies) {
 }
 
 TEST_F(KeywordSearchTest, NoOpportunityAddsARowSaysSoAndSkipsTheRelatedKeywords) {
-    service.reply(KeywordServiceStub::statistics, statistics_reply("10", "9"));
+    service.reply(KeywordServiceStub::statistics, KeywordServiceStub::statistics_reply("10", "9"));
     search();
     EXPECT_EQ(row(0), QStringList({"创业", "9", "10", "没有商机"}));
     EXPECT_EQ(messages, QStringList({no_information}));
@@ -136,7 +126,7 @@ class VerdictTest : public KeywordSearchTest, public testing::WithParamInterface
 
 TEST_P(VerdictTest, RatioOfTheTwoCountsDecides) {
     const VerdictCase& c = GetParam();
-    service.reply(KeywordServiceStub::statistics, statistics_reply(c.biznum, c.totalnum));
+    service.reply(KeywordServiceStub::statistics, KeywordServiceStub::statistics_reply(c.biznum, c.totalnum));
     search();
     ASSERT_EQ(row_count(), 1);
     EXPECT_EQ(row(0)[1], QString::fromUtf8(c.totalnum));

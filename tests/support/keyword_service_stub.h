@@ -33,6 +33,20 @@ public:
         server.start();
     }
 
+    // Replies in which the keyword holds an opportunity (100 searches, 50 with a demand) and every list has
+    // entries: similar 创业项目, 大学生创业, 创业项目; exact 创业加盟, 网上创业; regions 北京, 广东, 上海.
+    void reply_with_an_opportunity() {
+        reply(statistics, statistics_reply("50", "100"));
+        reply(similar, R"({"list":["创业项目","大学生创业","创业项目"]})");
+        reply(exact, R"({"title":"精确","list":["创业加盟","网上创业"]})");
+        reply(regions, R"({"title":"地区","code":0,"num":30,"data":[["北京",812],["广东",640],["上海",533]]})");
+    }
+
+    // A statistics record with these two counts, in the shape the service writes it.
+    static std::string statistics_reply(const std::string& biznum, const std::string& totalnum) {
+        return R"({"status":0,"data":{"word":"x","biznum":")" + biznum + R"(","totalnum":")" + totalnum + R"("}})";
+    }
+
     void reply(const std::string& path, std::string body) {
         std::lock_guard lock(mutex_);
         replies_[path] = std::move(body);

@@ -1,4 +1,5 @@
 #include "patience.h"
+#include "png_picture.h"
 #include "widgets/picture_button.h"
 
 #include <QApplication>
@@ -11,24 +12,14 @@
 
 namespace {
 
-std::string png_bytes(QColor colour, QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 TEST(PictureButton, TakesAPictureFromBytesAndKeepsItsPictureForBytesThatAreNone) {
     widgets::PictureButton button;
-    ASSERT_TRUE(button.set_picture_bytes(png_bytes(Qt::red, {79, 25})));
+    ASSERT_TRUE(button.set_picture_bytes(png_picture(Qt::red, {79, 25})));
     EXPECT_EQ(button.picture().size(), QSize(79, 25));
     EXPECT_EQ(button.picture().toImage().pixelColor(10, 10), QColor(Qt::red));
 
     const std::string not_pictures[] = {"", "GIF89a but no picture", std::string("\x89PNG\r\n\x1a\n", 8),
-                                        png_bytes(Qt::blue, {4, 4}).substr(0, 30)};
+                                        png_picture(Qt::blue, {4, 4}).substr(0, 30)};
     for (const std::string& bytes : not_pictures) {
         EXPECT_FALSE(button.set_picture_bytes(bytes));
         EXPECT_EQ(button.picture().toImage().pixelColor(10, 10), QColor(Qt::red)) << "the picture before stays";
