@@ -6,12 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=build
-# The benchmarks are built, not run, so that they cannot rot.
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON -DWITH_BENCHMARKS=ON)
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON)
 if [ "${1:-}" = "--sanitizers" ]; then
     export WITH_SANITIZERS=1
     build_dir=build-asan
     options+=(-DWITH_SANITIZERS=ON -DCMAKE_CXX_COMPILER=clang++)
+else
+    # The benchmarks are built, not run, so that they cannot rot; once is enough.
+    options+=(-DWITH_BENCHMARKS=ON)
 fi
 
 scripts/install-deps.sh

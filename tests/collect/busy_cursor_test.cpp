@@ -17,7 +17,7 @@ std::optional<Qt::CursorShape> override_cursor() {
 class BusyCursorTest : public testing::Test {
 protected:
     BusyCursorTest() {
-        service.reply(KeywordServiceStub::statistics, statistics_reply("10", "9"));
+        service.reply(KeywordServiceStub::statistics, KeywordServiceStub::statistics_reply("10", "9"));
         service.reply(KeywordServiceStub::regions, R"({"data":[["北京",812]]})");
         app::AppSettings settings;
         settings.keyword_service_host = service.host();
@@ -45,7 +45,7 @@ TEST_F(BusyCursorTest, SearchFromTheButtonShowsTheWaitCursorButNotOverItsMessage
 }
 
 TEST_F(BusyCursorTest, SearchFromAKeywordListShowsTheWaitCursor) {
-    service.reply(KeywordServiceStub::statistics, statistics_reply("50", "100"));
+    service.reply(KeywordServiceStub::statistics, KeywordServiceStub::statistics_reply("50", "100"));
     service.reply(KeywordServiceStub::similar, R"({"list":["创业项目","大学生创业"]})");
     QTest::mouseClick(find_control<QPushButton>(window.get(), "按钮1"), Qt::LeftButton);
     during_search.clear();

@@ -59,7 +59,7 @@ TEST_F(ExportTest, EachViewWritesItsFixtureBytes) {
     click("按钮1");
     type_keyword(QStringLiteral("=SUM(A1,\"x\")"));
     click("按钮1");
-    service.reply(KeywordServiceStub::statistics, statistics_reply("10", "-3"));
+    service.reply(KeywordServiceStub::statistics, KeywordServiceStub::statistics_reply("10", "-3"));
     // Runs of ideographs 地区 北京 广东, of digits 1 2 3 4 5: two regions and three volumes.
     service.reply(KeywordServiceStub::regions, "地区 北京 1 广东 2 3 4 5");
     type_keyword(QStringLiteral("-5"));
