@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class QAbstractItemModel;
 class QLineEdit;
 class QListWidget;
 
@@ -19,7 +20,7 @@ public:
 private:
     void forget_when_empty();
 
-    QListWidget* list_;
+    const QAbstractItemModel* model_;
     QString keyword_;
 };
 
