@@ -4,6 +4,7 @@
 #include "keyword_dice.h"
 #include "keyword_statistics.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -59,7 +60,8 @@ std::vector<std::string> exact_keywords(std::string_view keyword) {
     if (!keyword_statistics(keyword))
         return {};
     KeywordDice dice(keyword, "exact");
-    const int count = dice.between(6, 12);
+    // The roll stays 6 to 12 so that every keyword keeps its list; no more exact keywords than beginnings.
+    const int count = std::min(dice.between(6, 12), static_cast<int>(beginnings.size()));
     const auto heads = pick(beginnings, count, dice);
     const auto tails = pick(endings, count, dice);
     std::vector<std::string> keywords;
