@@ -128,9 +128,12 @@ std::optional<QSqlError> read_version(const QSqlDatabase& database, int& version
 
 std::optional<QSqlError> prepare_connection(const QSqlDatabase& database) {
     QSqlQuery query(database);
-    // NORMAL is durable in WAL mode up to the last commits before a power loss, and spares a sync per search.
+    // NORMAL is durable in WAL mode up to the last commits before a power loss, and spares a sync per search. A
+    // session appends at the end of the file and reads a keyword once per dialog: a page cache of 64 KiB keeps a
+    // long session's memory flat, and the system caches the file anyway.
     for (const QString& statement :
-         {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")})
+         {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
+          QStringLiteral("PRAGMA cache_size=-64")})
         if (!query.exec(statement))
             return query.lastError();
     return std::nullopt;

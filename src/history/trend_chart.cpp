@@ -43,7 +43,7 @@ QChart* trend_chart(const std::vector<SearchRecord>& records) {
     auto* opportunities = new QScatterSeries(chart);
     opportunities->setName(QString::fromUtf8(opportunity_series_name));
     opportunities->setColor(QColor(0xd0, 0x20, 0x20));
-    opportunities->setMarkerSize(12);
+    opportunities->setMarkerSize(9);
     QList<QAbstractSeries*> all_series;
     int highest = 0;
     for (const std::vector<TrendPoint>& run : runs) {
@@ -69,6 +69,7 @@ QChart* trend_chart(const std::vector<SearchRecord>& records) {
     auto* counts = new QValueAxis(chart);
     counts->setLabelFormat(QStringLiteral("%d"));
     counts->setRange(0, std::max(10, highest + highest / 10));
+    counts->applyNiceNumbers();
     if (!runs.empty()) {
         const QDate first = runs.front().front().day;
         const QDate last = runs.back().back().day;
