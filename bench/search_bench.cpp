@@ -1,13 +1,16 @@
 #include "app/main_window.h"
+#include "history/search_history.h"
 #include "local_server.h"
 #include "publisher/qq_contact.h"
 #include "standin_routes.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -66,17 +69,23 @@ private:
 // The program's window on the offscreen platform, searching the stand-in for its default keyword 创业.
 class SearchingWindow {
 public:
-    explicit SearchingWindow(const std::string& service_host) {
+    // Without `history_database`, the history lives in the data folder of the run.
+    explicit SearchingWindow(const std::string& service_host, const QString& history_database = {}) {
         app::AppSettings settings;
         settings.keyword_service_host = service_host;
         app::MainWindow::Hooks hooks;
         hooks.show_message = [this](const QString&) { ++messages_; };
+        if (!history_database.isEmpty())
+            hooks.history_database = [history_database] { return history_database; };
         window_ = std::make_unique<app::MainWindow>(settings, qq_contact_, std::move(hooks));
         window_->show();
         QApplication::processEvents();
     }
 
     void search() { control<QPushButton>("按钮1")->click(); }
+
+    bool history_is_off() const { return window_->search_history().is_off(); }
+    void forget_messages() { messages_ = 0; }
 
     // Leaves the window as it was before the search, its repaints done.
     void clear() {
@@ -106,8 +115,7 @@ RecordingStandin& shared_standin() {
     return *standin;
 }
 
-void search_from_click(benchmark::State& state) {
-    SearchingWindow window(shared_standin().server.host());
+void measure_searches(benchmark::State& state, SearchingWindow& window) {
     window.search();
     if (!window.found_opportunity()) {
         state.SkipWithError("the search did not find an opportunity");
@@ -123,6 +131,31 @@ void search_from_click(benchmark::State& state) {
     }
     state.counters["posts"] =
         static_cast<double>(shared_standin().received() - received_before) / static_cast<double>(state.iterations());
+}
+
+// Each search appends its record to the history, a file in a temporary folder.
+void search_from_click(benchmark::State& state) {
+    const QTemporaryDir folder;
+    SearchingWindow window(shared_standin().server.host(), folder.filePath(QStringLiteral("history.sqlite")));
+    measure_searches(state, window);
+}
+
+// The same with the history off: its file's folder cannot be made, as under a regular file.
+void search_from_click_history_off(benchmark::State& state) {
+    const QTemporaryDir folder;
+    if (!QFile(folder.filePath(QStringLiteral("file"))).open(QIODevice::WriteOnly)) {
+        state.SkipWithError("no file to stand in the folder's way");
+        return;
+    }
+    SearchingWindow window(shared_standin().server.host(), folder.filePath(QStringLiteral("file/history.sqlite")));
+    window.search();
+    if (!window.history_is_off()) {
+        state.SkipWithError("the history is not off");
+        return;
+    }
+    window.clear();
+    window.forget_messages();
+    measure_searches(state, window);
 }
 
 // The posts of one search as the stand-in received them.
@@ -161,4 +194,5 @@ void raw_libcurl_posts(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(search_from_click)->Unit(benchmark::kMicrosecond);
+BENCHMARK(search_from_click_history_off)->Unit(benchmark::kMicrosecond);
 BENCHMARK(raw_libcurl_posts)->Unit(benchmark::kMicrosecond);

@@ -18,10 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PUBLISHER_SITE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# dpkg-shlibdeps sees linked libraries only: the SVG icon engine that draws the window icon is a plugin. The
-# Chinese face that the window asks for after Microsoft YaHei, and Qt's translations that make its standard
+# dpkg-shlibdeps sees linked libraries only: the SVG icon engine that draws the window icon and the SQLite
+# driver of the search history are plugins. The Chinese face that the window asks for after Microsoft YaHei, and Qt's translations that make its standard
 # dialogs speak Chinese, are data the program does without.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

@@ -5,6 +5,8 @@
 #include "app/local_time.h"
 #include "app/window_accessibility.h"
 #include "collect/collection_actions.h"
+#include "collect/record_from_window.h"
+#include "history/search_history.h"
 #include "publisher/about_window.h"
 #include "publisher/header_design.h"
 #include "publisher/qq_contact.h"
@@ -161,12 +163,20 @@ void MainWindow::build_body() {
     body_.regions = keyword_list(region_group, "列表框3", QRect(4, 16, 60, 438));
     body_.volumes = keyword_list(region_group, "列表框4", QRect(72, 16, 66, 438));
 
-    const search::SearchContext context{body_, settings_.keyword_service_host, [this](const QString& text) {
-                                            NormalCursor normal;
-                                            hooks_.show_message(text);
+    const search::ShowMessage show_message = [this](const QString& text) {
+        NormalCursor normal;
+        hooks_.show_message(text);
+    };
+    history_ = std::make_unique<history::SearchHistory>(
+        history::HistoryHooks{hooks_.history_database, show_message, hooks_.confirm, hooks_.choose_export_file}, this);
+    const search::SearchContext context{body_, settings_.keyword_service_host, show_message,
+                                        [this](const QString& keyword, int rows_before) {
+                                            history_->record(collect::record_from_window(body_, keyword, rows_before));
                                         }};
     search_ = std::make_unique<search::KeywordSearch>(context);
     collection_ = std::make_unique<collect::CollectionActions>(context, hooks_.choose_export_file, this);
+    collection_->extend_results_menu(
+        [this](QMenu& menu, const QString& row_keyword) { history_->add_menu_actions(menu, row_keyword); });
 }
 
 void MainWindow::build_footer() {

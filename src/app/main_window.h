@@ -2,7 +2,9 @@
 
 #include "app/app_settings.h"
 #include "app/choose_export_file.h"
+#include "app/confirm.h"
 #include "app/show_message.h"
+#include "history/history_store.h"
 #include "publisher/header_controls.h"
 #include "search/keyword_search.h"
 
@@ -26,6 +28,9 @@ class QqContact;
 namespace collect {
 class CollectionActions;
 } // namespace collect
+namespace history {
+class SearchHistory;
+} // namespace history
 
 namespace app {
 
@@ -38,6 +43,8 @@ public:
     struct Hooks {
         std::function<void(const QString&)> show_message = app::show_message;
         std::function<QString(const QString& proposed_path)> choose_export_file = app::choose_export_file;
+        std::function<bool(const QString& question)> confirm = app::confirm;
+        std::function<QString()> history_database = history::default_database_path;
         std::function<void()> first_activation; // once per run
         std::function<void()> about_to_be_destroyed;
     };
@@ -46,6 +53,7 @@ public:
     ~MainWindow() override;
 
     const publisher::HeaderControls& header_controls() const { return header_; }
+    history::SearchHistory& search_history() const { return *history_; }
 
     void update_clock();
     void recolour_contact_button();
@@ -68,6 +76,7 @@ private:
     Hooks hooks_;
     publisher::HeaderControls header_;
     search::SearchControls body_;
+    std::unique_ptr<history::SearchHistory> history_;
     std::unique_ptr<search::KeywordSearch> search_;
     std::unique_ptr<collect::CollectionActions> collection_;
     QPushButton* search_button_ = nullptr;

@@ -4,8 +4,6 @@
 
 namespace collect {
 
-namespace {
-
 QString regions_with_volumes(const KeywordRecord& record) {
     const qsizetype count = std::max(record.regions.size(), record.volumes.size());
     QStringList pairs;
@@ -14,8 +12,6 @@ QString regions_with_volumes(const KeywordRecord& record) {
         pairs.append(record.regions.value(i) + u':' + record.volumes.value(i));
     return pairs.join(u'；');
 }
-
-} // namespace
 
 QList<QStringList> batch_table(const std::vector<KeywordRecord>& records) {
     QList<QStringList> rows{{QStringLiteral("关键字"), QStringLiteral("昨日百度查询数量"),

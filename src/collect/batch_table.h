@@ -12,6 +12,9 @@ namespace collect {
 // A batch's records as a table, one row per keyword after a header row: the results view's four columns,
 // then the similar and the exact keywords joined with "、", then the regions with their volumes
 // ("广东:1200；浙江:900").
+// The regions paired with their volumes by position: "广东:1200；浙江:900".
+QString regions_with_volumes(const KeywordRecord& record);
+
 QList<QStringList> batch_table(const std::vector<KeywordRecord>& records);
 
 } // namespace collect

@@ -53,9 +53,9 @@ QString entry_text(const QListWidget* list, int row) {
 CollectionActions::CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file,
                                      QWidget* window)
     : controls_(window_search.controls), choose_export_file_(std::move(choose_export_file)),
-      show_message_(window_search.show_message),
-      batch_search_({window_search.controls, window_search.service_host, [](const QString&) {}}), window_(window),
-      similar_origin_(new ListOrigin(controls_.similar, controls_.keyword)),
+      show_message_(window_search.show_message), batch_search_({window_search.controls, window_search.service_host,
+                                                                [](const QString&) {}, window_search.search_completed}),
+      window_(window), similar_origin_(new ListOrigin(controls_.similar, controls_.keyword)),
       exact_origin_(new ListOrigin(controls_.exact, controls_.keyword)),
       regions_origin_(new ListOrigin(controls_.regions, controls_.keyword)) {
     add_results_view_actions();
@@ -131,6 +131,11 @@ void CollectionActions::open_view_menu(QAbstractItemView* view, const ViewTables
     menu.addSeparator();
     menu.addAction(QStringLiteral("导出为CSV文件…"),
                    [this, tables] { export_table(tables.exported(), tables.keyword()); });
+    if (view == controls_.results && results_menu_addition_) {
+        const std::set<int> rows = chosen_rows(view, position);
+        results_menu_addition_(menu,
+                               rows.size() == 1 ? row_texts(controls_.results, *rows.begin()).value(0) : QString());
+    }
     menu.exec(view->viewport()->mapToGlobal(position));
 }
 

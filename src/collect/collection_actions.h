@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QMenu;
 
 namespace collect {
 
@@ -30,6 +31,11 @@ public:
 
     // Stops a running batch after the search under way.
     void stop_batch();
+
+    // Lets a layer above add its entries to the results view's context menu, given the keyword of the row
+    // under the mouse or selected (empty when there is none).
+    using MenuAddition = std::function<void(QMenu& menu, const QString& row_keyword)>;
+    void extend_results_menu(MenuAddition addition) { results_menu_addition_ = std::move(addition); }
 
 private:
     using Table = std::function<QList<QStringList>()>;
@@ -60,6 +66,7 @@ private:
     ListOrigin* exact_origin_;
     ListOrigin* regions_origin_;
     QPointer<BatchDialog> batch_dialog_;
+    MenuAddition results_menu_addition_;
 };
 
 } // namespace collect

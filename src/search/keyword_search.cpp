@@ -4,19 +4,24 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 
 namespace search {
 
 KeywordSearch::KeywordSearch(SearchContext context) : context_(std::move(context)) {}
 
 void KeywordSearch::run_search() {
-    if (context_.controls.keyword->text().isEmpty()) {
+    const QString keyword = context_.controls.keyword->text();
+    if (keyword.isEmpty()) {
         context_.show_message(QStringLiteral("请输入需要查询的关键字"));
         return;
     }
+    const int rows_before = context_.controls.results->rowCount();
     query_keyword_statistics(context_);
     query_demand_regions(context_);
     query_demand_volumes(context_);
+    if (context_.search_completed)
+        context_.search_completed(keyword, rows_before);
 }
 
 void KeywordSearch::search_from_list(QListWidget* list) {

@@ -23,10 +23,15 @@ struct SearchControls {
 
 using ShowMessage = std::function<void(const QString&)>;
 
+// A search has run all its queries: the keyword it searched and the results view's row count before it. The
+// window's row and lists are final then.
+using SearchCompleted = std::function<void(const QString& keyword, int rows_before)>;
+
 struct SearchContext {
     SearchControls controls;
     std::string service_host; // host[:port] of the keyword service
     ShowMessage show_message;
+    SearchCompleted search_completed; // may be empty
 };
 
 } // namespace search

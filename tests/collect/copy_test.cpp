@@ -74,7 +74,8 @@ TEST_F(CopyTest, MenuCopiesTheEntryUnderTheMouseOrEverything) {
         service.forget_requests();
         auto* view = control<QAbstractItemView>(c.view);
         const QStringList menu = use_context_menu(view->viewport(), centre_of_row(view, c.row), c.action);
-        EXPECT_EQ(menu, QStringList({"复制", "复制全部", "", "导出为CSV文件…"}));
+        // The results view's menu goes on with the history's entries.
+        EXPECT_EQ(menu.mid(0, 4), QStringList({"复制", "复制全部", "", "导出为CSV文件…"}));
         EXPECT_EQ(clipboard_bytes(), QByteArray(c.copied));
         EXPECT_TRUE(service.requests().empty());
     }

@@ -160,7 +160,8 @@ TEST(SearchWithoutNetwork, ShowsOneMessageNoRowAndEmptyLists) {
     QStringList messages;
     search::KeywordSearch search({{&keyword, &results, &similar, &exact, &regions, &volumes},
                                   host,
-                                  [&messages](const QString& text) { messages << text; }});
+                                  [&messages](const QString& text) { messages << text; },
+                                  {}});
     search.run_search();
     EXPECT_EQ(messages, QStringList({no_information}));
     EXPECT_EQ(results.rowCount(), 0);

@@ -10,14 +10,16 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// A main window whose keyword service is a loopback stub, whose messages are recorded, not shown, and whose
-// file chooser answers chosen_export_path.
+// A main window whose keyword service is a loopback stub, whose messages are recorded, not shown, whose file
+// chooser answers chosen_export_path, whose questions answer confirm_answer and whose history database is
+// history_path, a file in a temporary folder until a test points it elsewhere before the first search.
 class WindowTest : public testing::Test {
 protected:
     WindowTest() {
@@ -32,6 +34,11 @@ protected:
             proposed_export_paths.push_back(proposed_path);
             return chosen_export_path;
         };
+        hooks.confirm = [this](const QString& question) {
+            questions.push_back(question);
+            return confirm_answer;
+        };
+        hooks.history_database = [this] { return history_path; };
         window = std::make_unique<app::MainWindow>(settings, qq_contact, std::move(hooks));
     }
 
@@ -54,5 +61,9 @@ protected:
     QStringList messages;
     QStringList proposed_export_paths;
     QString chosen_export_path; // empty: the user cancels the file chooser
+    QStringList questions;
+    bool confirm_answer = true;
+    QTemporaryDir data_folder;
+    QString history_path = data_folder.filePath(QStringLiteral("history.sqlite"));
     std::unique_ptr<app::MainWindow> window;
 };

@@ -1,0 +1,110 @@
+#include "history/history_dialog.h"
+#include "history/history_store.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+// Opening 历史与趋势 on a keyword with 3,000 records in a history of 100,000, beside opening it on an empty history.
+namespace {
+
+constexpr int all_records = 100000;
+constexpr int keyword_records = 3000;
+constexpr int other_keywords = 999;
+
+collect::KeywordRecord search_of(const QString& keyword, int n) {
+    const bool opportunity = n % 3 != 0;
+    return {keyword,
+            QString::number(1000 + n % 500),
+            QString::number(opportunity ? 100 + n % 50 : 1100),
+            opportunity ? QStringLiteral("蕴含商机") : QStringLiteral("没有商机"),
+            {keyword + QStringLiteral("项目"), QStringLiteral("大学生") + keyword, keyword + QStringLiteral("加盟")},
+            {keyword + QStringLiteral("培训"), QStringLiteral("网上") + keyword},
+            {QStringLiteral("北京"), QStringLiteral("广东"), QStringLiteral("上海")},
+            {QStringLiteral("812"), QStringLiteral("640"), QStringLiteral("533")}};
+}
+
+// The history a heavy user builds over years: 创业 searched three times a day for 1,000 days, and 999 other
+// keywords sharing the rest. Written once per run, in one transaction.
+const QString& full_history() {
+    static const QTemporaryDir folder;
+    static const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+    static bool written = false;
+    if (written)
+        return path;
+    written = true;
+    {
+        history::Store store(path);
+        if (store.open())
+            return path;
+    }
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        database.setDatabaseName(path);
+        database.open();
+        database.transaction();
+        QSqlQuery insert(database);
+        insert.prepare(
+            QStringLiteral("INSERT INTO searches (searched_at, count_day, keyword, total, biz, verdict, similar,"
+                           " exact, regions, volumes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const QDateTime start(QDate(2024, 1, 1), QTime(8, 0));
+        for (int n = 0; n < all_records; ++n) {
+            const bool ours = n < keyword_records;
+            const QString keyword =
+                ours ? QStringLiteral("创业") : QStringLiteral("关键字") + QString::number(n % other_keywords);
+            const QDateTime at = start.addDays(ours ? n / 3 : (n / other_keywords) % 1000).addSecs((n % 3) * 3600);
+            const collect::KeywordRecord record = search_of(keyword, n);
+            for (const QVariant& value : QVariantList{
+                     at.toMSecsSinceEpoch(), at.date().addDays(-1).toString(Qt::ISODate), record.keyword, record.total,
+                     record.biz, record.verdict,
+                     QStringLiteral("[\"") + record.similar.join(QStringLiteral("\",\"")) + QStringLiteral("\"]"),
+                     QStringLiteral("[\"") + record.exact.join(QStringLiteral("\",\"")) + QStringLiteral("\"]"),
+                     QStringLiteral("[\"北京\",\"广东\",\"上海\"]"), QStringLiteral("[\"812\",\"640\",\"533\"]")})
+                insert.addBindValue(value);
+            insert.exec();
+        }
+        database.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    return path;
+}
+
+// From the dialog's construction to its first complete frame.
+void open_dialog(benchmark::State& state, const QString& path) {
+    history::Store store(path);
+    if (const std::optional<QString> failure = store.open()) {
+        state.SkipWithError(failure->toStdString().c_str());
+        return;
+    }
+    const history::HistoryDialog::Actions actions{[](const QString&) { return false; },
+                                                  [](const QString&) { return QString(); }, [](const QString&) {},
+                                                  [](const QString&) {}};
+    for (auto _ : state) {
+        auto dialog = std::make_unique<history::HistoryDialog>(store, actions, QStringLiteral("创业"), nullptr);
+        dialog->show();
+        benchmark::DoNotOptimize(dialog->grab());
+        state.PauseTiming();
+        dialog.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void open_dialog_on_3000_of_100000(benchmark::State& state) {
+    open_dialog(state, full_history());
+}
+
+void open_dialog_on_empty_history(benchmark::State& state) {
+    const QTemporaryDir folder;
+    open_dialog(state, folder.filePath(QStringLiteral("history.sqlite")));
+}
+
+} // namespace
+
+BENCHMARK(open_dialog_on_3000_of_100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(open_dialog_on_empty_history)->Unit(benchmark::kMillisecond);

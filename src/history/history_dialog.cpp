@@ -1,0 +1,238 @@
+#include "history/history_dialog.h"
+
+#include "collect/csv_file.h"
+#include "collect/export_file.h"
+#include "history/history_store.h"
+#include "history/history_table.h"
+#include "history/trend_chart.h"
+
+#include <QAbstractTableModel>
+#include <QChart>
+#include <QChartView>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace history {
+
+// One keyword's records; a row's texts are made only when the view draws it.
+class RecordsModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void set_records(std::vector<SearchRecord> records) {
+        beginResetModel();
+        records_ = std::move(records);
+        endResetModel();
+    }
+    const std::vector<SearchRecord>& records() const { return records_; }
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(records_.size()); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(headers_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        // Newest first, as the user looks for the latest search.
+        return history_row(records_[records_.size() - 1 - size_t(index.row())]).value(index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+            return {};
+        return headers_.value(section);
+    }
+
+private:
+    const QStringList headers_ = history_headers();
+    std::vector<SearchRecord> records_;
+};
+
+namespace {
+
+enum KeywordColumn { keyword_column, count_column, last_search_column };
+
+} // namespace
+
+HistoryDialog::HistoryDialog(Store& store, Actions actions, const QString& keyword, QWidget* parent)
+    : QDialog(parent), store_(store), actions_(std::move(actions)), shown_keyword_(keyword) {
+    setObjectName(QStringLiteral("历史与趋势"));
+    setWindowTitle(QStringLiteral("历史与趋势"));
+    resize(1000, 660);
+
+    filter_ = new QLineEdit(this);
+    filter_->setObjectName(QStringLiteral("筛选关键字"));
+    filter_->setPlaceholderText(QStringLiteral("筛选关键字"));
+    filter_->setClearButtonEnabled(true);
+    keywords_ = new QTableWidget(0, 3, this);
+    keywords_->setObjectName(QStringLiteral("关键字列表"));
+    keywords_->setHorizontalHeaderLabels(
+        {QStringLiteral("关键字"), QStringLiteral("记录数"), QStringLiteral("最近搜索")});
+    keywords_->verticalHeader()->setVisible(false);
+    keywords_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    keywords_->setSelectionMode(QAbstractItemView::SingleSelection);
+    keywords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    keywords_->horizontalHeader()->setSectionResizeMode(keyword_column, QHeaderView::Stretch);
+    keywords_->setColumnWidth(count_column, 56);
+    keywords_->setColumnWidth(last_search_column, 120);
+
+    chart_view_ = new QChartView(this);
+    chart_view_->setObjectName(QStringLiteral("趋势图"));
+    chart_view_->setRenderHint(QPainter::Antialiasing);
+    chart_view_->setMinimumHeight(280);
+    records_model_ = new RecordsModel(this);
+    records_view_ = new QTableView(this);
+    records_view_->setObjectName(QStringLiteral("记录表"));
+    records_view_->setModel(records_model_);
+    records_view_->verticalHeader()->setVisible(false);
+    records_view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    records_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    records_view_->horizontalHeader()->setDefaultSectionSize(110);
+    records_view_->horizontalHeader()->setStretchLastSection(true);
+    records_view_->setColumnWidth(0, 140);
+
+    export_keyword_ = new QPushButton(QStringLiteral("导出此关键字的记录…"), this);
+    auto* export_all = new QPushButton(QStringLiteral("导出全部历史…"), this);
+    delete_keyword_ = new QPushButton(QStringLiteral("删除此关键字的记录"), this);
+    auto* clear_all = new QPushButton(QStringLiteral("清空全部历史"), this);
+    auto* close = new QPushButton(QStringLiteral("关闭"), this);
+    for (QPushButton* button : {export_keyword_, export_all, delete_keyword_, clear_all, close})
+        button->setAutoDefault(false);
+
+    auto* left = new QWidget(this);
+    auto* left_layout = new QVBoxLayout(left);
+    left_layout->setContentsMargins(0, 0, 0, 0);
+    left_layout->addWidget(filter_);
+    left_layout->addWidget(keywords_);
+    auto* right = new QSplitter(Qt::Vertical, this);
+    right->addWidget(chart_view_);
+    right->addWidget(records_view_);
+    auto* panes = new QSplitter(Qt::Horizontal, this);
+    panes->addWidget(left);
+    panes->addWidget(right);
+    panes->setStretchFactor(1, 1);
+    panes->setSizes({300, 700});
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {export_keyword_, export_all, delete_keyword_, clear_all})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panes, 1);
+    layout->addLayout(buttons);
+
+    connect(filter_, &QLineEdit::textChanged, this, &HistoryDialog::apply_filter);
+    connect(keywords_, &QTableWidget::itemSelectionChanged, this, &HistoryDialog::show_selected);
+    connect(export_keyword_, &QPushButton::clicked, this,
+            [this] { export_records(records_model_->records(), shown_keyword_); });
+    connect(export_all, &QPushButton::clicked, this,
+            [this] { export_records(store_.records(), QStringLiteral("全部历史")); });
+    connect(delete_keyword_, &QPushButton::clicked, this, &HistoryDialog::delete_keyword);
+    connect(clear_all, &QPushButton::clicked, this, &HistoryDialog::clear_history);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+
+    fill_keywords();
+    show_selected();
+}
+
+void HistoryDialog::fill_keywords() {
+    const QSignalBlocker quiet(keywords_);
+    const std::vector<KeywordSummary> summaries = store_.keywords();
+    keywords_->clearContents();
+    keywords_->setRowCount(int(summaries.size()));
+    for (int row = 0; row < int(summaries.size()); ++row) {
+        const KeywordSummary& summary = summaries[size_t(row)];
+        keywords_->setItem(row, keyword_column, new QTableWidgetItem(summary.keyword));
+        auto* count = new QTableWidgetItem(QString::number(summary.records));
+        count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        keywords_->setItem(row, count_column, count);
+        keywords_->setItem(row, last_search_column,
+                           new QTableWidgetItem(summary.last_search.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+    }
+    for (int row = 0; row < keywords_->rowCount(); ++row)
+        if (keywords_->item(row, keyword_column)->text() == shown_keyword_) {
+            keywords_->selectRow(row);
+            keywords_->scrollToItem(keywords_->item(row, keyword_column));
+        }
+    apply_filter();
+}
+
+void HistoryDialog::reload() {
+    fill_keywords();
+    show_selected();
+}
+
+void HistoryDialog::apply_filter() {
+    const QString filter = filter_->text().trimmed();
+    for (int row = 0; row < keywords_->rowCount(); ++row)
+        keywords_->setRowHidden(row,
+                                !keywords_->item(row, keyword_column)->text().contains(filter, Qt::CaseInsensitive));
+}
+
+void HistoryDialog::select_keyword(const QString& keyword) {
+    filter_->clear();
+    const QList<QTableWidgetItem*> found = keywords_->findItems(keyword, Qt::MatchExactly);
+    for (const QTableWidgetItem* item : found)
+        if (item->column() == keyword_column) {
+            keywords_->selectRow(item->row());
+            keywords_->scrollToItem(item);
+        }
+}
+
+QString HistoryDialog::selected_keyword() const {
+    const QList<QTableWidgetItem*> selected = keywords_->selectedItems();
+    for (const QTableWidgetItem* item : selected)
+        if (item->column() == keyword_column && !keywords_->isRowHidden(item->row()))
+            return item->text();
+    return {};
+}
+
+void HistoryDialog::show_selected() {
+    shown_keyword_ = selected_keyword();
+    records_model_->set_records(shown_keyword_.isEmpty() ? std::vector<SearchRecord>{}
+                                                         : store_.records(shown_keyword_));
+    QChart* previous = chart_view_->chart();
+    QChart* chart = trend_chart(records_model_->records());
+    chart->setTitle(shown_keyword_.isEmpty() ? QStringLiteral("请在左侧选择关键字")
+                                             : QStringLiteral("「") + shown_keyword_ + QStringLiteral("」的趋势"));
+    chart_view_->setChart(chart);
+    delete previous;
+    export_keyword_->setEnabled(!shown_keyword_.isEmpty());
+    delete_keyword_->setEnabled(!shown_keyword_.isEmpty());
+}
+
+void HistoryDialog::export_records(const std::vector<SearchRecord>& records, const QString& name) {
+    const QString path = actions_.choose_export_file(collect::proposed_export_path(name, QDateTime::currentDateTime()));
+    if (path.isEmpty())
+        return;
+    if (const std::optional<QString> failure =
+            collect::save_export(path, collect::csv_file_bytes(history_table(records))))
+        actions_.show_message(*failure);
+}
+
+void HistoryDialog::delete_keyword() {
+    const QString keyword = shown_keyword_;
+    const QString question = QStringLiteral("删除「") + keyword + QStringLiteral("」的全部 ") +
+                             QString::number(records_model_->records().size()) +
+                             QStringLiteral(" 条记录？删除后无法恢复。");
+    if (keyword.isEmpty() || !actions_.confirm(question))
+        return;
+    if (const std::optional<QString> failure = store_.remove_keyword(keyword))
+        return actions_.store_failed(*failure);
+    reload();
+}
+
+void HistoryDialog::clear_history() {
+    if (!actions_.confirm(QStringLiteral("清空全部历史记录？删除后无法恢复。")))
+        return;
+    if (const std::optional<QString> failure = store_.clear())
+        return actions_.store_failed(*failure);
+    reload();
+}
+
+} // namespace history

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "collect/keyword_record.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace history {
+
+// One search as the history keeps it.
+struct SearchRecord {
+    QDateTime searched_at;
+    QDate count_day; // the day the two counts describe: the service answers with the day before the search
+    collect::KeywordRecord found;
+};
+
+struct KeywordSummary {
+    QString keyword;
+    int records = 0;
+    QDateTime last_search;
+};
+
+} // namespace history

@@ -1,0 +1,146 @@
+#include "history_fixture.h"
+
+#include "history/history_store.h"
+#include "history/search_history.h"
+
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+const QString opportunity = QStringLiteral("蕴含商机");
+
+class DialogTest : public HistoryTest {
+protected:
+    DialogTest() {
+        store_searches(
+            history_path,
+            {{QDateTime(QDate(2026, 12, 1), QTime(9, 0)),
+              found(QStringLiteral("创业项目"), QStringLiteral("300"), QStringLiteral("30"), opportunity)},
+             {QDateTime(QDate(2026, 12, 2), QTime(9, 5)), found(QStringLiteral("网上开店"), QStringLiteral("40"),
+                                                                QStringLiteral("41"), QStringLiteral("没有商机"))}});
+        search(QStringLiteral("创业"));
+    }
+
+    QTableWidget* keyword_list() const { return find_control<QTableWidget>(dialog(), "关键字列表"); }
+
+    // The keyword list's rows that are not filtered out.
+    QList<QStringList> visible_keywords() const {
+        QList<QStringList> rows;
+        for (int row = 0; row < keyword_list()->rowCount(); ++row)
+            if (!keyword_list()->isRowHidden(row))
+                rows.append({keyword_list()->item(row, 0)->text(), keyword_list()->item(row, 1)->text(),
+                             keyword_list()->item(row, 2)->text()});
+        return rows;
+    }
+
+    void click_in_dialog(const char* text) {
+        for (QPushButton* button : dialog()->findChildren<QPushButton*>())
+            if (button->text() == QString::fromUtf8(text))
+                return QTest::mouseClick(button, Qt::LeftButton);
+        ADD_FAILURE() << "no button " << text;
+    }
+};
+
+TEST_F(DialogTest, TheRowsMenuOpensTheTrendOfItsKeywordWithItsRecords) {
+    const QStringList menu = use_results_menu(0, QStringLiteral("查看「创业」的趋势"));
+    EXPECT_EQ(menu.mid(menu.size() - 3),
+              QStringList({QString(), QStringLiteral("历史与趋势…"), QStringLiteral("查看「创业」的趋势")}));
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(dialog()->selected_keyword(), QStringLiteral("创业"));
+    const QList<QStringList> keywords = visible_keywords();
+    ASSERT_EQ(keywords.size(), 3);
+    EXPECT_EQ(keywords[0].mid(0, 2), QStringList({QStringLiteral("创业"), QStringLiteral("1")}));
+    EXPECT_EQ(keywords[0][2], stored_records(history_path, QStringLiteral("创业"))[0].searched_at.toString(
+                                  QStringLiteral("yyyy-MM-dd HH:mm")));
+    EXPECT_EQ(keywords[1],
+              QStringList({QStringLiteral("创业项目"), QStringLiteral("1"), QStringLiteral("2026-12-01 09:00")}));
+
+    const QAbstractItemModel* records = find_control<QTableView>(dialog(), "记录表")->model();
+    ASSERT_EQ(records->rowCount(), 1);
+    EXPECT_EQ(records->index(0, 2).data().toString(), QStringLiteral("创业"));
+    EXPECT_EQ(records->index(0, 3).data().toString(), row(0)[1]);
+    EXPECT_EQ(records->index(0, 6).data().toString(), entries("列表框1").join(u'、'));
+
+    // Below the rows there is no row's keyword; a later search shows up in the open dialog.
+    EXPECT_EQ(use_results_menu(-1, QString()).mid(menu.size() - 3),
+              QStringList({QString(), QStringLiteral("历史与趋势…")}));
+    search(QStringLiteral("创业"));
+    EXPECT_EQ(visible_keywords()[0][1], QStringLiteral("2"));
+    EXPECT_EQ(records->rowCount(), 2);
+}
+
+TEST_F(DialogTest, TheFilterKeepsTheKeywordsThatHoldItsText) {
+    window->search_history().open_dialog(QString());
+    ASSERT_NE(dialog(), nullptr);
+    auto* filter = find_control<QLineEdit>(dialog(), "筛选关键字");
+    filter->setText(QStringLiteral("创业"));
+    QStringList shown;
+    for (const QStringList& keyword : visible_keywords())
+        shown.append(keyword[0]);
+    EXPECT_EQ(shown, QStringList({QStringLiteral("创业"), QStringLiteral("创业项目")}));
+    filter->setText(QStringLiteral("没有"));
+    EXPECT_TRUE(visible_keywords().isEmpty());
+}
+
+TEST_F(DialogTest, DeletingAKeywordAndClearingAskFirst) {
+    window->search_history().open_dialog(QStringLiteral("网上开店"));
+    ASSERT_NE(dialog(), nullptr);
+    confirm_answer = false;
+    click_in_dialog("删除此关键字的记录");
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("「网上开店」的全部 1 条记录"))) << questions[0].toStdString();
+    EXPECT_EQ(stored_records(history_path).size(), 3u);
+
+    confirm_answer = true;
+    click_in_dialog("删除此关键字的记录");
+    EXPECT_TRUE(stored_records(history_path, QStringLiteral("网上开店")).empty());
+    EXPECT_EQ(stored_records(history_path).size(), 2u);
+    EXPECT_EQ(visible_keywords().size(), 2);
+    EXPECT_TRUE(dialog()->selected_keyword().isEmpty());
+
+    confirm_answer = false;
+    click_in_dialog("清空全部历史");
+    EXPECT_EQ(stored_records(history_path).size(), 2u);
+    confirm_answer = true;
+    click_in_dialog("清空全部历史");
+    EXPECT_EQ(questions.size(), 4);
+    EXPECT_TRUE(stored_records(history_path).empty());
+    EXPECT_TRUE(visible_keywords().isEmpty());
+    // The history goes on after clearing.
+    search(QStringLiteral("创业"));
+    EXPECT_EQ(stored_records(history_path).size(), 1u);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DialogTest, ExportsWriteTheKeywordsRecordsAndTheWholeHistoryAsCsv) {
+    window->search_history().open_dialog(QStringLiteral("创业项目"));
+    ASSERT_NE(dialog(), nullptr);
+    const QString header = QStringLiteral("搜索时间,数据日期,关键字,昨日百度查询数量,包含明确需求数量,是否有商业机会,"
+                                          "网民搜索的类似关键字,网民搜索的精确关键字,需求地区排行及需求量\r\n");
+    const QString project_row = QStringLiteral("2026-12-01 09:00:00,2026-11-30,创业项目,300,30,蕴含商机,"
+                                               "创业项目项目、大学生创业项目,创业项目加盟,北京:812；广东:640\r\n");
+    chosen_export_path = data_folder.filePath(QStringLiteral("one.csv"));
+    click_in_dialog("导出此关键字的记录…");
+    EXPECT_EQ(file_bytes(chosen_export_path), "\xEF\xBB\xBF" + (header + project_row).toUtf8());
+    ASSERT_EQ(proposed_export_paths.size(), 1);
+    EXPECT_TRUE(QFileInfo(proposed_export_paths[0]).fileName().startsWith(QStringLiteral("创业项目_")));
+
+    chosen_export_path = data_folder.filePath(QStringLiteral("all.csv"));
+    click_in_dialog("导出全部历史…");
+    const QStringList lines = QString::fromUtf8(file_bytes(chosen_export_path)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5); // the header, three records in time order, and the empty text after the last CRLF
+    EXPECT_EQ(lines[1] + QStringLiteral("\r\n"), project_row);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("2026-12-02 09:05:00,2026-12-01,网上开店,40,41,没有商机,")));
+    EXPECT_TRUE(lines[3].contains(QStringLiteral(",创业,") + row(0)[1] + u','));
+
+    // A file that cannot be written is reported, and the dialog stays.
+    chosen_export_path = data_folder.filePath(QStringLiteral("no-such-folder/all.csv"));
+    click_in_dialog("导出全部历史…");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("no-such-folder"))) << messages[0].toStdString();
+    EXPECT_TRUE(dialog()->isVisible());
+}
+
+} // namespace

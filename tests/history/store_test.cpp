@@ -1,0 +1,124 @@
+#include "history_fixture.h"
+
+#include "history/history_store.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <set>
+#include <thread>
+
+namespace {
+
+class StoreTest : public testing::Test {
+protected:
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("history.sqlite"));
+};
+
+// Runs `statements` on `path` through a plain connection; the first column of the last one's rows.
+QStringList run_sql(const QString& path, const QStringList& statements) {
+    QStringList column;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        database.setDatabaseName(path);
+        EXPECT_TRUE(database.open());
+        QSqlQuery query(database);
+        for (const QString& statement : statements) {
+            EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
+            column.clear();
+            while (query.next())
+                column.append(query.value(0).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return column;
+}
+
+TEST_F(StoreTest, AFileOfTheFirstVersionIsMigratedWithItsRecordsKept) {
+    const QDateTime morning(QDate(2026, 3, 1), QTime(0, 30));
+    const QDateTime evening(QDate(2026, 3, 2), QTime(23, 59));
+    run_sql(
+        path,
+        {QStringLiteral("CREATE TABLE searches (id INTEGER PRIMARY KEY, searched_at INTEGER NOT NULL,"
+                        " keyword TEXT NOT NULL, total TEXT NOT NULL, biz TEXT NOT NULL, verdict TEXT NOT NULL,"
+                        " similar TEXT NOT NULL, exact TEXT NOT NULL, regions TEXT NOT NULL,"
+                        " volumes TEXT NOT NULL)"),
+         QStringLiteral("INSERT INTO searches VALUES (1, %1, '创业', '100', '50', '蕴含商机',"
+                        " '[\"创业项目\",\"a,\\\"b\"]', '[]', '[\"北京\"]', '[\"812\"]')")
+             .arg(morning.toMSecsSinceEpoch()),
+         QStringLiteral("INSERT INTO searches VALUES (2, %1, '创业', '9', '10', '没有商机', '[]', '[]', '[]', '[]')")
+             .arg(evening.toMSecsSinceEpoch()),
+         QStringLiteral("PRAGMA user_version = 1")});
+
+    history::Store store(path);
+    ASSERT_EQ(store.open(), std::nullopt);
+    const std::vector<history::SearchRecord> records = store.records(QStringLiteral("创业"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].searched_at, morning);
+    EXPECT_EQ(records[0].count_day, QDate(2026, 2, 28));
+    EXPECT_EQ(records[0].found.similar, QStringList({QStringLiteral("创业项目"), QStringLiteral("a,\"b")}));
+    EXPECT_EQ(records[0].found.volumes, QStringList{QStringLiteral("812")});
+    EXPECT_EQ(records[1].count_day, QDate(2026, 3, 1));
+    EXPECT_EQ(records[1].found.verdict, QStringLiteral("没有商机"));
+    ASSERT_EQ(store.append(
+                  found(QStringLiteral("网店"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("没有商机")),
+                  QDateTime::currentDateTime()),
+              std::nullopt);
+
+    EXPECT_EQ(run_sql(path, {QStringLiteral("PRAGMA user_version")}),
+              QStringList{QString::number(history::schema_version)});
+    EXPECT_EQ(run_sql(path, {QStringLiteral("PRAGMA journal_mode")}), QStringList{QStringLiteral("wal")});
+    QStringList plan;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan"));
+        database.setDatabaseName(path);
+        ASSERT_TRUE(database.open());
+        QSqlQuery query(database);
+        ASSERT_TRUE(query.exec(
+            QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM searches WHERE keyword = '创业' ORDER BY searched_at")));
+        while (query.next())
+            plan.append(query.value(3).toString());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+    EXPECT_EQ(plan, QStringList{QStringLiteral("SEARCH searches USING INDEX searches_by_keyword (keyword=?)")});
+}
+
+TEST_F(StoreTest, AFileOfANewerVersionIsLeftAloneWithAMessage) {
+    run_sql(path, {QStringLiteral("CREATE TABLE future (x)"), QStringLiteral("PRAGMA user_version = 99")});
+    const QByteArray bytes = file_bytes(path);
+    history::Store store(path);
+    const std::optional<QString> failure = store.open();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains(path)) << failure->toStdString();
+    EXPECT_TRUE(failure->contains(QStringLiteral("较新版本"))) << failure->toStdString();
+    EXPECT_EQ(file_bytes(path), bytes);
+}
+
+TEST_F(StoreTest, TwoConnectionsWritingAtOnceLoseNothing) {
+    constexpr int each = 300;
+    auto write_many = [this](const QString& keyword, std::optional<QString>* failure) {
+        history::Store store(path);
+        *failure = store.open();
+        for (int i = 0; i < each && !*failure; ++i)
+            *failure = store.append(found(keyword, QString::number(i), QStringLiteral("0"), QStringLiteral("没有商机")),
+                                    QDateTime::currentDateTime());
+    };
+    std::optional<QString> first_failure, second_failure;
+    std::thread first(write_many, QStringLiteral("甲"), &first_failure);
+    std::thread second(write_many, QStringLiteral("乙"), &second_failure);
+    first.join();
+    second.join();
+    EXPECT_EQ(first_failure, std::nullopt);
+    EXPECT_EQ(second_failure, std::nullopt);
+
+    for (const QString& keyword : {QStringLiteral("甲"), QStringLiteral("乙")}) {
+        std::set<int> totals;
+        for (const history::SearchRecord& record : stored_records(path, keyword))
+            totals.insert(record.found.total.toInt());
+        EXPECT_EQ(totals.size(), size_t(each));
+        EXPECT_EQ(*totals.rbegin(), each - 1);
+    }
+}
+
+} // namespace
