@@ -6,7 +6,9 @@
 #include "app/window_accessibility.h"
 #include "collect/collection_actions.h"
 #include "collect/record_from_window.h"
+#ifdef WITH_HISTORY
 #include "history/search_history.h"
+#endif
 #include "publisher/about_window.h"
 #include "publisher/header_design.h"
 #include "publisher/qq_contact.h"
@@ -167,16 +169,22 @@ void MainWindow::build_body() {
         NormalCursor normal;
         hooks_.show_message(text);
     };
+#ifdef WITH_HISTORY
     history_ = std::make_unique<history::SearchHistory>(
         history::HistoryHooks{hooks_.history_database, show_message, hooks_.confirm, hooks_.choose_export_file}, this);
     const search::SearchContext context{body_, settings_.keyword_service_host, show_message,
                                         [this](const QString& keyword, int rows_before) {
                                             history_->record(collect::record_from_window(body_, keyword, rows_before));
                                         }};
+#else
+    const search::SearchContext context{body_, settings_.keyword_service_host, show_message, {}};
+#endif
     search_ = std::make_unique<search::KeywordSearch>(context);
     collection_ = std::make_unique<collect::CollectionActions>(context, hooks_.choose_export_file, this);
+#ifdef WITH_HISTORY
     collection_->extend_results_menu(
         [this](QMenu& menu, const QString& row_keyword) { history_->add_menu_actions(menu, row_keyword); });
+#endif
 }
 
 void MainWindow::build_footer() {
