@@ -154,42 +154,112 @@ build_pcre2() {
     build_and_install "$tree/pcre2"
 }
 
+# TLS through Schannel: peers are checked against the Windows certificate store, no CA bundle is compiled in.
 build_curl() {
-    echo "not yet" >&2
-    return 1
+    cross_cmake -S "$(source_dir curl)" -B "$tree/curl" -DBUILD_SHARED_LIBS=ON -DBUILD_CURL_EXE=OFF \
+        -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF \
+        -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none -DCURL_ZLIB=ON -DUSE_LIBIDN2=OFF -DCURL_USE_LIBSSH2=OFF \
+        -DCURL_DISABLE_LDAP=ON
+    build_and_install "$tree/curl"
 }
 
+icu_options=(--disable-tests --disable-samples --disable-extras)
+
+# The cross build runs this build's tools (icupkg, pkgdata) to package the data for Windows.
 build_icu_host() {
-    echo "not yet" >&2
-    return 1
+    rm -rf "$tree/icu-host"
+    mkdir -p "$tree/icu-host"
+    (cd "$tree/icu-host" && "${slow[@]}" "$(source_dir icu)/source/configure" "${icu_options[@]}" &&
+        "${slow[@]}" make -j"$jobs")
+    touch "$tree/icu-host/built"
 }
 
+# With the full data (Debian's source carries it prebuilt): GBK, the converter the program needs most, is in it.
 build_icu() {
-    echo "not yet" >&2
-    return 1
+    rm -rf "$tree/icu"
+    mkdir -p "$tree/icu"
+    (cd "$tree/icu" && "${slow[@]}" "$(source_dir icu)/source/configure" "${icu_options[@]}" \
+        --host=$triplet --with-cross-build="$tree/icu-host" --prefix="$prefix" \
+        CC=$triplet-gcc-posix CXX=$triplet-g++-posix &&
+        "${slow[@]}" make -j"$jobs" && "${slow[@]}" make install)
 }
 
 # Core, Gui, Widgets and the Windows platform plugin, with the build machine's Qt tools (moc, rcc, uic) from
 # Debian. The Windows plugin needs OpenGL on and tablet events off (Debian's source lacks the bundled wintab.h).
-# Qt keeps its own copy of PCRE2 (16-bit); the program's PCRE2 is the 8-bit one above.
+# Qt keeps its own copy of PCRE2 (16-bit); the program's PCRE2 is the 8-bit one above. Left out, to save build
+# time: what the program does not use (network, SQL, XML...), the Direct2D platform plugin, FreeType (Windows
+# draws text with DirectWrite) and JPEG.
 build_qtbase() {
     cross_cmake -S "$(source_dir qt6-base)" -B "$tree/qtbase" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
         -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF \
         -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON \
-        -DFEATURE_icu=OFF -DFEATURE_system_zlib=ON -DFEATURE_system_pcre2=OFF
+        -DFEATURE_icu=OFF -DFEATURE_system_zlib=ON -DFEATURE_system_pcre2=OFF \
+        -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF
     build_and_install "$tree/qtbase"
 }
 
+# The project's own CMake, finding curl, PCRE2 and ICU through their pkg-config files in the prefix alone.
 build_program() {
-    echo "not yet" >&2
-    return 1
+    PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:/usr/$triplet/lib/pkgconfig" PKG_CONFIG_PATH="" \
+        "${slow[@]}" cmake -S "$root" -B "$program_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DMINGW_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+        -DWITH_TESTS=OFF -DWITH_STANDIN=OFF -DWARNINGS_AS_ERRORS=ON "${settings[@]}"
+    "${slow[@]}" cmake --build "$program_build" --target keyword_scout -j"$jobs"
 }
 
+# Where the DLLs of the libraries and of the MinGW runtime lie; any other DLL a binary names is Windows' own.
+dll_folders=("$prefix/bin" "$prefix/lib" "/usr/$triplet/lib" "$(dirname "$($triplet-g++-posix -print-libgcc-file-name)")")
+
+find_dll() {
+    find "${dll_folders[@]}" -maxdepth 1 -iname "$1" -print -quit 2>/dev/null
+}
+
+# Copies into folder $1 every DLL that the binaries in it need, then what those need in turn.
+copy_needed_dlls() {
+    local folder=$1 binary name found
+    local -A seen=()
+    local queue
+    mapfile -t queue < <(find "$folder" -iname '*.exe' -o -iname '*.dll')
+    while [ ${#queue[@]} -gt 0 ]; do
+        binary=${queue[0]}
+        queue=("${queue[@]:1}")
+        for name in $($triplet-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p'); do
+            [ -z "${seen[${name,,}]:-}" ] || continue
+            seen[${name,,}]=1
+            found=$(find_dll "$name")
+            if [ -z "$found" ]; then
+                echo "from Windows: $name"
+            elif [ ! -e "$folder/$(basename "$found")" ]; then
+                echo "packed: $name ($found)"
+                cp "$found" "$folder/"
+                queue+=("$folder/$(basename "$found")")
+            fi
+        done
+    done
+}
+
+# The program, the Qt platform plugin and styles, Qt's Chinese texts for its own dialogs (the message box's
+# buttons) and every DLL they need, in one folder named after the zip.
 pack() {
-    echo "not yet" >&2
-    return 1
+    local name stage
+    name=$(basename "$zip" .zip)
+    stage=$program_build/pack/$name
+    rm -rf "$program_build/pack"
+    mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
+    cp "$program_build/src/app/keyword_scout.exe" "$stage/"
+    cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
+    cp "$prefix/plugins/styles/"*.dll "$stage/styles/"
+    cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
+    printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$stage/qt.conf"
+    "$triplet-strip" "$stage/keyword_scout.exe"
+    copy_needed_dlls "$stage"
+    mkdir -p "$(dirname "$zip")"
+    rm -f "$zip"
+    (cd "$program_build/pack" && zip -r -9 -q "$zip" "$name")
+    echo "$zip: $(du -k "$zip" | cut -f1) KiB"
 }
 
 step packages false install_packages
@@ -197,7 +267,7 @@ step sources "source_entry_present && all_sources_present" \
     eval "source_entry_present || add_source_entry; fetch_sources"
 step pcre2 "[ -f '$prefix/lib/pkgconfig/libpcre2-8.pc' ]" build_pcre2
 step curl "[ -f '$prefix/lib/pkgconfig/libcurl.pc' ]" build_curl
-step icu-host "[ -f '$prefix/lib/pkgconfig/icu-uc.pc' ] || [ -f '$tree/icu-host/config/icucross.mk' ]" build_icu_host
+step icu-host "[ -f '$prefix/lib/pkgconfig/icu-uc.pc' ] || [ -f '$tree/icu-host/built' ]" build_icu_host
 step icu "[ -f '$prefix/lib/pkgconfig/icu-uc.pc' ]" build_icu
 step qtbase "[ -f '$prefix/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake' ]" build_qtbase
 step program false build_program
