@@ -163,13 +163,15 @@ build_curl() {
     build_and_install "$tree/curl"
 }
 
-icu_options=(--disable-tests --disable-samples --disable-extras)
+icu_options=(--disable-tests --disable-samples --disable-extras --disable-icuio)
 
-# The cross build runs this build's tools (icupkg, pkgdata) to package the data for Windows.
+# The cross build runs this build's tools (icupkg, pkgdata) to package the data for Windows. They only repack
+# the prebuilt data, so they are built unoptimised, which compiles faster.
 build_icu_host() {
     rm -rf "$tree/icu-host"
     mkdir -p "$tree/icu-host"
-    (cd "$tree/icu-host" && "${slow[@]}" "$(source_dir icu)/source/configure" "${icu_options[@]}" &&
+    (cd "$tree/icu-host" && "${slow[@]}" "$(source_dir icu)/source/configure" "${icu_options[@]}" \
+        CFLAGS=-O0 CXXFLAGS=-O0 &&
         "${slow[@]}" make -j"$jobs")
     touch "$tree/icu-host/built"
 }
@@ -187,8 +189,8 @@ build_icu() {
 # Core, Gui, Widgets and the Windows platform plugin, with the build machine's Qt tools (moc, rcc, uic) from
 # Debian. The Windows plugin needs OpenGL on and tablet events off (Debian's source lacks the bundled wintab.h).
 # Qt keeps its own copy of PCRE2 (16-bit); the program's PCRE2 is the 8-bit one above. Left out, to save build
-# time: what the program does not use (network, SQL, XML...), the Direct2D platform plugin, FreeType (Windows
-# draws text with DirectWrite) and JPEG.
+# time: what the program does not use (network, SQL, XML, PDF, Markdown...), the Direct2D platform plugin,
+# FreeType (Windows draws text with DirectWrite), HarfBuzz (Chinese and Latin text need no shaping) and JPEG.
 build_qtbase() {
     cross_cmake -S "$(source_dir qt6-base)" -B "$tree/qtbase" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
@@ -196,7 +198,8 @@ build_qtbase() {
         -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF \
         -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON \
         -DFEATURE_icu=OFF -DFEATURE_system_zlib=ON -DFEATURE_system_pcre2=OFF \
-        -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF
+        -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_harfbuzz=OFF -DFEATURE_jpeg=OFF -DFEATURE_pdf=OFF \
+        -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
     build_and_install "$tree/qtbase"
 }
 
