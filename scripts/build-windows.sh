@@ -4,7 +4,7 @@
 # (`apt-get source`; a deb-src entry for the archive is added when missing). Each library is installed into
 # build-windows/prefix and kept there, so a second run only rebuilds the program. Packs the program with every
 # DLL it needs, the Qt platform plugin and styles into dist/keyword-scout-win64.zip and prints how long each
-# step took. Library builds run under `nice -n 19`.
+# step took. Library builds run under `nice -n 19`, the program's under `nice -n 10`.
 #
 # Usage: scripts/build-windows.sh [--only STEP[,STEP...]] [--build-dir DIR] [--zip FILE] [-DSETTING=value ...]
 #   --only       run just these steps (packages sources pcre2 curl icu-host icu qtbase program pack); the
@@ -204,13 +204,14 @@ build_qtbase() {
 }
 
 # The project's own CMake, finding curl, PCRE2 and ICU through their pkg-config files in the prefix alone.
+# Not a library build: the usual `nice -n 10`.
 build_program() {
     PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:/usr/$triplet/lib/pkgconfig" PKG_CONFIG_PATH="" \
-        "${slow[@]}" cmake -S "$root" -B "$program_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        nice -n 10 cmake -S "$root" -B "$program_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DMINGW_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
         -DWITH_TESTS=OFF -DWITH_STANDIN=OFF -DWARNINGS_AS_ERRORS=ON "${settings[@]}"
-    "${slow[@]}" cmake --build "$program_build" --target keyword_scout -j"$jobs"
+    nice -n 10 cmake --build "$program_build" --target keyword_scout -j"$jobs"
 }
 
 # Where the DLLs of the libraries and of the MinGW runtime lie; any other DLL a binary names is Windows' own.
