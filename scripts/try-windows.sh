@@ -138,7 +138,7 @@ find_window() {
 
 # The screen cut to window $1, so that a message box over it is caught too.
 screenshot() {
-    local WIDTH HEIGHT X Y SCREEN
+    local WINDOW WIDTH HEIGHT X Y SCREEN
     eval "$(xdotool getwindowgeometry --shell "$1")"
     mkdir -p "$shots"
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
