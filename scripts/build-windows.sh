@@ -60,7 +60,11 @@ step() {
     mkdir -p "$logs"
     local started=$SECONDS
     log "$name: started $(date -u +%H:%M:%S) UTC, log $logs/$name.log"
-    if ! "$@" >"$logs/$name.log" 2>&1; then
+    # In the background, because a command tested by `if` or `||` would run with `set -e` switched off.
+    local status=0
+    ("$@") >"$logs/$name.log" 2>&1 &
+    wait $! || status=$?
+    if [ "$status" -ne 0 ]; then
         tail -n 40 "$logs/$name.log" >&2
         log "$name: FAILED after $(duration $((SECONDS - started))); the whole log is $logs/$name.log"
         exit 1
@@ -192,6 +196,10 @@ build_icu() {
 # time: what the program does not use (network, SQL, XML, PDF, Markdown...), the Direct2D platform plugin,
 # FreeType (Windows draws text with DirectWrite), HarfBuzz (Chinese and Latin text need no shaping) and JPEG.
 build_qtbase() {
+    # Qt 6.4.2 builds the DirectWrite font database only together with Direct2D, though the Windows platform
+    # plugin refers to it whenever DirectWrite 3 is on.
+    sed -i 's/CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32/CONDITION QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32/' \
+        "$(source_dir qt6-base)/src/gui/CMakeLists.txt"
     cross_cmake -S "$(source_dir qt6-base)" -B "$tree/qtbase" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
@@ -273,6 +281,6 @@ step pcre2 "[ -f '$prefix/lib/pkgconfig/libpcre2-8.pc' ]" build_pcre2
 step curl "[ -f '$prefix/lib/pkgconfig/libcurl.pc' ]" build_curl
 step icu-host "[ -f '$prefix/lib/pkgconfig/icu-uc.pc' ] || [ -f '$tree/icu-host/built' ]" build_icu_host
 step icu "[ -f '$prefix/lib/pkgconfig/icu-uc.pc' ]" build_icu
-step qtbase "[ -f '$prefix/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake' ]" build_qtbase
+step qtbase "[ -f '$prefix/plugins/platforms/qwindows.dll' ]" build_qtbase
 step program false build_program
 step pack false pack
