@@ -192,22 +192,16 @@ build_icu() {
 
 # Core, Gui, Widgets and the Windows platform plugin, with the build machine's Qt tools (moc, rcc, uic) from
 # Debian. The Windows plugin needs OpenGL on and tablet events off (Debian's source lacks the bundled wintab.h).
-# Qt keeps its own copy of PCRE2 (16-bit); the program's PCRE2 is the 8-bit one above. Left out, to save build
-# time: what the program does not use (network, SQL, XML, PDF, Markdown...), the Direct2D platform plugin,
-# FreeType (Windows draws text with DirectWrite), HarfBuzz (Chinese and Latin text need no shaping) and JPEG.
+# Qt keeps its own copy of PCRE2 (16-bit); the program's PCRE2 is the 8-bit one above. Left out: the modules
+# the program does not use. Direct2D must stay: Qt 6.4.2 compiles the DirectWrite font engine only with it, and
+# the Windows platform plugin does not link without that engine.
 build_qtbase() {
-    # Qt 6.4.2 builds the DirectWrite font database only together with Direct2D, though the Windows platform
-    # plugin refers to it whenever DirectWrite 3 is on.
-    sed -i 's/CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32/CONDITION QT_FEATURE_directwrite AND QT_FEATURE_directwrite3 AND WIN32/' \
-        "$(source_dir qt6-base)/src/gui/CMakeLists.txt"
     cross_cmake -S "$(source_dir qt6-base)" -B "$tree/qtbase" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
         -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF \
         -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON \
-        -DFEATURE_icu=OFF -DFEATURE_system_zlib=ON -DFEATURE_system_pcre2=OFF \
-        -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_harfbuzz=OFF -DFEATURE_jpeg=OFF -DFEATURE_pdf=OFF \
-        -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+        -DFEATURE_icu=OFF -DFEATURE_system_zlib=ON -DFEATURE_system_pcre2=OFF
     build_and_install "$tree/qtbase"
 }
 
