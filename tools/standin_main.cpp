@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // One line per answered request, after the announcement, so that a script can check what a client asked.
+    server.set_logger([](const httplib::Request& request, const httplib::Response&) {
+        std::printf("%s %s\n", request.method.c_str(), request.path.c_str());
+        std::fflush(stdout);
+    });
     const std::string address = "127.0.0.1:" + std::to_string(port);
     const auto seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     standin::add_routes(server, "http://" + address, seed);

@@ -1,0 +1,280 @@
+#!/usr/bin/env bash
+# Cross-builds the program for 64-bit Windows (x86_64-w64-mingw32) from Debian's archive alone: the MinGW-w64
+# compilers and zlib come as packages, PCRE2, curl, ICU and Qt base are built here from Debian's sources
+# (`apt-get source`; a deb-src entry for the archive is added when missing). Each library is installed into
+# build-windows/prefix and kept there, so a second run only rebuilds the program. Packs the program with every
+# DLL it needs, the Qt platform plugin and styles into dist/keyword-scout-win64.zip and prints how long each
+# step took. Library builds run under `nice -n 19`, the program's under `nice -n 10`.
+#
+# Usage: scripts/build-windows.sh [--only STEP[,STEP...]] [--build-dir DIR] [--zip FILE] [-DSETTING=value ...]
+#   --only       run just these steps (packages sources pcre2 curl icu-host icu qtbase program pack); the
+#                libraries' own steps may run side by side in separate invocations once pcre2 is installed
+#   --build-dir  the program's build folder (default build-windows/program)
+#   --zip        the zip to write (default dist/keyword-scout-win64.zip)
+#   -D...        the program's settings (cmake/settings.cmake), as for the Linux build
+# Environment: JOBS (default 2).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+tree=$root/build-windows
+prefix=$tree/prefix
+sources=$tree/sources
+logs=$tree/logs
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+triplet=x86_64-w64-mingw32
+jobs=${JOBS:-2}
+program_build=$tree/program
+zip=$root/dist/keyword-scout-win64.zip
+only=""
+settings=()
+
+while [ $# -gt 0 ]; do
+    case $1 in
+        --only) only=,$2, && shift 2 ;;
+        --build-dir) program_build=$(realpath -m "$2") && shift 2 ;;
+        --zip) zip=$(realpath -m "$2") && shift 2 ;;
+        -D*) settings+=("$1") && shift ;;
+        *) echo "build-windows.sh: unknown argument $1" >&2 && exit 2 ;;
+    esac
+done
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+slow=(nice -n 19)
+timings=()
+
+log() { echo "build-windows.sh: $*" >&2; }
+
+# Runs step $1 unless it was left out with --only or `$2` (a test) says its result is already there. Its output
+# goes to logs/<step>.log; on failure the log's last lines are shown.
+step() {
+    local name=$1 done_test=$2
+    shift 2
+    if [ -n "$only" ] && [[ $only != *,$name,* ]]; then
+        return 0
+    fi
+    if eval "$done_test"; then
+        timings+=("$(printf '%-9s already there' "$name")")
+        return 0
+    fi
+    mkdir -p "$logs"
+    local started=$SECONDS
+    log "$name: started $(date -u +%H:%M:%S) UTC, log $logs/$name.log"
+    # In the background, because a command tested by `if` or `||` would run with `set -e` switched off.
+    local status=0
+    ("$@") >"$logs/$name.log" 2>&1 &
+    wait $! || status=$?
+    if [ "$status" -ne 0 ]; then
+        tail -n 40 "$logs/$name.log" >&2
+        log "$name: FAILED after $(duration $((SECONDS - started))); the whole log is $logs/$name.log"
+        exit 1
+    fi
+    timings+=("$(printf '%-9s %s' "$name" "$(duration $((SECONDS - started)))")")
+    log "$name: done in $(duration $((SECONDS - started)))"
+}
+
+duration() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+
+print_timings() {
+    [ ${#timings[@]} -eq 0 ] && return 0
+    log "steps:"
+    printf '  %s\n' "${timings[@]}" >&2
+}
+trap print_timings EXIT
+
+install_packages() {
+    WITH_WINDOWS=1 "$root/scripts/install-deps.sh"
+}
+
+# A deb-src stanza beside every deb stanza of the deb822 sources, same URIs, suites and components.
+source_entry_present() {
+    grep -Eqs '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/*.sources \
+        /etc/apt/sources.list.d/*.list
+}
+
+add_source_entry() {
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             /(^|\n)Types:[^\n]*deb/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$file"
+    done | $sudo tee /etc/apt/sources.list.d/keyword-scout-src.sources >/dev/null
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee -a /etc/apt/sources.list.d/keyword-scout-src.list >/dev/null
+    fi
+    $sudo apt-get -o DPkg::Lock::Timeout=1200 update -qq
+}
+
+# The folder `apt-get source` unpacked package $1 into (its sources with Debian's patches applied).
+source_dir() {
+    find "$sources/$1" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
+
+all_sources_present() {
+    local package
+    for package in pcre2 curl icu qt6-base; do
+        [ -n "$(source_dir "$package" 2>/dev/null)" ] || return 1
+    done
+}
+
+# The newest version whose files the archive still serves: a security update's sources can be gone from a
+# mirror while its index still names them.
+fetch_source() {
+    local package=$1 version
+    rm -rf "${sources:?}/$package"
+    mkdir -p "$sources/$package"
+    for version in $(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -rV | uniq); do
+        if (cd "$sources/$package" && apt-get source -qq "$package=$version"); then
+            echo "$package: $version"
+            return 0
+        fi
+        echo "$package $version: not served, trying an older one"
+        find "$sources/$package" -mindepth 1 -delete
+    done
+    return 1
+}
+
+fetch_sources() {
+    local package
+    [ -n "$(apt-cache showsrc pcre2 2>/dev/null)" ] || $sudo apt-get -o DPkg::Lock::Timeout=1200 update -qq
+    for package in pcre2 curl icu qt6-base; do
+        fetch_source "$package"
+    done
+}
+
+# CMake for a library's own build, cross-compiling into the prefix.
+cross_cmake() {
+    "${slow[@]}" cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMINGW_PREFIX="$prefix" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release "$@"
+}
+
+build_and_install() {
+    "${slow[@]}" cmake --build "$1" -j"$jobs"
+    "${slow[@]}" cmake --install "$1"
+}
+
+build_pcre2() {
+    cross_cmake -S "$(source_dir pcre2)" -B "$tree/pcre2" -DBUILD_SHARED_LIBS=ON -DBUILD_STATIC_LIBS=OFF \
+        -DPCRE2_SUPPORT_JIT=ON -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF
+    build_and_install "$tree/pcre2"
+}
+
+# TLS through Schannel: peers are checked against the Windows certificate store, no CA bundle is compiled in.
+build_curl() {
+    cross_cmake -S "$(source_dir curl)" -B "$tree/curl" -DBUILD_SHARED_LIBS=ON -DBUILD_CURL_EXE=OFF \
+        -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF \
+        -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none -DCURL_ZLIB=ON -DUSE_LIBIDN2=OFF -DCURL_USE_LIBSSH2=OFF \
+        -DCURL_DISABLE_LDAP=ON
+    build_and_install "$tree/curl"
+}
+
+icu_options=(--disable-tests --disable-samples --disable-extras --disable-icuio)
+
+# The cross build runs this build's tools (icupkg, pkgdata) to package the data for Windows. They only repack
+# the prebuilt data, so they are built unoptimised, which compiles faster.
+build_icu_host() {
+    rm -rf "$tree/icu-host"
+    mkdir -p "$tree/icu-host"
+    (cd "$tree/icu-host" && "${slow[@]}" "$(source_dir icu)/source/configure" "${icu_options[@]}" \
+        CFLAGS=-O0 CXXFLAGS=-O0 &&
+        "${slow[@]}" make -j"$jobs")
+    touch "$tree/icu-host/built"
+}
+
+# With the full data (Debian's source carries it prebuilt): GBK, the converter the program needs most, is in it.
+build_icu() {
+    rm -rf "$tree/icu"
+    mkdir -p "$tree/icu"
+    (cd "$tree/icu" && "${slow[@]}" "$(source_dir icu)/source/configure" "${icu_options[@]}" \
+        --host=$triplet --with-cross-build="$tree/icu-host" --prefix="$prefix" \
+        CC=$triplet-gcc-posix CXX=$triplet-g++-posix &&
+        "${slow[@]}" make -j"$jobs" && "${slow[@]}" make install)
+}
+
+# Core, Gui, Widgets and the Windows platform plugin, with the build machine's Qt tools (moc, rcc, uic) from
+# Debian. The Windows plugin needs OpenGL on and tablet events off (Debian's source lacks the bundled wintab.h).
+# Qt keeps its own copy of PCRE2 (16-bit); the program's PCRE2 is the 8-bit one above. Left out: the modules
+# the program does not use. Direct2D must stay: Qt 6.4.2 compiles the DirectWrite font engine only with it, and
+# the Windows platform plugin does not link without that engine.
+build_qtbase() {
+    cross_cmake -S "$(source_dir qt6-base)" -B "$tree/qtbase" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+        -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF \
+        -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON \
+        -DFEATURE_icu=OFF -DFEATURE_system_zlib=ON -DFEATURE_system_pcre2=OFF
+    build_and_install "$tree/qtbase"
+}
+
+# The project's own CMake, finding curl, PCRE2 and ICU through their pkg-config files in the prefix alone.
+# Not a library build: the usual `nice -n 10`.
+build_program() {
+    PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:/usr/$triplet/lib/pkgconfig" PKG_CONFIG_PATH="" \
+        nice -n 10 cmake -S "$root" -B "$program_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DMINGW_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+        -DWITH_TESTS=OFF -DWITH_STANDIN=OFF -DWITH_HISTORY=OFF -DWARNINGS_AS_ERRORS=ON "${settings[@]}"
+    nice -n 10 cmake --build "$program_build" --target keyword_scout -j"$jobs"
+}
+
+# Where the DLLs of the libraries and of the MinGW runtime lie; any other DLL a binary names is Windows' own.
+dll_folders=("$prefix/bin" "$prefix/lib" "/usr/$triplet/lib" "$(dirname "$($triplet-g++-posix -print-libgcc-file-name)")")
+
+find_dll() {
+    find "${dll_folders[@]}" -maxdepth 1 -iname "$1" -print -quit 2>/dev/null
+}
+
+# Copies into folder $1 every DLL that the binaries in it need, then what those need in turn.
+copy_needed_dlls() {
+    local folder=$1 binary name found
+    local -A seen=()
+    local queue
+    mapfile -t queue < <(find "$folder" -iname '*.exe' -o -iname '*.dll')
+    while [ ${#queue[@]} -gt 0 ]; do
+        binary=${queue[0]}
+        queue=("${queue[@]:1}")
+        for name in $($triplet-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p'); do
+            [ -z "${seen[${name,,}]:-}" ] || continue
+            seen[${name,,}]=1
+            found=$(find_dll "$name")
+            if [ -z "$found" ]; then
+                echo "from Windows: $name"
+            elif [ ! -e "$folder/$(basename "$found")" ]; then
+                echo "packed: $name ($found)"
+                cp "$found" "$folder/"
+                queue+=("$folder/$(basename "$found")")
+            fi
+        done
+    done
+}
+
+# The program, the Qt platform plugin and styles, Qt's Chinese texts for its own dialogs (the message box's
+# buttons) and every DLL they need, in one folder named after the zip.
+pack() {
+    local name stage
+    name=$(basename "$zip" .zip)
+    stage=$program_build/pack/$name
+    rm -rf "$program_build/pack"
+    mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
+    cp "$program_build/src/app/keyword_scout.exe" "$stage/"
+    cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
+    cp "$prefix/plugins/styles/"*.dll "$stage/styles/"
+    cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
+    printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$stage/qt.conf"
+    "$triplet-strip" "$stage/keyword_scout.exe"
+    copy_needed_dlls "$stage"
+    mkdir -p "$(dirname "$zip")"
+    rm -f "$zip"
+    (cd "$program_build/pack" && zip -r -9 -q "$zip" "$name")
+    echo "$zip: $(du -k "$zip" | cut -f1) KiB"
+}
+
+step packages false install_packages
+step sources "source_entry_present && all_sources_present" \
+    eval "source_entry_present || add_source_entry; fetch_sources"
+step pcre2 "[ -f '$prefix/lib/pkgconfig/libpcre2-8.pc' ]" build_pcre2
+step curl "[ -f '$prefix/lib/pkgconfig/libcurl.pc' ]" build_curl
+step icu-host "[ -f '$prefix/lib/pkgconfig/icu-uc.pc' ] || [ -f '$tree/icu-host/built' ]" build_icu_host
+step icu "[ -f '$prefix/lib/pkgconfig/icu-uc.pc' ]" build_icu
+step qtbase "[ -f '$prefix/plugins/platforms/qwindows.dll' ]" build_qtbase
+step program false build_program
+step pack false pack
