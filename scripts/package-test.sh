@@ -16,25 +16,7 @@ app_pid=""
 
 log() { echo "package-test.sh: $*" >&2; }
 
-is_running() {
-    [ -n "$1" ] && kill -0 "$1" 2>/dev/null && [[ $(ps -o stat= -p "$1") != Z* ]]
-}
-
-# Runs "$@" every 0.2 s until it succeeds; fails after $1 seconds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.2
-    done
-}
-
-stop_process() {
-    is_running "$1" || return 0
-    kill "$1" 2>/dev/null || true
-    wait_for 5 eval "! is_running $1" || kill -9 "$1" 2>/dev/null || true
-}
+source "$root/scripts/process-helpers.sh"
 
 cleanup() {
     stop_process "$app_pid"

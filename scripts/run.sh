@@ -24,19 +24,7 @@ app_pid=""
 
 log() { echo "run.sh: $*" >&2; }
 
-# A child that has ended stays a zombie until it is waited for; it no longer runs.
-is_running() {
-    [ -n "$1" ] && kill -0 "$1" 2>/dev/null && [[ $(ps -o stat= -p "$1") != Z* ]]
-}
-
-stop_process() {
-    local pid=$1
-    if is_running "$pid"; then
-        kill "$pid" 2>/dev/null || true
-        wait_for 5 eval "! is_running $pid" || kill -9 "$pid" 2>/dev/null || true
-    fi
-    [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
-}
+source "$root/scripts/process-helpers.sh"
 
 cleanup() {
     stop_process "$app_pid"
@@ -46,17 +34,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-# Runs "$@" every 0.1 s until it succeeds; fails after $1 seconds.
-wait_for() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
 
 build_program() {
     "$root/scripts/install-deps.sh"

@@ -46,28 +46,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-is_running() {
-    [ -n "$1" ] && kill -0 "$1" 2>/dev/null && [[ $(ps -o stat= -p "$1") != Z* ]]
-}
-
-# Runs "$@" every 0.2 s until it succeeds; fails after $1 seconds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.2
-    done
-}
-
-stop_process() {
-    local pid=$1
-    if is_running "$pid"; then
-        kill "$pid" 2>/dev/null || true
-        wait_for 5 eval "! is_running $pid" || kill -9 "$pid" 2>/dev/null || true
-    fi
-    [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
-}
+source "$root/scripts/process-helpers.sh"
 
 cleanup() {
     stop_process "$app_pid"
