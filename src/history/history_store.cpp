@@ -1,6 +1,7 @@
 #include "history/history_store.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -182,13 +183,18 @@ std::optional<QString> Store::open() {
         return failure_message(path_, QStringLiteral("无法打开：无法创建它所在的文件夹"));
     std::optional<QSqlError> error;
     int version = 0;
-    {
+    // SQLite answers busy without waiting when waiting could deadlock, as when two programs create the file and
+    // switch it to WAL at once; the whole open is tried again until the busy timeout has passed.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        close();
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
         database.setDatabaseName(path_);
         database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(busy_timeout_ms_));
         is_open_ = true;
         error = database.open() ? migrate(database, version) : database.lastError();
-    }
+    } while (error && result_code(*error) == sqlite_busy && waited.elapsed() < busy_timeout_ms_);
     if (error)
         return failure(*error);
     if (version > schema_version) {
