@@ -217,10 +217,16 @@ build_program() {
 }
 
 # Where the DLLs of the libraries and of the MinGW runtime lie; any other DLL a binary names is Windows' own.
-dll_folders=("$prefix/bin" "$prefix/lib" "/usr/$triplet/lib" "$(dirname "$($triplet-g++-posix -print-libgcc-file-name)")")
+# Asked when packing, since the compiler may only have been installed by this run.
+dll_folders() {
+    printf '%s\n' "$prefix/bin" "$prefix/lib" "/usr/$triplet/lib" \
+        "$(dirname "$($triplet-g++-posix -print-libgcc-file-name)")"
+}
 
 find_dll() {
-    find "${dll_folders[@]}" -maxdepth 1 -iname "$1" -print -quit 2>/dev/null
+    local folders
+    mapfile -t folders < <(dll_folders)
+    find "${folders[@]}" -maxdepth 1 -iname "$1" -print -quit 2>/dev/null
 }
 
 # Copies into folder $1 every DLL that the binaries in it need, then what those need in turn.
