@@ -4,9 +4,10 @@
 #include "collect/export_file.h"
 #include "history/history_store.h"
 #include "history/history_table.h"
+#include "history/keywords_model.h"
+#include "history/records_model.h"
 #include "history/trend_chart.h"
 
-#include <QAbstractTableModel>
 #include <QChart>
 #include <QChartView>
 #include <QDialogButtonBox>
@@ -17,47 +18,9 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace history {
-
-// One keyword's records; a row's texts are made only when the view draws it.
-class RecordsModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void set_records(std::vector<SearchRecord> records) {
-        beginResetModel();
-        records_ = std::move(records);
-        endResetModel();
-    }
-    const std::vector<SearchRecord>& records() const { return records_; }
-
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(records_.size()); }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(headers_.size()); }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        // Newest first, as the user looks for the latest search.
-        return history_row(records_[records_.size() - 1 - size_t(index.row())]).value(index.column());
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
-            return {};
-        return headers_.value(section);
-    }
-
-private:
-    const QStringList headers_ = history_headers();
-    std::vector<SearchRecord> records_;
-};
-
-namespace {
-
-enum KeywordColumn { keyword_column, count_column, last_search_column };
-
-} // namespace
 
 HistoryDialog::HistoryDialog(Store& store, Actions actions, const QString& keyword, QWidget* parent)
     : QDialog(parent), store_(store), actions_(std::move(actions)), shown_keyword_(keyword) {
@@ -69,23 +32,23 @@ HistoryDialog::HistoryDialog(Store& store, Actions actions, const QString& keywo
     filter_->setObjectName(QStringLiteral("筛选关键字"));
     filter_->setPlaceholderText(QStringLiteral("筛选关键字"));
     filter_->setClearButtonEnabled(true);
-    keywords_ = new QTableWidget(0, 3, this);
+    keywords_model_ = new KeywordsModel(this);
+    keywords_ = new QTableView(this);
     keywords_->setObjectName(QStringLiteral("关键字列表"));
-    keywords_->setHorizontalHeaderLabels(
-        {QStringLiteral("关键字"), QStringLiteral("记录数"), QStringLiteral("最近搜索")});
+    keywords_->setModel(keywords_model_);
     keywords_->verticalHeader()->setVisible(false);
     keywords_->setSelectionBehavior(QAbstractItemView::SelectRows);
     keywords_->setSelectionMode(QAbstractItemView::SingleSelection);
     keywords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    keywords_->horizontalHeader()->setSectionResizeMode(keyword_column, QHeaderView::Stretch);
-    keywords_->setColumnWidth(count_column, 56);
-    keywords_->setColumnWidth(last_search_column, 120);
+    keywords_->horizontalHeader()->setSectionResizeMode(KeywordsModel::keyword_column, QHeaderView::Stretch);
+    keywords_->setColumnWidth(KeywordsModel::count_column, 56);
+    keywords_->setColumnWidth(KeywordsModel::last_search_column, 120);
 
     chart_view_ = new QChartView(this);
     chart_view_->setObjectName(QStringLiteral("趋势图"));
     chart_view_->setRenderHint(QPainter::Antialiasing);
     chart_view_->setMinimumHeight(280);
-    records_model_ = new RecordsModel(this);
+    records_model_ = new RecordsModel(store_, this);
     records_view_ = new QTableView(this);
     records_view_->setObjectName(QStringLiteral("记录表"));
     records_view_->setModel(records_model_);
@@ -127,9 +90,9 @@ HistoryDialog::HistoryDialog(Store& store, Actions actions, const QString& keywo
     layout->addLayout(buttons);
 
     connect(filter_, &QLineEdit::textChanged, this, &HistoryDialog::apply_filter);
-    connect(keywords_, &QTableWidget::itemSelectionChanged, this, &HistoryDialog::show_selected);
+    connect(keywords_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryDialog::show_selected);
     connect(export_keyword_, &QPushButton::clicked, this,
-            [this] { export_records(records_model_->records(), shown_keyword_); });
+            [this] { export_records(store_.records(shown_keyword_), shown_keyword_); });
     connect(export_all, &QPushButton::clicked, this,
             [this] { export_records(store_.records(), QStringLiteral("全部历史")); });
     connect(delete_keyword_, &QPushButton::clicked, this, &HistoryDialog::delete_keyword);
@@ -141,25 +104,18 @@ HistoryDialog::HistoryDialog(Store& store, Actions actions, const QString& keywo
 }
 
 void HistoryDialog::fill_keywords() {
-    const QSignalBlocker quiet(keywords_);
-    const std::vector<KeywordSummary> summaries = store_.keywords();
-    keywords_->clearContents();
-    keywords_->setRowCount(int(summaries.size()));
-    for (int row = 0; row < int(summaries.size()); ++row) {
-        const KeywordSummary& summary = summaries[size_t(row)];
-        keywords_->setItem(row, keyword_column, new QTableWidgetItem(summary.keyword));
-        auto* count = new QTableWidgetItem(QString::number(summary.records));
-        count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        keywords_->setItem(row, count_column, count);
-        keywords_->setItem(row, last_search_column,
-                           new QTableWidgetItem(summary.last_search.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
-    }
-    for (int row = 0; row < keywords_->rowCount(); ++row)
-        if (keywords_->item(row, keyword_column)->text() == shown_keyword_) {
-            keywords_->selectRow(row);
-            keywords_->scrollToItem(keywords_->item(row, keyword_column));
-        }
-    apply_filter();
+    keywords_model_->set_keywords(store_.keywords());
+    select_quietly(shown_keyword_);
+}
+
+bool HistoryDialog::select_quietly(const QString& keyword) {
+    const QSignalBlocker quiet(keywords_->selectionModel());
+    const QModelIndex found = keywords_model_->index(keywords_model_->row_of(keyword), KeywordsModel::keyword_column);
+    if (!found.isValid())
+        return false;
+    keywords_->selectRow(found.row());
+    keywords_->scrollTo(found);
+    return true;
 }
 
 void HistoryDialog::reload() {
@@ -167,37 +123,30 @@ void HistoryDialog::reload() {
     show_selected();
 }
 
+// A model reset drops the selection without a word: the shown keyword is selected again when the filter keeps it.
 void HistoryDialog::apply_filter() {
-    const QString filter = filter_->text().trimmed();
-    for (int row = 0; row < keywords_->rowCount(); ++row)
-        keywords_->setRowHidden(row,
-                                !keywords_->item(row, keyword_column)->text().contains(filter, Qt::CaseInsensitive));
+    keywords_model_->set_filter(filter_->text().trimmed());
+    if (!select_quietly(shown_keyword_))
+        show_selected();
 }
 
 void HistoryDialog::select_keyword(const QString& keyword) {
     filter_->clear();
-    const QList<QTableWidgetItem*> found = keywords_->findItems(keyword, Qt::MatchExactly);
-    for (const QTableWidgetItem* item : found)
-        if (item->column() == keyword_column) {
-            keywords_->selectRow(item->row());
-            keywords_->scrollToItem(item);
-        }
+    if (select_quietly(keyword))
+        show_selected();
 }
 
 QString HistoryDialog::selected_keyword() const {
-    const QList<QTableWidgetItem*> selected = keywords_->selectedItems();
-    for (const QTableWidgetItem* item : selected)
-        if (item->column() == keyword_column && !keywords_->isRowHidden(item->row()))
-            return item->text();
-    return {};
+    const QModelIndexList selected = keywords_->selectionModel()->selectedRows(KeywordsModel::keyword_column);
+    return selected.isEmpty() ? QString() : selected.front().data().toString();
 }
 
 void HistoryDialog::show_selected() {
     shown_keyword_ = selected_keyword();
-    records_model_->set_records(shown_keyword_.isEmpty() ? std::vector<SearchRecord>{}
-                                                         : store_.records(shown_keyword_));
+    records_model_->show_keyword(shown_keyword_);
     QChart* previous = chart_view_->chart();
-    QChart* chart = trend_chart(records_model_->records());
+    QChart* chart =
+        trend_chart(shown_keyword_.isEmpty() ? std::vector<SearchRecord>{} : store_.last_of_each_day(shown_keyword_));
     chart->setTitle(shown_keyword_.isEmpty() ? QStringLiteral("请在左侧选择关键字")
                                              : QStringLiteral("「") + shown_keyword_ + QStringLiteral("」的趋势"));
     chart_view_->setChart(chart);
@@ -218,8 +167,7 @@ void HistoryDialog::export_records(const std::vector<SearchRecord>& records, con
 void HistoryDialog::delete_keyword() {
     const QString keyword = shown_keyword_;
     const QString question = QStringLiteral("删除「") + keyword + QStringLiteral("」的全部 ") +
-                             QString::number(records_model_->records().size()) +
-                             QStringLiteral(" 条记录？删除后无法恢复。");
+                             QString::number(records_model_->rowCount()) + QStringLiteral(" 条记录？删除后无法恢复。");
     if (keyword.isEmpty() || !actions_.confirm(question))
         return;
     if (const std::optional<QString> failure = store_.remove_keyword(keyword))

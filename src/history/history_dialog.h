@@ -13,10 +13,10 @@ class QChartView;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class QTableWidget;
 
 namespace history {
 
+class KeywordsModel;
 class RecordsModel;
 class Store;
 
@@ -43,6 +43,8 @@ public:
 
 private:
     void fill_keywords();
+    // Selects the keyword's row without showing it; false when the list does not show the keyword.
+    bool select_quietly(const QString& keyword);
     void apply_filter();
     void show_selected();
     void export_records(const std::vector<SearchRecord>& records, const QString& name);
@@ -52,7 +54,8 @@ private:
     Store& store_;
     Actions actions_;
     QLineEdit* filter_;
-    QTableWidget* keywords_;
+    KeywordsModel* keywords_model_;
+    QTableView* keywords_;
     QChartView* chart_view_;
     RecordsModel* records_model_;
     QTableView* records_view_;

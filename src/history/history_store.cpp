@@ -32,6 +32,26 @@ const QStringList migrations[] = {
     {QStringLiteral("ALTER TABLE searches ADD COLUMN count_day TEXT NOT NULL DEFAULT ''"),
      QStringLiteral("UPDATE searches SET count_day = date(searched_at / 1000, 'unixepoch', 'localtime', '-1 day')"),
      QStringLiteral("CREATE INDEX searches_by_keyword ON searches (keyword, searched_at)")},
+    // 3: what the dialog shows first, kept up to date as each record is inserted, so that opening it reads a row per
+    // keyword and a row per day instead of every record: each keyword's number of records and last search, and
+    // each keyword's last search of a day that gave counts (the chart's points). The program deletes from all
+    // three tables in one transaction.
+    {QStringLiteral("CREATE TABLE keywords (keyword TEXT PRIMARY KEY, records INTEGER NOT NULL,"
+                    " last_search INTEGER NOT NULL) WITHOUT ROWID"),
+     QStringLiteral("INSERT INTO keywords SELECT keyword, COUNT(*), MAX(searched_at) FROM searches GROUP BY keyword"),
+     QStringLiteral("CREATE TABLE days (keyword TEXT NOT NULL, count_day TEXT NOT NULL, searched_at INTEGER NOT NULL,"
+                    " total TEXT NOT NULL, biz TEXT NOT NULL, verdict TEXT NOT NULL,"
+                    " PRIMARY KEY (keyword, count_day)) WITHOUT ROWID"),
+     // SQLite takes the bare columns from the row that holds the MAX.
+     QStringLiteral("INSERT INTO days SELECT keyword, count_day, MAX(searched_at), total, biz, verdict FROM searches"
+                    " WHERE verdict <> '' AND count_day <> '' GROUP BY keyword, count_day"),
+     QStringLiteral("CREATE TRIGGER search_counted AFTER INSERT ON searches BEGIN"
+                    " INSERT INTO keywords VALUES (new.keyword, 1, new.searched_at) ON CONFLICT (keyword) DO UPDATE"
+                    " SET records = records + 1, last_search = max(last_search, excluded.last_search);"
+                    " INSERT INTO days SELECT new.keyword, new.count_day, new.searched_at, new.total, new.biz,"
+                    " new.verdict WHERE new.verdict <> '' AND new.count_day <> '' ON CONFLICT (keyword, count_day)"
+                    " DO UPDATE SET searched_at = excluded.searched_at, total = excluded.total, biz = excluded.biz,"
+                    " verdict = excluded.verdict WHERE excluded.searched_at >= days.searched_at; END")},
 };
 static_assert(std::size(migrations) == schema_version);
 
@@ -77,6 +97,11 @@ QString move_aside(const QString& path) {
 
 QString to_json(const QStringList& texts) {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
+}
+
+// Local time is worked out only where a time is shown: every conversion asks the system's time zone again.
+QDateTime utc_time(const QVariant& milliseconds) {
+    return QDateTime::fromMSecsSinceEpoch(milliseconds.toLongLong(), Qt::UTC);
 }
 
 QStringList from_json(const QString& text) {
@@ -206,7 +231,7 @@ std::optional<QString> Store::open() {
 }
 
 std::optional<QString> Store::append(const collect::KeywordRecord& found, const QDateTime& searched_at) {
-    const QString day = searched_at.date().addDays(-1).toString(Qt::ISODate);
+    const QString day = searched_at.toLocalTime().date().addDays(-1).toString(Qt::ISODate);
     const QVariantList values{searched_at.toMSecsSinceEpoch(),
                               day,
                               found.keyword,
@@ -225,15 +250,19 @@ std::optional<QString> Store::append(const collect::KeywordRecord& found, const 
 }
 
 std::optional<QString> Store::remove_keyword(const QString& keyword) {
-    const std::optional<QSqlError> error =
-        write(QSqlDatabase::database(connection_name_, false),
-              {QStringLiteral("DELETE FROM searches WHERE keyword = ?")}, {{keyword}});
+    const std::optional<QSqlError> error = write(QSqlDatabase::database(connection_name_, false),
+                                                 {QStringLiteral("DELETE FROM searches WHERE keyword = ?"),
+                                                  QStringLiteral("DELETE FROM keywords WHERE keyword = ?"),
+                                                  QStringLiteral("DELETE FROM days WHERE keyword = ?")},
+                                                 {{keyword}, {keyword}, {keyword}});
     return error ? failure(*error) : std::nullopt;
 }
 
 std::optional<QString> Store::clear() {
     const std::optional<QSqlError> error =
-        write(QSqlDatabase::database(connection_name_, false), {QStringLiteral("DELETE FROM searches")});
+        write(QSqlDatabase::database(connection_name_, false),
+              {QStringLiteral("DELETE FROM searches"), QStringLiteral("DELETE FROM keywords"),
+               QStringLiteral("DELETE FROM days")});
     return error ? failure(*error) : std::nullopt;
 }
 
@@ -241,39 +270,63 @@ std::vector<KeywordSummary> Store::keywords() const {
     std::vector<KeywordSummary> summaries;
     QSqlQuery query(QSqlDatabase::database(connection_name_, false));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT keyword, COUNT(*), MAX(searched_at) FROM searches GROUP BY keyword ORDER BY keyword")))
+    if (!query.exec(QStringLiteral("SELECT keyword, records, last_search FROM keywords ORDER BY keyword")))
         return summaries;
     while (query.next())
-        summaries.push_back({query.value(0).toString(), query.value(1).toInt(),
-                             QDateTime::fromMSecsSinceEpoch(query.value(2).toLongLong())});
+        summaries.push_back({query.value(0).toString(), query.value(1).toInt(), utc_time(query.value(2))});
     return summaries;
 }
 
 std::vector<SearchRecord> Store::records(const QString& keyword) const {
+    const QString where = keyword.isEmpty() ? QString() : QStringLiteral(" WHERE keyword = ?");
+    return select(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches") + where +
+                      QStringLiteral(" ORDER BY searched_at, id"),
+                  keyword.isEmpty() ? QVariantList{} : QVariantList{keyword}, with_lists);
+}
+
+std::vector<SearchRecord> Store::newest_records(const QString& keyword, int offset, int count) const {
+    return select(QStringLiteral("SELECT ") + record_columns +
+                      QStringLiteral(" FROM searches WHERE keyword = ? ORDER BY searched_at DESC, id DESC"
+                                     " LIMIT ? OFFSET ?"),
+                  {keyword, count, offset}, with_lists);
+}
+
+int Store::record_count(const QString& keyword) const {
+    QSqlQuery query(QSqlDatabase::database(connection_name_, false));
+    query.prepare(QStringLiteral("SELECT records FROM keywords WHERE keyword = ?"));
+    query.addBindValue(keyword);
+    return query.exec() && query.next() ? query.value(0).toInt() : 0;
+}
+
+std::vector<SearchRecord> Store::last_of_each_day(const QString& keyword) const {
+    return select(QStringLiteral("SELECT searched_at, count_day, keyword, total, biz, verdict FROM days"
+                                 " WHERE keyword = ? ORDER BY count_day"),
+                  {keyword}, without_lists);
+}
+
+std::vector<SearchRecord> Store::select(const QString& statement, const QVariantList& values, Lists lists) const {
     std::vector<SearchRecord> records;
     QSqlQuery query(QSqlDatabase::database(connection_name_, false));
     query.setForwardOnly(true);
-    const QString where = keyword.isEmpty() ? QString() : QStringLiteral(" WHERE keyword = ?");
-    query.prepare(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches") + where +
-                  QStringLiteral(" ORDER BY searched_at, id"));
-    if (!keyword.isEmpty())
-        query.addBindValue(keyword);
+    query.prepare(statement);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
     if (!query.exec())
         return records;
     while (query.next()) {
-        SearchRecord record;
-        record.searched_at = QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong());
+        SearchRecord& record = records.emplace_back();
+        record.searched_at = utc_time(query.value(0));
         record.count_day = QDate::fromString(query.value(1).toString(), Qt::ISODate);
-        record.found = {query.value(2).toString(),
-                        query.value(3).toString(),
-                        query.value(4).toString(),
-                        query.value(5).toString(),
-                        from_json(query.value(6).toString()),
-                        from_json(query.value(7).toString()),
-                        from_json(query.value(8).toString()),
-                        from_json(query.value(9).toString())};
-        records.push_back(std::move(record));
+        record.found.keyword = query.value(2).toString();
+        record.found.total = query.value(3).toString();
+        record.found.biz = query.value(4).toString();
+        record.found.verdict = query.value(5).toString();
+        if (lists == with_lists) {
+            record.found.similar = from_json(query.value(6).toString());
+            record.found.exact = from_json(query.value(7).toString());
+            record.found.regions = from_json(query.value(8).toString());
+            record.found.volumes = from_json(query.value(9).toString());
+        }
     }
     return records;
 }

@@ -3,6 +3,7 @@
 #include "history/search_record.h"
 
 #include <QString>
+#include <QVariantList>
 
 class QSqlError;
 
@@ -14,7 +15,7 @@ namespace history {
 inline constexpr int default_busy_timeout_ms = 3000;
 
 // The schema version this program writes; older files are migrated forward on opening.
-inline constexpr int schema_version = 2;
+inline constexpr int schema_version = 3;
 
 // history.sqlite in the user's data folder.
 QString default_database_path();
@@ -39,10 +40,18 @@ public:
     std::vector<KeywordSummary> keywords() const;
     // In time order; every keyword's when `keyword` is empty.
     std::vector<SearchRecord> records(const QString& keyword = {}) const;
+    // Up to `count` of the keyword's records, newest first, from the `offset`-th newest on.
+    std::vector<SearchRecord> newest_records(const QString& keyword, int offset, int count) const;
+    int record_count(const QString& keyword) const;
+    // The keyword's last search of each day that gave counts, by day, without its lists: what the chart draws.
+    std::vector<SearchRecord> last_of_each_day(const QString& keyword) const;
 
     const QString& path() const { return path_; }
 
 private:
+    enum Lists { with_lists, without_lists };
+    // The records a SELECT of record_columns' first six, or all ten, columns gives.
+    std::vector<SearchRecord> select(const QString& statement, const QVariantList& values, Lists lists) const;
     // Closes the connection and says why; moves a corrupt file aside.
     std::optional<QString> failure(const QSqlError& error);
     void close();

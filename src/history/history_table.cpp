@@ -18,7 +18,7 @@ QStringList history_headers() {
 
 QStringList history_row(const SearchRecord& record) {
     const collect::KeywordRecord& found = record.found;
-    return {record.searched_at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+    return {record.searched_at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
             record.count_day.toString(Qt::ISODate),
             found.keyword,
             found.total,

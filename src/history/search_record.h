@@ -9,15 +9,15 @@ namespace history {
 
 // One search as the history keeps it.
 struct SearchRecord {
-    QDateTime searched_at;
-    QDate count_day; // the day the two counts describe: the service answers with the day before the search
+    QDateTime searched_at; // in UTC as read back: shown in local time
+    QDate count_day;       // the day the two counts describe: the service answers with the day before the search
     collect::KeywordRecord found;
 };
 
 struct KeywordSummary {
     QString keyword;
     int records = 0;
-    QDateTime last_search;
+    QDateTime last_search; // in UTC
 };
 
 } // namespace history

@@ -4,9 +4,11 @@
 
 #include <QChart>
 #include <QDateTimeAxis>
+#include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QScatterSeries>
+#include <QPainter>
+#include <QPen>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -17,15 +19,42 @@ namespace {
 
 constexpr qint64 day_ms = 24LL * 60 * 60 * 1000;
 
-qreal day_x(QDate day) {
-    return qreal(day.startOfDay().toMSecsSinceEpoch());
+// Beyond this many days the points would crowd into a thick line; the line alone shows the trend.
+constexpr qint64 most_days_with_points = 62;
+
+// Days as x: the first day's local noon, then whole days on. One conversion from local time for the chart
+// (each asks the system's time zone again); at a change of summer time a point is off by an hour, never by a day.
+class DayScale {
+public:
+    explicit DayScale(QDate first) : first_(first), first_noon_(QDateTime(first, QTime(12, 0)).toMSecsSinceEpoch()) {}
+    qreal x(QDate day) const { return qreal(first_noon_ + first_.daysTo(day) * day_ms); }
+
+private:
+    QDate first_;
+    qint64 first_noon_;
+};
+
+// The opportunity mark, painted by the series itself.
+QImage opportunity_mark(QColor colour) {
+    constexpr int size = 9;
+    QImage mark(size, size, QImage::Format_ARGB32_Premultiplied);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+    return mark;
 }
 
-QLineSeries* line(QChart* chart, const char* name, QColor colour, bool first_of_its_kind) {
+// The points go in before the series joins the chart: in a chart, every point added redraws the whole series.
+QLineSeries* line(QChart* chart, const char* name, QColor colour, const QList<QPointF>& points, bool first_of_its_kind,
+                  bool with_points) {
     auto* series = new QLineSeries(chart);
     series->setName(QString::fromUtf8(name));
     series->setColor(colour);
-    series->setPointsVisible(true); // a run of one day is a single point
+    series->setPointsVisible(with_points);
+    series->append(points);
     chart->addSeries(series);
     // One legend entry per count, not one per run.
     if (!first_of_its_kind)
@@ -40,25 +69,38 @@ QChart* trend_chart(const std::vector<SearchRecord>& records) {
     chart->legend()->setAlignment(Qt::AlignBottom);
     const std::vector<std::vector<TrendPoint>> runs = trend_runs(records);
 
-    auto* opportunities = new QScatterSeries(chart);
+    const QColor red(0xd0, 0x20, 0x20);
+    // Marks without a line between them: a scatter series would make a graphics item per mark.
+    auto* opportunities = new QLineSeries(chart);
     opportunities->setName(QString::fromUtf8(opportunity_series_name));
-    opportunities->setColor(QColor(0xd0, 0x20, 0x20));
+    QPen no_line(red); // the legend takes the pen's colour
+    no_line.setStyle(Qt::NoPen);
+    opportunities->setPen(no_line);
     opportunities->setMarkerSize(9);
+    opportunities->setLightMarker(opportunity_mark(red));
     QList<QAbstractSeries*> all_series;
     int highest = 0;
+    const DayScale days_x(runs.empty() ? QDate() : runs.front().front().day);
+    const bool crowded =
+        !runs.empty() && runs.front().front().day.daysTo(runs.back().back().day) >= most_days_with_points;
+    QList<QPointF> marks;
     for (const std::vector<TrendPoint>& run : runs) {
-        const bool first = &run == &runs.front();
-        QLineSeries* total = line(chart, total_series_name, QColor(0x20, 0x60, 0xc0), first);
-        QLineSeries* biz = line(chart, biz_series_name, QColor(0x30, 0xa0, 0x40), first);
+        QList<QPointF> totals, bizs;
         for (const TrendPoint& point : run) {
-            total->append(day_x(point.day), point.total);
-            biz->append(day_x(point.day), point.biz);
+            const qreal x = days_x.x(point.day);
+            totals.append({x, qreal(point.total)});
+            bizs.append({x, qreal(point.biz)});
             if (point.opportunity)
-                opportunities->append(day_x(point.day), point.total);
+                marks.append({x, qreal(point.total)});
             highest = std::max({highest, point.total, point.biz});
         }
-        all_series << total << biz;
+        const bool first = &run == &runs.front();
+        // A run of one day is a single point.
+        const bool with_points = !crowded || run.size() == 1;
+        all_series << line(chart, total_series_name, QColor(0x20, 0x60, 0xc0), totals, first, with_points)
+                   << line(chart, biz_series_name, QColor(0x30, 0xa0, 0x40), bizs, first, with_points);
     }
+    opportunities->append(marks);
     chart->addSeries(opportunities);
     all_series << opportunities;
     if (opportunities->count() == 0)
@@ -73,8 +115,8 @@ QChart* trend_chart(const std::vector<SearchRecord>& records) {
     if (!runs.empty()) {
         const QDate first = runs.front().front().day;
         const QDate last = runs.back().back().day;
-        days->setRange(QDateTime::fromMSecsSinceEpoch(qint64(day_x(first)) - day_ms / 2),
-                       QDateTime::fromMSecsSinceEpoch(qint64(day_x(last)) + day_ms / 2));
+        days->setRange(QDateTime::fromMSecsSinceEpoch(qint64(days_x.x(first)) - day_ms / 2),
+                       QDateTime::fromMSecsSinceEpoch(qint64(days_x.x(last)) + day_ms / 2));
         days->setTickCount(int(std::min<qint64>(first.daysTo(last) + 1, 8)) + 1);
     }
     chart->addAxis(days, Qt::AlignBottom);

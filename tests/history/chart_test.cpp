@@ -5,7 +5,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
-#include <QScatterSeries>
 
 namespace {
 

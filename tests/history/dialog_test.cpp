@@ -22,15 +22,15 @@ protected:
         search(QStringLiteral("创业"));
     }
 
-    QTableWidget* keyword_list() const { return find_control<QTableWidget>(dialog(), "关键字列表"); }
+    QTableView* keyword_list() const { return find_control<QTableView>(dialog(), "关键字列表"); }
 
-    // The keyword list's rows that are not filtered out.
+    // The keyword list's rows that the filter keeps, as the view shows them.
     QList<QStringList> visible_keywords() const {
+        const QAbstractItemModel* shown = keyword_list()->model();
         QList<QStringList> rows;
-        for (int row = 0; row < keyword_list()->rowCount(); ++row)
-            if (!keyword_list()->isRowHidden(row))
-                rows.append({keyword_list()->item(row, 0)->text(), keyword_list()->item(row, 1)->text(),
-                             keyword_list()->item(row, 2)->text()});
+        for (int row = 0; row < shown->rowCount(); ++row)
+            rows.append({shown->index(row, 0).data().toString(), shown->index(row, 1).data().toString(),
+                         shown->index(row, 2).data().toString()});
         return rows;
     }
 
@@ -52,8 +52,9 @@ TEST_F(DialogTest, TheRowsMenuOpensTheTrendOfItsKeywordWithItsRecords) {
     const QList<QStringList> keywords = visible_keywords();
     ASSERT_EQ(keywords.size(), 3);
     EXPECT_EQ(keywords[0].mid(0, 2), QStringList({QStringLiteral("创业"), QStringLiteral("1")}));
-    EXPECT_EQ(keywords[0][2], stored_records(history_path, QStringLiteral("创业"))[0].searched_at.toString(
-                                  QStringLiteral("yyyy-MM-dd HH:mm")));
+    EXPECT_EQ(keywords[0][2],
+              stored_records(history_path, QStringLiteral("创业"))[0].searched_at.toLocalTime().toString(
+                  QStringLiteral("yyyy-MM-dd HH:mm")));
     EXPECT_EQ(keywords[1],
               QStringList({QStringLiteral("创业项目"), QStringLiteral("1"), QStringLiteral("2026-12-01 09:00")}));
 

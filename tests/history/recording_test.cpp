@@ -80,7 +80,7 @@ TEST_F(RecordingTest, SearchesFromTheButtonAListAndABatchAreReadBackAsTheWindowS
         expect_same(records[i].found, expected[i]);
         EXPECT_GE(records[i].searched_at.toMSecsSinceEpoch(), before.toMSecsSinceEpoch());
         EXPECT_LE(records[i].searched_at.toMSecsSinceEpoch(), after.toMSecsSinceEpoch());
-        EXPECT_EQ(records[i].count_day, records[i].searched_at.date().addDays(-1));
+        EXPECT_EQ(records[i].count_day, records[i].searched_at.toLocalTime().date().addDays(-1));
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }

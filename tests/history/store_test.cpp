@@ -117,6 +117,7 @@ TEST_F(StoreTest, TwoConnectionsWritingAtOnceLoseNothing) {
         for (const history::SearchRecord& record : stored_records(path, keyword))
             totals.insert(record.found.total.toInt());
         EXPECT_EQ(totals.size(), size_t(each));
+        ASSERT_FALSE(totals.empty());
         EXPECT_EQ(*totals.rbegin(), each - 1);
     }
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "history/search_record.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+namespace history {
+
+// The history's keywords with their number of records and last search, those that hold the filter's text; a
+// row's texts are made only when a view draws it.
+class KeywordsModel : public QAbstractTableModel {
+public:
+    enum Column { keyword_column, count_column, last_search_column, column_count };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void set_keywords(std::vector<KeywordSummary> keywords);
+    // Shows only the keywords that hold `text`, ignoring case; all of them for an empty text.
+    void set_filter(const QString& text);
+    // The row of `keyword` among those shown, or -1.
+    int row_of(const QString& keyword) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void select_shown();
+
+    std::vector<KeywordSummary> keywords_;
+    QString filter_;
+    std::vector<const KeywordSummary*> shown_;
+};
+
+} // namespace history

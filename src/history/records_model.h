@@ -1,0 +1,40 @@
+#pragma once
+
+#include "history/search_record.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <map>
+#include <vector>
+
+namespace history {
+
+class Store;
+
+// One keyword's records, newest first, under history_headers(). Records are read from the store a page at a
+// time as the view reaches them, so a keyword searched for years opens as fast as a new one.
+class RecordsModel : public QAbstractTableModel {
+public:
+    RecordsModel(const Store& store, QObject* parent);
+
+    // Reads the keyword's number of records again and forgets the pages read; none for an empty keyword.
+    void show_keyword(const QString& keyword);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    // Null when the file no longer holds the row (another instance deleted it).
+    const SearchRecord* record(int row) const;
+
+    const Store& store_;
+    const QStringList headers_;
+    QString keyword_;
+    int count_ = 0;
+    mutable std::map<int, std::vector<SearchRecord>> pages_;
+};
+
+} // namespace history
