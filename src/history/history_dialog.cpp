@@ -37,6 +37,7 @@ HistoryDialog::HistoryDialog(Store& store, Actions actions, const QString& keywo
     keywords_->setObjectName(QStringLiteral("关键字列表"));
     keywords_->setModel(keywords_model_);
     keywords_->verticalHeader()->setVisible(false);
+    keywords_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     keywords_->setSelectionBehavior(QAbstractItemView::SelectRows);
     keywords_->setSelectionMode(QAbstractItemView::SingleSelection);
     keywords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -53,6 +54,7 @@ HistoryDialog::HistoryDialog(Store& store, Actions actions, const QString& keywo
     records_view_->setObjectName(QStringLiteral("记录表"));
     records_view_->setModel(records_model_);
     records_view_->verticalHeader()->setVisible(false);
+    records_view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     records_view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     records_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     records_view_->horizontalHeader()->setDefaultSectionSize(110);

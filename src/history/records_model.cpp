@@ -7,7 +7,7 @@ namespace history {
 
 namespace {
 
-constexpr int page_size = 50;
+constexpr int page_size = 20;
 
 } // namespace
 
