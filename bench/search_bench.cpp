@@ -84,7 +84,10 @@ public:
 
     void search() { control<QPushButton>("按钮1")->click(); }
 
-    bool history_is_off() const { return window_->search_history().is_off(); }
+    bool history_is_off() const {
+        window_->search_history().finish_recording();
+        return window_->search_history().is_off();
+    }
     void forget_messages() { messages_ = 0; }
 
     // Leaves the window as it was before the search, its repaints done.

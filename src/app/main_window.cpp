@@ -277,6 +277,10 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     collection_->stop_batch();
+#ifdef WITH_HISTORY
+    // The program may end without its destructors: the searches made are written first.
+    history_->finish_recording();
+#endif
     if (hooks_.about_to_be_destroyed)
         hooks_.about_to_be_destroyed();
 }

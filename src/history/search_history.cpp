@@ -2,7 +2,9 @@
 
 #include "history/history_dialog.h"
 #include "history/history_store.h"
+#include "history/record_writer.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QMenu>
 
@@ -23,37 +25,68 @@ SearchHistory::SearchHistory(HistoryHooks hooks, QWidget* window) : hooks_(std::
 
 SearchHistory::~SearchHistory() {
     delete dialog_;
+    // The records not yet handed over; the writer writes them all before it ends.
+    QCoreApplication::sendPostedEvents(&handing_over_, QEvent::MetaCall);
 }
 
 HistoryDialog* SearchHistory::dialog() const {
     return dialog_;
 }
 
-Store* SearchHistory::store() {
+RecordWriter& SearchHistory::writer() {
+    if (!writer_) {
+        const auto on_window_thread = [this](std::function<void()> news) {
+            QMetaObject::invokeMethod(&news_, std::move(news), Qt::QueuedConnection);
+        };
+        writer_ = std::make_unique<RecordWriter>(
+            hooks_.database_path(), RecordWriter::Events{[this, on_window_thread] {
+                                                             on_window_thread([this] {
+                                                                 if (dialog_)
+                                                                     dialog_->reload();
+                                                             });
+                                                         },
+                                                         [this, on_window_thread](const QString& message) {
+                                                             on_window_thread([this, message] { turn_off(message); });
+                                                         }});
+    }
+    return *writer_;
+}
+
+Store* SearchHistory::reader() {
     if (off_)
         return nullptr;
-    if (!store_) {
+    if (!reader_) {
         auto opened = std::make_unique<Store>(hooks_.database_path());
         if (const std::optional<QString> failure = opened->open()) {
             turn_off(*failure);
             return nullptr;
         }
-        store_ = std::move(opened);
+        reader_ = std::move(opened);
     }
-    return store_.get();
+    return reader_.get();
 }
 
 void SearchHistory::record(const collect::KeywordRecord& found) {
     // Without a row the service gave no counts: nothing to draw and nothing the window showed.
-    if (found.verdict.isEmpty())
+    if (off_ || found.verdict.isEmpty())
         return;
-    Store* history = store();
-    if (!history)
+    // Handed to the writer once the window is idle: waking the writer's sleeping thread costs more than the rest
+    // of the recording, and the search need not wait for it.
+    QMetaObject::invokeMethod(
+        &handing_over_,
+        [this, found, searched_at = QDateTime::currentDateTimeUtc()] {
+            if (!off_)
+                writer().add(found, searched_at);
+        },
+        Qt::QueuedConnection);
+}
+
+void SearchHistory::finish_recording() {
+    QCoreApplication::sendPostedEvents(&handing_over_, QEvent::MetaCall);
+    if (!writer_)
         return;
-    if (const std::optional<QString> failure = history->append(found, QDateTime::currentDateTime()))
-        return turn_off(*failure);
-    if (dialog_)
-        dialog_->reload();
+    if (const std::optional<QString> failure = writer_->wait_until_written())
+        turn_off(*failure);
 }
 
 void SearchHistory::add_menu_actions(QMenu& menu, const QString& row_keyword) {
@@ -66,7 +99,8 @@ void SearchHistory::add_menu_actions(QMenu& menu, const QString& row_keyword) {
 }
 
 void SearchHistory::open_dialog(const QString& keyword) {
-    Store* history = store();
+    finish_recording();
+    Store* history = reader();
     if (!history)
         return;
     if (dialog_) {
@@ -84,10 +118,18 @@ void SearchHistory::open_dialog(const QString& keyword) {
 }
 
 void SearchHistory::turn_off(const QString& message) {
+    // The writer's news of its failure may still be on its way after finish_recording() reported it.
+    if (off_)
+        return;
     off_ = true;
-    if (dialog_)
+    // Hidden at once, since it reads through the connection closed below; deleted later, since this may run in
+    // one of its own slots.
+    if (dialog_) {
+        dialog_->hide();
         dialog_->deleteLater();
-    store_.reset();
+    }
+    reader_.reset();
+    writer_.reset();
     hooks_.show_message(message);
 }
 

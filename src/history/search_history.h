@@ -4,6 +4,7 @@
 #include "collect/keyword_record.h"
 #include "search/search_context.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -16,6 +17,7 @@ class QWidget;
 namespace history {
 
 class HistoryDialog;
+class RecordWriter;
 class Store;
 
 struct HistoryHooks {
@@ -25,8 +27,9 @@ struct HistoryHooks {
     collect::ChooseExportFile choose_export_file;
 };
 
-// The window's history: records every search that added a row and opens 历史与趋势. The database is opened on
-// first use; any failure of it turns the history off for the rest of the run with one message, and the
+// The window's history: records every search that added a row and opens 历史与趋势. Records are written on a
+// thread of their own (RecordWriter); the dialog reads through a connection of the window's thread, opened with
+// the dialog. Any failure of either turns the history off for the rest of the run with one message, and the
 // searches go on.
 class SearchHistory {
 public:
@@ -37,18 +40,28 @@ public:
     // Adds 历史与趋势… and, for a row's keyword, 查看「关键字」的趋势 to the results view's context menu.
     void add_menu_actions(QMenu& menu, const QString& row_keyword);
     void open_dialog(const QString& keyword);
+    // Returns once every search so far is written; a failure is reported now rather than when the window next
+    // handles its events.
+    void finish_recording();
 
     bool is_off() const { return off_; }
     HistoryDialog* dialog() const;
 
 private:
-    Store* store();
+    RecordWriter& writer();
+    Store* reader();
     void turn_off(const QString& message);
 
     HistoryHooks hooks_;
     QWidget* window_;
-    std::unique_ptr<Store> store_;
     bool off_ = false;
+    // Records on their way to the writer.
+    QObject handing_over_;
+    // Where the writer's news is handled on the window's thread; destroyed after the writer has stopped, it takes
+    // news still on its way with it.
+    QObject news_;
+    std::unique_ptr<RecordWriter> writer_;
+    std::unique_ptr<Store> reader_;
     QPointer<HistoryDialog> dialog_;
 };
 

@@ -68,8 +68,8 @@ TEST_F(DialogTest, TheRowsMenuOpensTheTrendOfItsKeywordWithItsRecords) {
     EXPECT_EQ(use_results_menu(-1, QString()).mid(menu.size() - 3),
               QStringList({QString(), QStringLiteral("历史与趋势…")}));
     search(QStringLiteral("创业"));
+    ASSERT_TRUE(wait_for([&] { return records->rowCount() == 2; }));
     EXPECT_EQ(visible_keywords()[0][1], QStringLiteral("2"));
-    EXPECT_EQ(records->rowCount(), 2);
 }
 
 TEST_F(DialogTest, TheFilterKeepsTheKeywordsThatHoldItsText) {
@@ -111,6 +111,7 @@ TEST_F(DialogTest, DeletingAKeywordAndClearingAskFirst) {
     EXPECT_TRUE(visible_keywords().isEmpty());
     // The history goes on after clearing.
     search(QStringLiteral("创业"));
+    window->search_history().finish_recording();
     EXPECT_EQ(stored_records(history_path).size(), 1u);
     EXPECT_TRUE(messages.isEmpty());
 }

@@ -73,6 +73,7 @@ TEST_F(RecordingTest, SearchesFromTheButtonAListAndABatchAreReadBackAsTheWindowS
     EXPECT_EQ(expected.back().verdict, QStringLiteral("没有商机"));
     const QDateTime after = QDateTime::currentDateTime();
 
+    window->search_history().finish_recording();
     const std::vector<history::SearchRecord> records = stored_records(history_path);
     ASSERT_EQ(records.size(), expected.size());
     for (size_t i = 0; i < records.size(); ++i) {
@@ -91,9 +92,11 @@ TEST_F(RecordingTest, ASearchThatAddsNoRowLeavesNoRecord) {
     click("按钮1");
     EXPECT_EQ(row_count(), 0);
     EXPECT_EQ(messages, QStringList{QStringLiteral("没有找到相关信息")});
+    window->search_history().finish_recording();
     EXPECT_FALSE(QFileInfo::exists(history_path));
     service.reply_with_an_opportunity();
     search(QStringLiteral("创业"));
+    window->search_history().finish_recording();
     std::vector<history::SearchRecord> records = stored_records(history_path);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].found.keyword, QStringLiteral("创业"));

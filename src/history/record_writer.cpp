@@ -1,0 +1,81 @@
+#include "history/record_writer.h"
+
+#include "history/history_store.h"
+
+#include <memory>
+
+namespace history {
+
+RecordWriter::RecordWriter(QString path, Events events)
+    : path_(std::move(path)), events_(std::move(events)), thread_([this] { write_all(); }) {}
+
+RecordWriter::~RecordWriter() {
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void RecordWriter::add(collect::KeywordRecord found, QDateTime searched_at) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (failure_)
+            return;
+        pending_.push_back({std::move(found), std::move(searched_at)});
+    }
+    changed_.notify_all();
+}
+
+std::optional<QString> RecordWriter::wait_until_written() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return pending_.empty() && !writing_; });
+    return failure_;
+}
+
+void RecordWriter::write_all() {
+    // Made, used and closed on this thread: a connection belongs to the thread that opened it.
+    std::unique_ptr<Store> store;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return !pending_.empty() || closing_; });
+        if (pending_.empty())
+            return;
+        const Pending next = std::move(pending_.front());
+        pending_.pop_front();
+        writing_ = true;
+        lock.unlock();
+
+        std::optional<QString> failure;
+        if (!store) {
+            store = std::make_unique<Store>(path_);
+            failure = store->open();
+        }
+        if (!failure)
+            failure = store->append(next.found, next.searched_at);
+        if (failure)
+            store.reset();
+
+        lock.lock();
+        writing_ = false;
+        if (failure) {
+            failure_ = failure;
+            pending_.clear();
+        }
+        changed_.notify_all();
+        if (failure) {
+            lock.unlock();
+            events_.failed(*failure);
+            lock.lock();
+            // Nothing more is written; only the close is waited for.
+            changed_.wait(lock, [this] { return closing_; });
+            return;
+        }
+        lock.unlock();
+        events_.written();
+        lock.lock();
+    }
+}
+
+} // namespace history

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "collect/keyword_record.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace history {
+
+// Appends records to the history file on a thread of its own, with a connection of its own, so that a search
+// never waits for the disk or for another instance holding the file. The file is opened by the first record;
+// records are written in the order given, each in its own transaction. The first failure ends the writing:
+// what is given after it is dropped.
+class RecordWriter {
+public:
+    struct Events {
+        std::function<void()> written;                      // on the writer's thread, after each record
+        std::function<void(const QString& message)> failed; // on the writer's thread, once
+    };
+
+    RecordWriter(QString path, Events events);
+    // Writes what was given before it returns.
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    void add(collect::KeywordRecord found, QDateTime searched_at);
+    // Returns once every record given so far is written or dropped; the failure's message, if any.
+    std::optional<QString> wait_until_written();
+
+private:
+    struct Pending {
+        collect::KeywordRecord found;
+        QDateTime searched_at;
+    };
+
+    void write_all();
+
+    const QString path_;
+    const Events events_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Pending> pending_;
+    bool writing_ = false;
+    bool closing_ = false;
+    std::optional<QString> failure_;
+    std::thread thread_;
+};
+
+} // namespace history
