@@ -6,6 +6,13 @@
 
 namespace history {
 
+namespace {
+
+// Records a writer left asleep may hold: few enough to be nothing in memory, however long nobody wakes it.
+constexpr size_t records_before_waking = 8;
+
+} // namespace
+
 RecordWriter::RecordWriter(QString path, Events events)
     : path_(std::move(path)), events_(std::move(events)), thread_([this] { write_all(); }) {}
 
@@ -19,16 +26,24 @@ RecordWriter::~RecordWriter() {
 }
 
 void RecordWriter::add(collect::KeywordRecord found, QDateTime searched_at) {
+    bool wake_now = false;
     {
         const std::lock_guard lock(mutex_);
         if (failure_)
             return;
         pending_.push_back({std::move(found), std::move(searched_at)});
+        wake_now = pending_.size() >= records_before_waking;
     }
+    if (wake_now)
+        changed_.notify_all();
+}
+
+void RecordWriter::wake() {
     changed_.notify_all();
 }
 
 std::optional<QString> RecordWriter::wait_until_written() {
+    wake();
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return pending_.empty() && !writing_; });
     return failure_;

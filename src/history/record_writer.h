@@ -31,7 +31,11 @@ public:
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
 
+    // Queues the record. The writer starts on it at wake() or wait_until_written(), or at once when a few records
+    // are waiting: waking the writer's sleeping thread costs more than the rest of a record, and a caller in a
+    // hurry can leave it to a quieter moment.
     void add(collect::KeywordRecord found, QDateTime searched_at);
+    void wake();
     // Returns once every record given so far is written or dropped; the failure's message, if any.
     std::optional<QString> wait_until_written();
 

@@ -4,7 +4,6 @@
 #include "history/history_store.h"
 #include "history/record_writer.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QMenu>
 
@@ -25,8 +24,6 @@ SearchHistory::SearchHistory(HistoryHooks hooks, QWidget* window) : hooks_(std::
 
 SearchHistory::~SearchHistory() {
     delete dialog_;
-    // The records not yet handed over; the writer writes them all before it ends.
-    QCoreApplication::sendPostedEvents(&handing_over_, QEvent::MetaCall);
 }
 
 HistoryDialog* SearchHistory::dialog() const {
@@ -34,22 +31,30 @@ HistoryDialog* SearchHistory::dialog() const {
 }
 
 RecordWriter& SearchHistory::writer() {
-    if (!writer_) {
-        const auto on_window_thread = [this](std::function<void()> news) {
-            QMetaObject::invokeMethod(&news_, std::move(news), Qt::QueuedConnection);
-        };
+    if (!writer_)
         writer_ = std::make_unique<RecordWriter>(
-            hooks_.database_path(), RecordWriter::Events{[this, on_window_thread] {
-                                                             on_window_thread([this] {
-                                                                 if (dialog_)
-                                                                     dialog_->reload();
-                                                             });
-                                                         },
-                                                         [this, on_window_thread](const QString& message) {
-                                                             on_window_thread([this, message] { turn_off(message); });
+            hooks_.database_path(), RecordWriter::Events{[this] { on_written(); },
+                                                         [this](const QString& message) {
+                                                             QMetaObject::invokeMethod(
+                                                                 &news_, [this, message] { turn_off(message); },
+                                                                 Qt::QueuedConnection);
                                                          }});
-    }
     return *writer_;
+}
+
+// On the writer's thread. One reload on its way covers every record written before it runs: news of each
+// record would pile up while the window's thread is busy.
+void SearchHistory::on_written() {
+    if (reload_posted_.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        &news_,
+        [this] {
+            reload_posted_ = false;
+            if (dialog_)
+                dialog_->reload();
+        },
+        Qt::QueuedConnection);
 }
 
 Store* SearchHistory::reader() {
@@ -70,19 +75,22 @@ void SearchHistory::record(const collect::KeywordRecord& found) {
     // Without a row the service gave no counts: nothing to draw and nothing the window showed.
     if (off_ || found.verdict.isEmpty())
         return;
-    // Handed to the writer once the window is idle: waking the writer's sleeping thread costs more than the rest
-    // of the recording, and the search need not wait for it.
-    QMetaObject::invokeMethod(
-        &handing_over_,
-        [this, found, searched_at = QDateTime::currentDateTimeUtc()] {
-            if (!off_)
-                writer().add(found, searched_at);
-        },
-        Qt::QueuedConnection);
+    writer().add(found, QDateTime::currentDateTimeUtc());
+    // The writer is woken once the window is idle: the search need not wait for a thread to be scheduled.
+    if (!wake_posted_) {
+        wake_posted_ = true;
+        QMetaObject::invokeMethod(
+            &news_,
+            [this] {
+                wake_posted_ = false;
+                if (writer_)
+                    writer_->wake();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void SearchHistory::finish_recording() {
-    QCoreApplication::sendPostedEvents(&handing_over_, QEvent::MetaCall);
     if (!writer_)
         return;
     if (const std::optional<QString> failure = writer_->wait_until_written())

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -49,14 +50,15 @@ public:
 
 private:
     RecordWriter& writer();
+    void on_written();
     Store* reader();
     void turn_off(const QString& message);
 
     HistoryHooks hooks_;
     QWidget* window_;
     bool off_ = false;
-    // Records on their way to the writer.
-    QObject handing_over_;
+    bool wake_posted_ = false;
+    std::atomic<bool> reload_posted_{false};
     // Where the writer's news is handled on the window's thread; destroyed after the writer has stopped, it takes
     // news still on its way with it.
     QObject news_;

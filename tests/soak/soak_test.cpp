@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "history/search_history.h"
 #include "keyword_statistics.h"
 #include "local_server.h"
 #include "process_usage.h"
@@ -77,6 +78,8 @@ TEST_F(SoakTest, ThousandSearchesAllSucceedWithSteadyMemoryAndDescriptors) {
         const char* keyword = keywords[i % std::size(keywords)];
         ASSERT_TRUE(search_and_clear(keyword)) << "search " << i << " for " << keyword;
         if (i == warm_up_searches) {
+            // Measured with the history's writer idle: a record half written holds memory that is not kept.
+            window->search_history().finish_recording();
             return_free_memory();
             warm_kilobytes = resident_kilobytes();
             warm_descriptors = open_descriptors();
@@ -84,6 +87,7 @@ TEST_F(SoakTest, ThousandSearchesAllSucceedWithSteadyMemoryAndDescriptors) {
         }
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    window->search_history().finish_recording();
     return_free_memory();
     const std::size_t end_kilobytes = resident_kilobytes();
     const std::size_t end_descriptors = open_descriptors();
