@@ -1,6 +1,7 @@
 #include "history_fixture.h"
 
 #include "history/history_store.h"
+#include "history/records_model.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -61,10 +62,25 @@ TEST_F(StoreTest, AFileOfTheFirstVersionIsMigratedWithItsRecordsKept) {
     EXPECT_EQ(records[0].found.volumes, QStringList{QStringLiteral("812")});
     EXPECT_EQ(records[1].count_day, QDate(2026, 3, 1));
     EXPECT_EQ(records[1].found.verdict, QStringLiteral("没有商机"));
+    // The keyword list and the chart's days are filled from the records kept.
+    std::vector<history::KeywordSummary> keywords = store.keywords();
+    ASSERT_EQ(keywords.size(), 1u);
+    EXPECT_EQ(keywords[0].records, 2);
+    EXPECT_EQ(keywords[0].last_search, evening);
+    const std::vector<history::SearchRecord> days = store.last_of_each_day(QStringLiteral("创业"));
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0].count_day, QDate(2026, 2, 28));
+    EXPECT_EQ(days[0].found.total, QStringLiteral("100"));
+    EXPECT_EQ(days[1].count_day, QDate(2026, 3, 1));
+    EXPECT_EQ(days[1].found.biz, QStringLiteral("10"));
     ASSERT_EQ(store.append(
                   found(QStringLiteral("网店"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("没有商机")),
                   QDateTime::currentDateTime()),
               std::nullopt);
+    keywords = store.keywords();
+    ASSERT_EQ(keywords.size(), 2u);
+    EXPECT_EQ(keywords[1].keyword, QStringLiteral("网店"));
+    EXPECT_EQ(keywords[1].records, 1);
 
     EXPECT_EQ(run_sql(path, {QStringLiteral("PRAGMA user_version")}),
               QStringList{QString::number(history::schema_version)});
@@ -93,6 +109,33 @@ TEST_F(StoreTest, AFileOfANewerVersionIsLeftAloneWithAMessage) {
     EXPECT_TRUE(failure->contains(path)) << failure->toStdString();
     EXPECT_TRUE(failure->contains(QStringLiteral("较新版本"))) << failure->toStdString();
     EXPECT_EQ(file_bytes(path), bytes);
+}
+
+TEST_F(StoreTest, TheRecordsTableShowsTheNewestFirstAcrossThePagesItReads) {
+    constexpr int stored = 45; // more than two pages
+    const QDateTime first(QDate(2026, 1, 1), QTime(9, 0));
+    std::vector<std::pair<QDateTime, collect::KeywordRecord>> searches;
+    for (int n = 0; n < stored; ++n)
+        searches.push_back({first.addSecs(n * 60), found(QStringLiteral("创业"), QString::number(n),
+                                                         QStringLiteral("0"), QStringLiteral("没有商机"))});
+    searches.push_back(
+        {first, found(QStringLiteral("加盟"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("没有商机"))});
+    store_searches(path, searches);
+
+    history::Store store(path);
+    ASSERT_EQ(store.open(), std::nullopt);
+    history::RecordsModel model(store, nullptr);
+    model.show_keyword(QStringLiteral("创业"));
+    ASSERT_EQ(model.rowCount(), stored);
+    QStringList totals;
+    for (int row = 0; row < model.rowCount(); ++row)
+        totals.append(model.index(row, 3).data().toString());
+    QStringList expected;
+    for (int n = stored - 1; n >= 0; --n)
+        expected.append(QString::number(n));
+    EXPECT_EQ(totals, expected);
+    model.show_keyword(QString());
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST_F(StoreTest, TwoConnectionsWritingAtOnceLoseNothing) {
