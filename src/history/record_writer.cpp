@@ -2,6 +2,8 @@
 
 #include "history/history_store.h"
 
+#include <QThread>
+
 #include <memory>
 
 namespace history {
@@ -50,6 +52,8 @@ std::optional<QString> RecordWriter::wait_until_written() {
 }
 
 void RecordWriter::write_all() {
+    // A core the searches leave idle is enough for the history: the writer must not slow them down.
+    QThread::currentThread()->setPriority(QThread::IdlePriority);
     // Made, used and closed on this thread: a connection belongs to the thread that opened it.
     std::unique_ptr<Store> store;
     std::unique_lock lock(mutex_);
