@@ -247,6 +247,8 @@ copy_needed_dlls() {
             elif [ ! -e "$folder/$(basename "$found")" ]; then
                 echo "packed: $name ($found)"
                 cp "$found" "$folder/"
+                # Without their debug sections: MinGW's libstdc++ alone carries some 20 MB of them.
+                "$triplet-strip" --strip-unneeded "$folder/$(basename "$found")"
                 queue+=("$folder/$(basename "$found")")
             fi
         done
@@ -266,7 +268,7 @@ pack() {
     cp "$prefix/plugins/styles/"*.dll "$stage/styles/"
     cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
     printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$stage/qt.conf"
-    "$triplet-strip" "$stage/keyword_scout.exe"
+    "$triplet-strip" "$stage/keyword_scout.exe" "$stage"/platforms/*.dll "$stage"/styles/*.dll
     copy_needed_dlls "$stage"
     mkdir -p "$(dirname "$zip")"
     rm -f "$zip"
