@@ -75,6 +75,11 @@ void RecordWriter::write_all() {
             failure = store->append(next.found, next.searched_at);
         if (failure)
             store.reset();
+        // Told before the record counts as done, so that whoever waited for it has heard the news too.
+        if (failure)
+            events_.failed(*failure);
+        else
+            events_.written();
 
         lock.lock();
         writing_ = false;
@@ -84,16 +89,10 @@ void RecordWriter::write_all() {
         }
         changed_.notify_all();
         if (failure) {
-            lock.unlock();
-            events_.failed(*failure);
-            lock.lock();
             // Nothing more is written; only the close is waited for.
             changed_.wait(lock, [this] { return closing_; });
             return;
         }
-        lock.unlock();
-        events_.written();
-        lock.lock();
     }
 }
 
