@@ -33,8 +33,8 @@ int RecordsModel::columnCount(const QModelIndex& parent) const {
 QVariant RecordsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    const SearchRecord* shown = record(index.row());
-    return shown ? history_row(*shown).value(index.column()) : QVariant();
+    const QStringList* texts = row_texts(index.row());
+    return texts ? texts->value(index.column()) : QVariant();
 }
 
 QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -43,14 +43,19 @@ QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int 
     return headers_.value(section);
 }
 
-const SearchRecord* RecordsModel::record(int row) const {
+const QStringList* RecordsModel::row_texts(int row) const {
     if (row < 0 || row >= count_)
         return nullptr;
     const int page = row / page_size;
     auto found = pages_.find(page);
-    if (found == pages_.end())
-        found = pages_.emplace(page, store_.newest_records(keyword_, page * page_size, page_size)).first;
-    const size_t at = size_t(row % page_size);
+    if (found == pages_.end()) {
+        // Made once per record read: a view asks for each cell again at every repaint.
+        QList<QStringList> rows;
+        for (const SearchRecord& record : store_.newest_records(keyword_, page * page_size, page_size))
+            rows.append(history_row(record));
+        found = pages_.emplace(page, std::move(rows)).first;
+    }
+    const qsizetype at = row % page_size;
     return at < found->second.size() ? &found->second[at] : nullptr;
 }
 

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "history/search_record.h"
-
 #include <QAbstractTableModel>
 #include <QStringList>
 
 #include <map>
-#include <vector>
 
 namespace history {
 
@@ -27,14 +24,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    // Null when the file no longer holds the row (another instance deleted it).
-    const SearchRecord* record(int row) const;
+    // The row's texts; null when the file no longer holds the row (another instance deleted it).
+    const QStringList* row_texts(int row) const;
 
     const Store& store_;
     const QStringList headers_;
     QString keyword_;
     int count_ = 0;
-    mutable std::map<int, std::vector<SearchRecord>> pages_;
+    mutable std::map<int, QList<QStringList>> pages_;
 };
 
 } // namespace history

@@ -45,14 +45,20 @@ RecordWriter& SearchHistory::writer() {
 // On the writer's thread. One reload on its way covers every record written before it runs: news of each
 // record would pile up while the window's thread is busy.
 void SearchHistory::on_written() {
-    if (reload_posted_.exchange(true))
+    post_once(reload_posted_, [this] {
+        if (dialog_)
+            dialog_->reload();
+    });
+}
+
+void SearchHistory::post_once(std::atomic<bool>& posted, std::function<void()> news) {
+    if (posted.exchange(true))
         return;
     QMetaObject::invokeMethod(
         &news_,
-        [this] {
-            reload_posted_ = false;
-            if (dialog_)
-                dialog_->reload();
+        [&posted, news = std::move(news)] {
+            posted = false;
+            news();
         },
         Qt::QueuedConnection);
 }
@@ -77,17 +83,10 @@ void SearchHistory::record(const collect::KeywordRecord& found) {
         return;
     writer().add(found, QDateTime::currentDateTimeUtc());
     // The writer is woken once the window is idle: the search need not wait for a thread to be scheduled.
-    if (!wake_posted_) {
-        wake_posted_ = true;
-        QMetaObject::invokeMethod(
-            &news_,
-            [this] {
-                wake_posted_ = false;
-                if (writer_)
-                    writer_->wake();
-            },
-            Qt::QueuedConnection);
-    }
+    post_once(wake_posted_, [this] {
+        if (writer_)
+            writer_->wake();
+    });
 }
 
 void SearchHistory::finish_recording() {

@@ -51,13 +51,15 @@ public:
 private:
     RecordWriter& writer();
     void on_written();
+    // Posts `news` to the window's thread unless news under the same flag is still on its way.
+    void post_once(std::atomic<bool>& posted, std::function<void()> news);
     Store* reader();
     void turn_off(const QString& message);
 
     HistoryHooks hooks_;
     QWidget* window_;
     bool off_ = false;
-    bool wake_posted_ = false;
+    std::atomic<bool> wake_posted_{false};
     std::atomic<bool> reload_posted_{false};
     // Where the writer's news is handled on the window's thread; destroyed after the writer has stopped, it takes
     // news still on its way with it.
