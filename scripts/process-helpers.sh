@@ -24,3 +24,18 @@ stop_process() {
     fi
     [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
 }
+
+# Starts the stand-in $1 on port $2 with its output in $3, sets standin_pid, and waits until it listens; ends the
+# script when it does not start or answer within 10 s.
+start_standin() {
+    "$1" --port "$2" >"$3" 2>&1 &
+    standin_pid=$!
+    wait_for 10 standin_is_listening "$3" ||
+        { echo "${0##*/}: the stand-in did not answer within 10 s" >&2; exit 1; }
+}
+
+standin_is_listening() {
+    grep -q "^listening on " "$1" 2>/dev/null && return 0
+    is_running "$standin_pid" || { cat "$1" >&2; echo "${0##*/}: the stand-in did not start" >&2; exit 1; }
+    return 1
+}

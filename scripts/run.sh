@@ -45,19 +45,6 @@ build_program() {
     cmake --build "$build" --target standin keyword_scout -j"$(nproc)" >&2
 }
 
-standin_is_listening() {
-    grep -q "^listening on " "$work/standin.log" 2>/dev/null && return 0
-    is_running "$standin_pid" || { cat "$work/standin.log" >&2; log "the stand-in did not start"; exit 1; }
-    return 1
-}
-
-start_standin() {
-    "$build/tools/standin" --port "$port" >"$work/standin.log" 2>&1 &
-    standin_pid=$!
-    wait_for 10 standin_is_listening || { log "the stand-in did not answer within 10 s"; exit 1; }
-    log "stand-in $(cat "$work/standin.log")"
-}
-
 window_title() {
     sed -n 's/^PRODUCT_TITLE:STRING=//p' "$build/CMakeCache.txt"
 }
@@ -120,7 +107,8 @@ search_and_screenshot() {
 }
 
 build_program
-start_standin
+start_standin "$build/tools/standin" "$port" "$work/standin.log"
+log "stand-in $(cat "$work/standin.log")"
 if display_is_usable; then
     "$build/src/app/keyword_scout"
 else

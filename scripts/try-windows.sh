@@ -69,18 +69,6 @@ build() {
     unzip -q "$zip" -d "$work"
 }
 
-standin_is_listening() {
-    grep -q "^listening on " "$work/standin.log" 2>/dev/null && return 0
-    is_running "$standin_pid" || { cat "$work/standin.log" >&2; log "the stand-in did not start"; exit 1; }
-    return 1
-}
-
-start_standin() {
-    "$standin_build/tools/standin" --port "$port" >"$work/standin.log" 2>&1 &
-    standin_pid=$!
-    wait_for 10 standin_is_listening || { log "the stand-in did not answer within 10 s"; exit 1; }
-}
-
 requests() { grep -E '^(GET|POST) ' "$work/standin.log" || true; }
 posts() { requests | grep '^POST ' || true; }
 post_count_is() { [ "$(posts | wc -l)" -ge "$1" ]; }
@@ -187,7 +175,7 @@ run_program() {
 }
 
 build
-start_standin
+start_standin "$standin_build/tools/standin" "$port" "$work/standin.log"
 start_xvfb
 prepare_wine
 run_program
