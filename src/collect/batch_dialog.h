@@ -23,7 +23,7 @@ class BatchDialog : public QDialog {
     Q_OBJECT
 
 public:
-    using ExportRecords = std::function<void(const std::vector<KeywordRecord>&)>;
+    using ExportRecords = std::function<void(const std::vector<search::Findings>&)>;
 
     BatchDialog(KeywordBatch::Search search, ExportRecords export_records, QWidget* parent);
 

@@ -4,9 +4,7 @@
 #include "collect/batch_table.h"
 #include "collect/control_rows.h"
 #include "collect/copy_key.h"
-#include "collect/csv_file.h"
 #include "collect/export_file.h"
-#include "collect/record_from_window.h"
 #include "collect/right_click_guard.h"
 #include "collect/tab_text.h"
 
@@ -149,7 +147,7 @@ void CollectionActions::open_keyword_menu(QPoint position) {
 void CollectionActions::open_batch_dialog() {
     if (!batch_dialog_)
         batch_dialog_ = new BatchDialog([this](const QString& keyword) { return search_in_batch(keyword); },
-                                        [this](const std::vector<KeywordRecord>& records) {
+                                        [this](const std::vector<search::Findings>& records) {
                                             export_table(batch_table(records), QStringLiteral("批量采集"));
                                         },
                                         window_);
@@ -158,19 +156,15 @@ void CollectionActions::open_batch_dialog() {
     batch_dialog_->activateWindow();
 }
 
-KeywordRecord CollectionActions::search_in_batch(const QString& keyword) {
-    const int rows_before = controls_.results->rowCount();
+search::Findings CollectionActions::search_in_batch(const QString& keyword) {
     controls_.keyword->setText(keyword);
-    batch_search_.run_search();
-    return record_from_window(controls_, keyword, rows_before);
+    search::Findings nothing_found;
+    nothing_found.keyword = keyword;
+    return batch_search_.run_search().value_or(nothing_found);
 }
 
 void CollectionActions::export_table(const QList<QStringList>& rows, const QString& keyword) {
-    const QString path = choose_export_file_(proposed_export_path(keyword, QDateTime::currentDateTime()));
-    if (path.isEmpty())
-        return;
-    if (const std::optional<QString> failure = save_export(path, csv_file_bytes(rows)))
-        show_message_(*failure);
+    export_csv(rows, keyword, choose_export_file_, show_message_);
 }
 
 } // namespace collect

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collect/export_file.h"
 #include "collect/keyword_batch.h"
 #include "collect/list_origin.h"
 #include "search/keyword_search.h"
@@ -18,9 +19,6 @@ class QMenu;
 namespace collect {
 
 class BatchDialog;
-
-// Given the proposed path of a CSV file, the path the user chose; empty when the user cancelled.
-using ChooseExportFile = std::function<QString(const QString& proposed_path)>;
 
 // What takes the window's findings out of it: copy (Ctrl+C and context menus) and CSV export on the results
 // view and the four lists, and batch collection from the keyword box's context menu.
@@ -54,7 +52,7 @@ private:
     void open_keyword_menu(QPoint position);
     void open_batch_dialog();
     void export_table(const QList<QStringList>& rows, const QString& keyword);
-    KeywordRecord search_in_batch(const QString& keyword);
+    search::Findings search_in_batch(const QString& keyword);
 
     search::SearchControls controls_;
     ChooseExportFile choose_export_file_;
