@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collect/keyword_batch.h"
+#include "collect/keyword_file.h"
 #include "collect/list_origin.h"
 #include "search/keyword_search.h"
 #include "search/search_context.h"
@@ -26,7 +27,8 @@ using ChooseExportFile = std::function<QString(const QString& proposed_path)>;
 // view and the four lists, and batch collection from the keyword box's context menu.
 class CollectionActions : public QObject {
 public:
-    CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file, QWidget* window);
+    CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file,
+                      ChooseKeywordFile choose_keyword_file, QWidget* window);
     ~CollectionActions() override;
 
     // Stops a running batch after the search under way.
@@ -58,6 +60,7 @@ private:
 
     search::SearchControls controls_;
     ChooseExportFile choose_export_file_;
+    ChooseKeywordFile choose_keyword_file_;
     search::ShowMessage show_message_;
     // The search 按钮1 runs, with its messages dropped: the row's verdict says what the message would.
     search::KeywordSearch batch_search_;
