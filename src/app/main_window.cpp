@@ -177,7 +177,8 @@ void MainWindow::build_body() {
     const search::SearchContext context{body_, settings_.keyword_service_host, show_message, {}};
 #endif
     search_ = std::make_unique<search::KeywordSearch>(context);
-    collection_ = std::make_unique<collect::CollectionActions>(context, hooks_.choose_export_file, this);
+    collection_ = std::make_unique<collect::CollectionActions>(context, hooks_.choose_export_file,
+                                                               hooks_.choose_keyword_file, this);
 #ifdef WITH_HISTORY
     collection_->extend_results_menu(
         [this](QMenu& menu, const QString& row_keyword) { history_->add_menu_actions(menu, row_keyword); });

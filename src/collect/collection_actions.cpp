@@ -49,10 +49,11 @@ QString entry_text(const QListWidget* list, int row) {
 } // namespace
 
 CollectionActions::CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file,
-                                     QWidget* window)
+                                     ChooseKeywordFile choose_keyword_file, QWidget* window)
     : controls_(window_search.controls), choose_export_file_(std::move(choose_export_file)),
-      show_message_(window_search.show_message), batch_search_({window_search.controls, window_search.service_host,
-                                                                [](const QString&) {}, window_search.search_completed}),
+      choose_keyword_file_(std::move(choose_keyword_file)), show_message_(window_search.show_message),
+      batch_search_(
+          {window_search.controls, window_search.service_host, [](const QString&) {}, window_search.search_completed}),
       window_(window), similar_origin_(new ListOrigin(controls_.similar, controls_.keyword)),
       exact_origin_(new ListOrigin(controls_.exact, controls_.keyword)),
       regions_origin_(new ListOrigin(controls_.regions, controls_.keyword)) {
@@ -150,7 +151,7 @@ void CollectionActions::open_batch_dialog() {
                                         [this](const std::vector<search::Findings>& records) {
                                             export_table(batch_table(records), QStringLiteral("批量采集"));
                                         },
-                                        window_);
+                                        {choose_keyword_file_, show_message_}, window_);
     batch_dialog_->show();
     batch_dialog_->raise();
     batch_dialog_->activateWindow();

@@ -2,6 +2,7 @@
 
 #include "collect/export_file.h"
 #include "collect/keyword_batch.h"
+#include "collect/keyword_file.h"
 #include "collect/list_origin.h"
 #include "search/keyword_search.h"
 #include "search/search_context.h"
@@ -24,7 +25,8 @@ class BatchDialog;
 // view and the four lists, and batch collection from the keyword box's context menu.
 class CollectionActions : public QObject {
 public:
-    CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file, QWidget* window);
+    CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file,
+                      ChooseKeywordFile choose_keyword_file, QWidget* window);
     ~CollectionActions() override;
 
     // Stops a running batch after the search under way.
@@ -56,6 +58,7 @@ private:
 
     search::SearchControls controls_;
     ChooseExportFile choose_export_file_;
+    ChooseKeywordFile choose_keyword_file_;
     search::ShowMessage show_message_;
     // The search 按钮1 runs, with its messages dropped: the row's verdict says what the message would.
     search::KeywordSearch batch_search_;
