@@ -7,9 +7,8 @@
 #include "history/keywords_model.h"
 #include "history/records_model.h"
 #include "history/trend_chart.h"
+#include "history/trend_points.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,10 +44,9 @@ HistoryDialog::HistoryDialog(Store& store, Actions actions, const QString& keywo
     keywords_->setColumnWidth(KeywordsModel::count_column, 56);
     keywords_->setColumnWidth(KeywordsModel::last_search_column, 120);
 
-    chart_view_ = new QChartView(this);
-    chart_view_->setObjectName(QStringLiteral("趋势图"));
-    chart_view_->setRenderHint(QPainter::Antialiasing);
-    chart_view_->setMinimumHeight(280);
+    chart_ = new TrendChart(this);
+    chart_->setObjectName(QStringLiteral("趋势图"));
+    chart_->setMinimumHeight(280);
     records_model_ = new RecordsModel(store_, this);
     records_view_ = new QTableView(this);
     records_view_->setObjectName(QStringLiteral("记录表"));
@@ -75,7 +73,7 @@ HistoryDialog::HistoryDialog(Store& store, Actions actions, const QString& keywo
     left_layout->addWidget(filter_);
     left_layout->addWidget(keywords_);
     auto* right = new QSplitter(Qt::Vertical, this);
-    right->addWidget(chart_view_);
+    right->addWidget(chart_);
     right->addWidget(records_view_);
     auto* panes = new QSplitter(Qt::Horizontal, this);
     panes->addWidget(left);
@@ -146,13 +144,10 @@ QString HistoryDialog::selected_keyword() const {
 void HistoryDialog::show_selected() {
     shown_keyword_ = selected_keyword();
     records_model_->show_keyword(shown_keyword_);
-    QChart* previous = chart_view_->chart();
-    QChart* chart =
-        trend_chart(shown_keyword_.isEmpty() ? std::vector<SearchRecord>{} : store_.last_of_each_day(shown_keyword_));
-    chart->setTitle(shown_keyword_.isEmpty() ? QStringLiteral("请在左侧选择关键字")
-                                             : QStringLiteral("「") + shown_keyword_ + QStringLiteral("」的趋势"));
-    chart_view_->setChart(chart);
-    delete previous;
+    chart_->show_trend(shown_keyword_.isEmpty() ? QStringLiteral("请在左侧选择关键字")
+                                                : QStringLiteral("「") + shown_keyword_ + QStringLiteral("」的趋势"),
+                       shown_keyword_.isEmpty() ? std::vector<TrendPoint>{}
+                                                : trend_days(store_.last_of_each_day(shown_keyword_)));
     export_keyword_->setEnabled(!shown_keyword_.isEmpty());
     delete_keyword_->setEnabled(!shown_keyword_.isEmpty());
 }

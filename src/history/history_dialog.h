@@ -9,7 +9,6 @@
 #include <functional>
 #include <vector>
 
-class QChartView;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -19,6 +18,7 @@ namespace history {
 class KeywordsModel;
 class RecordsModel;
 class Store;
+class TrendChart;
 
 // 历史与趋势: the keywords with their number of records and last search, a filter over them, and for the
 // selected keyword its trend chart and its records; export, deletion and clearing.
@@ -56,7 +56,7 @@ private:
     QLineEdit* filter_;
     KeywordsModel* keywords_model_;
     QTableView* keywords_;
-    QChartView* chart_view_;
+    TrendChart* chart_;
     RecordsModel* records_model_;
     QTableView* records_view_;
     QPushButton* export_keyword_;

@@ -7,7 +7,7 @@
 
 namespace history {
 
-std::vector<std::vector<TrendPoint>> trend_runs(const std::vector<SearchRecord>& records) {
+std::vector<TrendPoint> trend_days(const std::vector<SearchRecord>& records) {
     std::map<QDate, const SearchRecord*> last_of_day;
     for (const SearchRecord& record : records)
         if (!record.found.verdict.isEmpty() && record.count_day.isValid()) {
@@ -15,16 +15,15 @@ std::vector<std::vector<TrendPoint>> trend_runs(const std::vector<SearchRecord>&
             if (!last || last->searched_at <= record.searched_at)
                 last = &record;
         }
-    std::vector<std::vector<TrendPoint>> runs;
+    std::vector<TrendPoint> days;
+    days.reserve(last_of_day.size());
     for (const auto& [day, record] : last_of_day) {
-        if (runs.empty() || runs.back().back().day.addDays(1) != day)
-            runs.emplace_back();
         // Read as the verdict was judged, so that the chart and the row agree.
-        runs.back().push_back({day, search::count_from_text(widgets::to_gbk(record->found.total)),
-                               search::count_from_text(widgets::to_gbk(record->found.biz)),
-                               record->found.holds_opportunity()});
+        days.push_back({day, search::count_from_text(widgets::to_gbk(record->found.total)),
+                        search::count_from_text(widgets::to_gbk(record->found.biz)),
+                        record->found.holds_opportunity()});
     }
-    return runs;
+    return days;
 }
 
 } // namespace history
