@@ -76,7 +76,7 @@ void paint_lines(QPainter& painter, const TrendLayout& layout, const std::vector
 }
 
 qreal mark_radius(const TrendLayout& layout) {
-    return std::clamp(layout.day_width / 2, qreal(2.5), qreal(4.5));
+    return std::clamp(layout.day_width * 1.5, qreal(2), qreal(4.5));
 }
 
 void paint_marks(QPainter& painter, const TrendLayout& layout) {
