@@ -23,7 +23,7 @@ public:
     const QString& title() const { return title_; }
     const std::vector<TrendPoint>& days() const { return days_; }
     // What is drawn at the present size.
-    const TrendLayout& layout() const { return layout_; }
+    const TrendLayout& trend_layout() const { return layout_; }
     // The day whose figures are shown, if any.
     std::optional<TrendPoint> hovered_day() const;
 

@@ -141,17 +141,19 @@ TrendLayout lay_out_trend(const std::vector<TrendPoint>& days, const QRectF& are
 std::optional<std::size_t> day_at(const std::vector<TrendPoint>& days, const TrendLayout& layout, qreal x) {
     if (days.empty() || layout.day_width <= 0)
         return std::nullopt;
-    const qreal reach = std::max(layout.day_width / 2, qreal(3));
-    const auto x_of = [&](std::size_t i) { return layout.x_of(days[i].day); };
     const QDate under = layout.first_day.addDays(qint64(std::floor((x - layout.plot.left()) / layout.day_width)));
-    const auto after = std::lower_bound(days.begin(), days.end(), under,
-                                        [](const TrendPoint& day, QDate wanted) { return day.day < wanted; });
+    const std::size_t next =
+        std::size_t(std::lower_bound(days.begin(), days.end(), under,
+                                     [](const TrendPoint& day, QDate wanted) { return day.day < wanted; }) -
+                    days.begin());
     std::optional<std::size_t> nearest;
-    for (auto candidate = after == days.begin() ? after : after - 1; candidate != days.end() && candidate <= after;
-         ++candidate) {
-        const std::size_t i = std::size_t(candidate - days.begin());
-        if (std::abs(x_of(i) - x) <= reach && (!nearest || std::abs(x_of(i) - x) < std::abs(x_of(*nearest) - x)))
+    qreal nearest_distance = std::max(layout.day_width / 2, qreal(3));
+    for (std::size_t i = next == 0 ? 0 : next - 1; i <= next && i < days.size(); ++i) {
+        const qreal distance = std::abs(layout.x_of(days[i].day) - x);
+        if (distance <= nearest_distance) {
             nearest = i;
+            nearest_distance = distance;
+        }
     }
     return nearest;
 }

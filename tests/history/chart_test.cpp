@@ -64,8 +64,8 @@ TEST_F(ChartTest, TheDialogShowsTheLastSearchOfEachDayWithItsGaps) {
                                                       {november(4), 130, 13, true},
                                                       {november(5), 5, 6, false},
                                                       {november(8), 1234, 50, true}}));
-    EXPECT_EQ(chart->layout().total_lines.size(), 3u);
-    EXPECT_EQ(chart->layout().marks.size(), 3u);
+    EXPECT_EQ(chart->trend_layout().total_lines.size(), 3u);
+    EXPECT_EQ(chart->trend_layout().marks.size(), 3u);
 }
 
 TEST_F(ChartTest, WithoutASelectedKeywordTheChartAsksForOne) {
@@ -73,7 +73,7 @@ TEST_F(ChartTest, WithoutASelectedKeywordTheChartAsksForOne) {
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->title(), QStringLiteral("请在左侧选择关键字"));
     EXPECT_TRUE(chart->days().empty());
-    EXPECT_TRUE(chart->layout().total_lines.empty());
+    EXPECT_TRUE(chart->trend_layout().total_lines.empty());
 }
 
 void move_mouse(QWidget* widget, QPointF to) {
@@ -92,12 +92,12 @@ TEST(TrendChartTest, TakesDaysInAnyOrderAndShowsTheFiguresOfTheDayUnderTheMouse)
     EXPECT_EQ(chart.days(),
               std::vector<TrendPoint>(
                   {{november(1), 120, 12, true}, {november(2), 90, 95, false}, {november(4), 130, 13, true}}));
-    const qreal middle = chart.layout().plot.center().y();
-    move_mouse(&chart, {chart.layout().x_of(november(2)), middle});
+    const qreal middle = chart.trend_layout().plot.center().y();
+    move_mouse(&chart, {chart.trend_layout().x_of(november(2)), middle});
     EXPECT_EQ(chart.hovered_day(), TrendPoint({november(2), 90, 95, false}));
-    move_mouse(&chart, {chart.layout().x_of(november(3)), middle});
+    move_mouse(&chart, {chart.trend_layout().x_of(november(3)), middle});
     EXPECT_EQ(chart.hovered_day(), std::nullopt);
-    move_mouse(&chart, {chart.layout().x_of(november(4)), middle});
+    move_mouse(&chart, {chart.trend_layout().x_of(november(4)), middle});
     EXPECT_EQ(chart.hovered_day(), TrendPoint({november(4), 130, 13, true}));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&chart, &leave);
@@ -138,7 +138,7 @@ TEST(TrendChartTest, ThePictureMarksOpportunitiesAndLeavesGapsEmpty) {
                                                         {november(7), 220, 80, true}});
     const QImage picture = chart.grab().toImage();
     ASSERT_EQ(picture.size(), QSize(640, 320));
-    const history::TrendLayout& layout = chart.layout();
+    const history::TrendLayout& layout = chart.trend_layout();
     for (const QPointF& mark : layout.marks)
         EXPECT_TRUE(colour_near(picture, mark, 2, red));
     EXPECT_FALSE(colour_near(picture, layout.total_lines[0][0], 2, red)) << "no mark on a day without opportunity";
