@@ -51,6 +51,16 @@ constexpr std::array<DateStep, 14> date_steps{{{Unit::day, 1},
                                                {Unit::year, 20},
                                                {Unit::year, 50}}};
 
+// Where the labels of a date axis may go.
+struct TickBand {
+    qreal first_x;
+    qreal day_width;
+    qreal left;
+    qreal right;
+    qreal least_gap;
+    const QFontMetricsF& metrics;
+};
+
 // The first tick day on or after `first`.
 QDate first_tick(QDate first, DateStep step) {
     switch (step.unit) {
@@ -99,11 +109,20 @@ QString date_label(QDate day, Unit unit, bool year_known) {
     }
 }
 
-std::vector<DateTick> ticks_at(QDate first, QDate last, DateStep step) {
+// The ticks of one step, or none when two labels would come closer than `least_gap` or one would leave the band.
+// Stops at the first label that does not fit: a step far too fine for the range costs two labels, not a thousand.
+std::vector<DateTick> fitting_ticks(QDate first, QDate last, DateStep step, const TickBand& band) {
     std::vector<DateTick> ticks;
+    qreal free_from = band.left;
     for (QDate day = first_tick(first, step); day.isValid() && day <= last; day = next_tick(day, step)) {
         const bool year_known = !ticks.empty() && ticks.back().day.year() == day.year();
-        ticks.push_back({day, date_label(day, step.unit, year_known)});
+        DateTick tick{day, date_label(day, step.unit, year_known)};
+        const qreal centre = band.first_x + qreal(first.daysTo(day)) * band.day_width;
+        const qreal half = band.metrics.horizontalAdvance(tick.label) / 2;
+        if (centre - half < free_from || centre + half > band.right)
+            return {};
+        free_from = centre + half + band.least_gap;
+        ticks.push_back(std::move(tick));
     }
     return ticks;
 }
@@ -122,22 +141,10 @@ QString count_label(qint64 count) {
 
 std::vector<DateTick> date_ticks(QDate first, QDate last, qreal first_x, qreal day_width, qreal left, qreal right,
                                  const QFontMetricsF& metrics) {
-    const qreal least_gap = 1.5 * metrics.height();
-    for (const DateStep step : date_steps) {
-        const std::vector<DateTick> ticks = ticks_at(first, last, step);
-        if (ticks.empty())
-            continue;
-        qreal free_from = left;
-        bool fits = true;
-        for (const DateTick& tick : ticks) {
-            const qreal centre = first_x + qreal(first.daysTo(tick.day)) * day_width;
-            const qreal half = metrics.horizontalAdvance(tick.label) / 2;
-            fits = fits && centre - half >= free_from && centre + half <= right;
-            free_from = centre + half + least_gap;
-        }
-        if (fits)
+    const TickBand band{first_x, day_width, left, right, 1.5 * metrics.height(), metrics};
+    for (const DateStep step : date_steps)
+        if (std::vector<DateTick> ticks = fitting_ticks(first, last, step, band); !ticks.empty())
             return ticks;
-    }
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace history {
 
@@ -63,15 +64,39 @@ void paint_axes(QPainter& painter, const TrendLayout& layout) {
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
 }
 
+// A filled circle, drawn once and stamped at each point: hundreds of antialiased ellipses cost far more.
+class Dots {
+public:
+    Dots(const QPainter& painter, qreal radius, QColor colour) {
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        const int side = int(std::ceil(2 * radius + 2));
+        sprite_ = QImage(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+        sprite_.setDevicePixelRatio(ratio);
+        sprite_.fill(Qt::transparent);
+        QPainter sprite_painter(&sprite_);
+        sprite_painter.setRenderHint(QPainter::Antialiasing);
+        sprite_painter.setPen(Qt::NoPen);
+        sprite_painter.setBrush(colour);
+        sprite_painter.drawEllipse(QPointF(side / 2.0, side / 2.0), radius, radius);
+        offset_ = QPointF(side / 2.0, side / 2.0);
+    }
+
+    void draw(QPainter& painter, QPointF at) const { painter.drawImage(at - offset_, sprite_); }
+
+private:
+    QImage sprite_;
+    QPointF offset_;
+};
+
 void paint_lines(QPainter& painter, const TrendLayout& layout, const std::vector<QPolygonF>& lines, QColor colour) {
-    painter.setPen(QPen(colour, layout.day_width >= 3 ? 2 : 1.2));
-    painter.setBrush(colour);
-    constexpr qreal point_radius = 2.5;
+    // A line of one pixel takes the raster engine's fast path, which matters on crowded days.
+    painter.setPen(QPen(colour, layout.day_width >= 3 ? 2 : 1));
+    const Dots dots(painter, 2.5, colour);
     for (const QPolygonF& line : lines) {
         painter.drawPolyline(line);
         if (line.size() == 1 || layout.points_visible)
             for (const QPointF& point : line)
-                painter.drawEllipse(point, point_radius, point_radius);
+                dots.draw(painter, point);
     }
 }
 
@@ -80,11 +105,9 @@ qreal mark_radius(const TrendLayout& layout) {
 }
 
 void paint_marks(QPainter& painter, const TrendLayout& layout) {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(opportunity_colour);
-    const qreal radius = mark_radius(layout);
+    const Dots marks(painter, mark_radius(layout), opportunity_colour);
     for (const QPointF& mark : layout.marks)
-        painter.drawEllipse(mark, radius, radius);
+        marks.draw(painter, mark);
 }
 
 // The two lines and the mark, side by side in the middle of the legend's band.
