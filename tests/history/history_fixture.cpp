@@ -7,7 +7,11 @@
 
 HistoryTest::HistoryTest() {
     history::HistoryHooks hooks{[this] { return history_path; },
-                                [this](const QString& text) { messages.push_back(text); },
+                                [this](const QString& text) {
+                                    messages.push_back(text);
+                                    if (after_message)
+                                        after_message();
+                                },
                                 [this](const QString& question) {
                                     questions.push_back(question);
                                     return confirm_answer;
