@@ -62,18 +62,11 @@ TEST_F(DialogFailureTest, TheHistoryTurningOffUnderAnOpenDialogLeavesNothingRead
     search(QStringLiteral("创业"));
     history->finish_recording(); // written; its news waits for the event loop
     after_message = [] { QCoreApplication::processEvents(); };
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other instance"));
-        other.setDatabaseName(history_path);
-        ASSERT_TRUE(other.open());
-        QSqlQuery hold(other);
-        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    // The writer gives up after its busy timeout while the file is held.
+    while_another_program_holds_the_file([this] {
         search(QStringLiteral("创业"));
-        // The writer gives up after its busy timeout while the file is held.
         history->finish_recording();
-        ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other instance"));
+    });
     expect_off_with_one_message();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("被另一个程序占用"))) << messages[0].toStdString();
 }

@@ -25,6 +25,8 @@ protected:
 
     // Searches `keyword` with 按钮1 and waits for its row.
     void search(const QString& keyword);
+    // Runs `meanwhile` while another program holds the history file in an exclusive transaction.
+    void while_another_program_holds_the_file(const std::function<void()>& meanwhile);
 
     std::function<void()> after_message; // what showing a message does besides noting it: nothing by default
     QStringList questions;
