@@ -4,8 +4,6 @@
 
 #include <QDir>
 #include <QPointer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace {
 
