@@ -170,7 +170,9 @@ void MainWindow::build_body() {
     };
 #ifdef WITH_HISTORY
     history_ = std::make_unique<history::SearchHistory>(
-        history::HistoryHooks{hooks_.history_database, show_message, hooks_.confirm, hooks_.choose_export_file}, this);
+        history::HistoryHooks{hooks_.history_database, show_message, hooks_.confirm, hooks_.choose_export_file,
+                              [this](const QStringList& keywords) { collection_->collect_keywords(keywords); }},
+        this);
     const search::SearchContext context{body_, settings_.keyword_service_host, show_message,
                                         [this](const search::Findings& found) { history_->record(found); }};
 #else

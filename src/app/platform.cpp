@@ -1,9 +1,12 @@
 // The program's only calls that differ between Windows and POSIX systems, each with both branches side by side.
 // scripts/check-posix-calls.sh keeps POSIX-only calls out of every other source file.
+#include "app/binary_output.h"
 #include "app/local_time.h"
 #include "app/terminate_process.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #else
 #include <csignal>
@@ -33,6 +36,10 @@ std::tm local_time(std::time_t moment) {
     return result;
 }
 
+void set_binary_mode(std::FILE* stream) {
+    _setmode(_fileno(stream), _O_BINARY);
+}
+
 #else
 std::uint32_t current_process_id() {
     return static_cast<std::uint32_t>(getpid());
@@ -49,6 +56,8 @@ std::tm local_time(std::time_t moment) {
     localtime_r(&moment, &result);
     return result;
 }
+
+void set_binary_mode(std::FILE*) {}
 #endif
 
 } // namespace app

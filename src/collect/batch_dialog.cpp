@@ -113,6 +113,13 @@ void BatchDialog::start() {
     batch_.start(keywords, pause_seconds_->value() * 1000);
 }
 
+void BatchDialog::collect(const QStringList& keywords) {
+    if (batch_.running())
+        return;
+    keyword_lines_->setPlainText(keywords.join(u'\n'));
+    start();
+}
+
 // A refused file leaves the list and the counts as they were: the message says why.
 void BatchDialog::import_keywords() {
     const QString path = keyword_import_.choose_file();

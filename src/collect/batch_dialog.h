@@ -36,6 +36,9 @@ public:
                 QWidget* parent);
 
     KeywordBatch& batch() { return batch_; }
+    // Puts the keywords in the list in place of what it held and starts the batch; a batch under way goes on
+    // instead.
+    void collect(const QStringList& keywords);
 
 protected:
     void hideEvent(QHideEvent* event) override;

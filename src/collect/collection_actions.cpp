@@ -141,11 +141,15 @@ void CollectionActions::open_view_menu(QAbstractItemView* view, const ViewTables
 void CollectionActions::open_keyword_menu(QPoint position) {
     const std::unique_ptr<QMenu> menu(controls_.keyword->createStandardContextMenu());
     menu->addSeparator();
-    menu->addAction(QStringLiteral("批量采集…"), this, &CollectionActions::open_batch_dialog);
+    menu->addAction(QStringLiteral("批量采集…"), this, [this] { open_batch_dialog(); });
     menu->exec(controls_.keyword->mapToGlobal(position));
 }
 
-void CollectionActions::open_batch_dialog() {
+void CollectionActions::collect_keywords(const QStringList& keywords) {
+    open_batch_dialog().collect(keywords);
+}
+
+BatchDialog& CollectionActions::open_batch_dialog() {
     if (!batch_dialog_)
         batch_dialog_ = new BatchDialog([this](const QString& keyword) { return search_in_batch(keyword); },
                                         [this](const std::vector<search::Findings>& records) {
@@ -155,6 +159,7 @@ void CollectionActions::open_batch_dialog() {
     batch_dialog_->show();
     batch_dialog_->raise();
     batch_dialog_->activateWindow();
+    return *batch_dialog_;
 }
 
 search::Findings CollectionActions::search_in_batch(const QString& keyword) {

@@ -29,6 +29,8 @@ public:
                       ChooseKeywordFile choose_keyword_file, QWidget* window);
     ~CollectionActions() override;
 
+    // Opens the batch dialog and runs the keywords as a batch there, unless a batch is under way.
+    void collect_keywords(const QStringList& keywords);
     // Stops a running batch after the search under way.
     void stop_batch();
 
@@ -52,7 +54,7 @@ private:
     void add_list_actions();
     void open_view_menu(QAbstractItemView* view, const ViewTables& tables, QPoint position);
     void open_keyword_menu(QPoint position);
-    void open_batch_dialog();
+    BatchDialog& open_batch_dialog();
     void export_table(const QList<QStringList>& rows, const QString& keyword);
     search::Findings search_in_batch(const QString& keyword);
 

@@ -7,6 +7,8 @@
 #include "history/trend_chart.h"
 #include "history/trend_points.h"
 
+#include <QCheckBox>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -56,6 +58,8 @@ void HistoryDialog::make_controls() {
     filter_->setObjectName(QStringLiteral("筛选关键字"));
     filter_->setPlaceholderText(QStringLiteral("筛选关键字"));
     filter_->setClearButtonEnabled(true);
+    watched_only_ = new QCheckBox(QStringLiteral("只看关注"), this);
+    watched_only_->setObjectName(QStringLiteral("只看关注"));
     keywords_model_ = new KeywordsModel(this);
     keywords_ = table_view(this, QStringLiteral("关键字列表"), keywords_model_);
     keywords_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -81,6 +85,8 @@ void HistoryDialog::make_controls() {
 
     export_keyword_ = button(this, QStringLiteral("导出此关键字的记录…"));
     export_all_ = button(this, QStringLiteral("导出全部历史…"));
+    watch_ = button(this, QStringLiteral("关注"));
+    watch_->setObjectName(QStringLiteral("关注"));
     delete_keyword_ = button(this, QStringLiteral("删除此关键字的记录"));
     clear_all_ = button(this, QStringLiteral("清空全部历史"));
     close_ = button(this, QStringLiteral("关闭"));
@@ -90,7 +96,10 @@ void HistoryDialog::lay_out() {
     auto* left = new QWidget(this);
     auto* left_layout = new QVBoxLayout(left);
     left_layout->setContentsMargins(0, 0, 0, 0);
-    left_layout->addWidget(filter_);
+    auto* filter_row = new QHBoxLayout;
+    filter_row->addWidget(filter_, 1);
+    filter_row->addWidget(watched_only_);
+    left_layout->addLayout(filter_row);
     left_layout->addWidget(keywords_);
     auto* right = new QSplitter(Qt::Vertical, this);
     right->addWidget(chart_);
@@ -101,7 +110,7 @@ void HistoryDialog::lay_out() {
     panes->setStretchFactor(1, 1);
     panes->setSizes({300, 700});
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* action : {export_keyword_, export_all_, delete_keyword_, clear_all_})
+    for (QPushButton* action : {watch_, export_keyword_, export_all_, delete_keyword_, clear_all_})
         buttons->addWidget(action);
     buttons->addStretch();
     buttons->addWidget(close_);
@@ -112,6 +121,8 @@ void HistoryDialog::lay_out() {
 
 void HistoryDialog::connect_controls() {
     connect(filter_, &QLineEdit::textChanged, this, &HistoryDialog::apply_filter);
+    connect(watched_only_, &QCheckBox::toggled, this, &HistoryDialog::apply_filter);
+    connect(watch_, &QPushButton::clicked, this, &HistoryDialog::toggle_watch);
     connect(keywords_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryDialog::show_selected);
     connect(export_keyword_, &QPushButton::clicked, this, [this] { export_records(shown_keyword_, shown_keyword_); });
     connect(export_all_, &QPushButton::clicked, this, [this] { export_records({}, QStringLiteral("全部历史")); });
@@ -159,6 +170,7 @@ void HistoryDialog::reload() {
 
 // A model reset drops the selection without a word: the shown keyword is selected again when the filter keeps it.
 void HistoryDialog::apply_filter() {
+    keywords_model_->set_watched_only(watched_only_->isChecked());
     keywords_model_->set_filter(filter_->text().trimmed());
     if (!select_quietly(shown_keyword_))
         show_selected();
@@ -166,6 +178,7 @@ void HistoryDialog::apply_filter() {
 
 void HistoryDialog::select_keyword(const QString& keyword) {
     filter_->clear();
+    watched_only_->setChecked(false);
     if (select_quietly(keyword))
         show_selected();
 }
@@ -181,6 +194,24 @@ void HistoryDialog::show_selected() {
     show_trend();
     export_keyword_->setEnabled(!shown_keyword_.isEmpty());
     delete_keyword_->setEnabled(!shown_keyword_.isEmpty());
+    show_watch_state();
+}
+
+void HistoryDialog::show_watch_state() {
+    watch_->setEnabled(!shown_keyword_.isEmpty());
+    watch_->setText(keywords_model_->is_watched(shown_keyword_) ? QStringLiteral("取消关注") : QStringLiteral("关注"));
+}
+
+// Unwatched under 只看关注, the keyword leaves the list and nothing stays selected.
+void HistoryDialog::toggle_watch() {
+    if (shown_keyword_.isEmpty())
+        return;
+    const std::optional<Failure> failure = keywords_model_->is_watched(shown_keyword_)
+                                               ? store_->unwatch(shown_keyword_)
+                                               : store_->watch(shown_keyword_, QDateTime::currentDateTimeUtc());
+    if (failure)
+        return fail(*failure);
+    reload();
 }
 
 void HistoryDialog::show_trend() {

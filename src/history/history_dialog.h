@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -23,7 +24,8 @@ class Store;
 class TrendChart;
 
 // 历史与趋势: the keywords with their number of records and last search, a filter over them, and for the
-// selected keyword its trend chart and its records; export, deletion and clearing.
+// selected keyword its trend chart and its records; export, deletion and clearing; 关注 and 取消关注 of the
+// selected keyword, and 只看关注.
 class HistoryDialog : public QDialog {
 public:
     struct Actions {
@@ -56,6 +58,8 @@ private:
     void show_trend();
     void export_records(const QString& keyword, const QString& name);
     void delete_keyword();
+    void toggle_watch();
+    void show_watch_state();
     void clear_history();
     // The rows of a read, or nothing after reporting its failure.
     template <typename Rows> std::optional<Rows> rows_of(Outcome<Rows> outcome);
@@ -66,6 +70,7 @@ private:
     Actions actions_;
     bool failed_ = false;
     QLineEdit* filter_ = nullptr;
+    QCheckBox* watched_only_ = nullptr;
     KeywordsModel* keywords_model_ = nullptr;
     QTableView* keywords_ = nullptr;
     TrendChart* chart_ = nullptr;
@@ -74,6 +79,7 @@ private:
     QPushButton* export_keyword_ = nullptr;
     QPushButton* export_all_ = nullptr;
     QPushButton* delete_keyword_ = nullptr;
+    QPushButton* watch_ = nullptr;
     QPushButton* clear_all_ = nullptr;
     QPushButton* close_ = nullptr;
     QString shown_keyword_;

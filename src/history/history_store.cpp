@@ -117,38 +117,77 @@ std::optional<Failure> Store::append(const search::Findings& found, const QDateT
                               to_json(found.exact),
                               to_json(found.regions),
                               to_json(found.volumes)};
-    const std::optional<QSqlError> error =
-        write_transaction(QSqlDatabase::database(connection_name_, false),
-                          {QStringLiteral("INSERT INTO searches (") + record_columns +
-                           QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
-                          {values});
-    return error ? std::optional(failure(*error)) : std::nullopt;
+    return write({QStringLiteral("INSERT INTO searches (") + record_columns +
+                  QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
+                 {values});
 }
 
 std::optional<Failure> Store::remove_keyword(const QString& keyword) {
-    const std::optional<QSqlError> error = write_transaction(QSqlDatabase::database(connection_name_, false),
-                                                             {QStringLiteral("DELETE FROM searches WHERE keyword = ?"),
-                                                              QStringLiteral("DELETE FROM keywords WHERE keyword = ?"),
-                                                              QStringLiteral("DELETE FROM days WHERE keyword = ?")},
-                                                             {{keyword}, {keyword}, {keyword}});
-    return error ? std::optional(failure(*error)) : std::nullopt;
+    return write({QStringLiteral("DELETE FROM searches WHERE keyword = ?"),
+                  QStringLiteral("DELETE FROM keywords WHERE keyword = ?"),
+                  QStringLiteral("DELETE FROM days WHERE keyword = ?")},
+                 {{keyword}, {keyword}, {keyword}});
 }
 
 std::optional<Failure> Store::clear() {
+    return write({QStringLiteral("DELETE FROM searches"), QStringLiteral("DELETE FROM keywords"),
+                  QStringLiteral("DELETE FROM days")},
+                 {});
+}
+
+std::optional<Failure> Store::watch(const QString& keyword, const QDateTime& since) {
+    return write(
+        {QStringLiteral("INSERT INTO watched (keyword, since) VALUES (?, ?) ON CONFLICT (keyword) DO NOTHING")},
+        {{keyword, since.toMSecsSinceEpoch()}});
+}
+
+std::optional<Failure> Store::unwatch(const QString& keyword) {
+    return write({QStringLiteral("DELETE FROM watched WHERE keyword = ?")}, {{keyword}});
+}
+
+Outcome<bool> Store::is_watched(const QString& keyword) const {
+    Outcome<QStringList> found =
+        keyword_column(QStringLiteral("SELECT keyword FROM watched WHERE keyword = ?"), {keyword});
+    return found.ok() ? Outcome<bool>(!found.rows().isEmpty()) : Outcome<bool>(found.failure());
+}
+
+Outcome<QStringList> Store::watched_keywords() const {
+    return keyword_column(QStringLiteral("SELECT keyword FROM watched ORDER BY since, rowid"), {});
+}
+
+// The days table keeps a keyword's last search of each day by the day its counts describe: the day before the
+// search.
+Outcome<QStringList> Store::watched_not_searched_on(const QDate& day) const {
+    return keyword_column(QStringLiteral("SELECT keyword FROM watched WHERE NOT EXISTS (SELECT 1 FROM days"
+                                         " WHERE days.keyword = watched.keyword AND days.count_day = ?)"
+                                         " ORDER BY since, rowid"),
+                          {day.addDays(-1).toString(Qt::ISODate)});
+}
+
+Outcome<QStringList> Store::keyword_column(const QString& statement, const QVariantList& values) const {
+    QStringList keywords;
     const std::optional<QSqlError> error =
-        write_transaction(QSqlDatabase::database(connection_name_, false),
-                          {QStringLiteral("DELETE FROM searches"), QStringLiteral("DELETE FROM keywords"),
-                           QStringLiteral("DELETE FROM days")});
+        read(statement, values, [&keywords](const QSqlQuery& row) { keywords.append(row.value(0).toString()); });
+    return error ? Outcome<QStringList>(failure(*error)) : std::move(keywords);
+}
+
+std::optional<Failure> Store::write(const QStringList& statements, const QList<QVariantList>& values) const {
+    const std::optional<QSqlError> error =
+        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values);
     return error ? std::optional(failure(*error)) : std::nullopt;
 }
 
 Outcome<std::vector<KeywordSummary>> Store::keywords() const {
     std::vector<KeywordSummary> summaries;
-    const std::optional<QSqlError> error =
-        read(QStringLiteral("SELECT keyword, records, last_search FROM keywords ORDER BY keyword"), {},
-             [&summaries](const QSqlQuery& row) {
-                 summaries.push_back({row.value(0).toString(), row.value(1).toInt(), utc_time(row.value(2))});
-             });
+    const std::optional<QSqlError> error = read(
+        QStringLiteral("SELECT keyword, records, last_search, watched.keyword IS NOT NULL FROM keywords"
+                       " LEFT JOIN watched USING (keyword)"
+                       " UNION ALL SELECT keyword, 0, NULL, 1 FROM watched"
+                       " WHERE keyword NOT IN (SELECT keyword FROM keywords) ORDER BY 1"),
+        {}, [&summaries](const QSqlQuery& row) {
+            summaries.push_back({row.value(0).toString(), row.value(1).toInt(),
+                                 row.value(2).isNull() ? QDateTime() : utc_time(row.value(2)), row.value(3).toBool()});
+        });
     return error ? Outcome<std::vector<KeywordSummary>>(failure(*error)) : std::move(summaries);
 }
 

@@ -3,7 +3,9 @@
 #include "history/search_record.h"
 #include "history/store_failure.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -39,7 +41,19 @@ public:
     std::optional<Failure> remove_keyword(const QString& keyword);
     std::optional<Failure> clear();
 
-    // Each keyword with its number of records and its last search, by keyword.
+    // The watch list: keywords collected every day (采集关注的关键字, --watched). Watching a watched keyword keeps
+    // its first `since`; deleting a keyword's records or clearing the history leaves the list as it is.
+    std::optional<Failure> watch(const QString& keyword, const QDateTime& since);
+    std::optional<Failure> unwatch(const QString& keyword);
+    Outcome<bool> is_watched(const QString& keyword) const;
+    // In the order they were first watched.
+    Outcome<QStringList> watched_keywords() const;
+    // The watched keywords without a record with counts from a search made on `day` (local time), in the order
+    // they were first watched: what a daily collection still has to search.
+    Outcome<QStringList> watched_not_searched_on(const QDate& day) const;
+
+    // Each keyword with its number of records and its last search, by keyword; watched keywords without records
+    // among them.
     Outcome<std::vector<KeywordSummary>> keywords() const;
     // In time order; every keyword's when `keyword` is empty.
     Outcome<std::vector<SearchRecord>> records(const QString& keyword = {}) const;
@@ -61,6 +75,8 @@ private:
     // Runs a SELECT, handing each row to `take_row`; the error that ended it early.
     std::optional<QSqlError> read(const QString& statement, const QVariantList& values,
                                   const std::function<void(const QSqlQuery& row)>& take_row) const;
+    Outcome<QStringList> keyword_column(const QString& statement, const QVariantList& values) const;
+    std::optional<Failure> write(const QStringList& statements, const QList<QVariantList>& values) const;
     // Closes the connection and says why.
     Failure failure(const QSqlError& error) const;
 

@@ -1,5 +1,7 @@
 #include "history/keywords_model.h"
 
+#include <QFont>
+
 #include <algorithm>
 
 namespace history {
@@ -18,11 +20,24 @@ void KeywordsModel::set_filter(const QString& text) {
     endResetModel();
 }
 
+void KeywordsModel::set_watched_only(bool watched_only) {
+    beginResetModel();
+    watched_only_ = watched_only;
+    select_shown();
+    endResetModel();
+}
+
+bool KeywordsModel::is_watched(const QString& keyword) const {
+    return std::any_of(keywords_.begin(), keywords_.end(), [&keyword](const KeywordSummary& summary) {
+        return summary.watched && summary.keyword == keyword;
+    });
+}
+
 void KeywordsModel::select_shown() {
     shown_.clear();
     shown_.reserve(keywords_.size());
     for (const KeywordSummary& summary : keywords_)
-        if (summary.keyword.contains(filter_, Qt::CaseInsensitive))
+        if ((summary.watched || !watched_only_) && summary.keyword.contains(filter_, Qt::CaseInsensitive))
             shown_.push_back(&summary);
 }
 
@@ -46,6 +61,11 @@ QVariant KeywordsModel::data(const QModelIndex& index, int role) const {
     const KeywordSummary& summary = *shown_[size_t(index.row())];
     if (role == Qt::TextAlignmentRole && index.column() == count_column)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::FontRole && summary.watched && index.column() == keyword_column) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
@@ -54,7 +74,9 @@ QVariant KeywordsModel::data(const QModelIndex& index, int role) const {
     case count_column:
         return QString::number(summary.records);
     case last_search_column:
-        return summary.last_search.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        return summary.last_search.isValid()
+                   ? summary.last_search.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                   : QString();
     }
     return {};
 }

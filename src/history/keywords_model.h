@@ -8,8 +8,8 @@
 
 namespace history {
 
-// The history's keywords with their number of records and last search, those that hold the filter's text; a
-// row's texts are made only when a view draws it.
+// The history's keywords with their number of records and last search, those that hold the filter's text (the
+// watched ones in bold); a row's texts are made only when a view draws it.
 class KeywordsModel : public QAbstractTableModel {
 public:
     enum Column { keyword_column, count_column, last_search_column, column_count };
@@ -19,6 +19,9 @@ public:
     void set_keywords(std::vector<KeywordSummary> keywords);
     // Shows only the keywords that hold `text`, ignoring case; all of them for an empty text.
     void set_filter(const QString& text);
+    // Shows only the watched keywords among those the filter keeps.
+    void set_watched_only(bool watched_only);
+    bool is_watched(const QString& keyword) const;
     // The row of `keyword` among those shown, or -1.
     int row_of(const QString& keyword) const;
 
@@ -32,6 +35,7 @@ private:
 
     std::vector<KeywordSummary> keywords_;
     QString filter_;
+    bool watched_only_ = false;
     std::vector<const KeywordSummary*> shown_;
 };
 

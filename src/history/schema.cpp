@@ -71,6 +71,8 @@ const QStringList migrations[] = {
                     " verdict = excluded.verdict, opportunity = excluded.opportunity,"
                     " total_count = excluded.total_count, biz_count = excluded.biz_count"
                     " WHERE excluded.searched_at >= days.searched_at; END")},
+    // 5: the watch list: keywords to collect every day, whether or not they have records yet.
+    {QStringLiteral("CREATE TABLE watched (keyword TEXT PRIMARY KEY, since INTEGER NOT NULL)")},
 };
 static_assert(std::size(migrations) == schema_version);
 

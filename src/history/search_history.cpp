@@ -111,10 +111,63 @@ void SearchHistory::finish_recording() {
 void SearchHistory::add_menu_actions(QMenu& menu, const QString& row_keyword) {
     menu.addSeparator();
     menu.addAction(QStringLiteral("历史与趋势…"), [this] { open_dialog({}); })->setEnabled(!off_);
-    if (!row_keyword.isEmpty())
+    if (!row_keyword.isEmpty()) {
         menu.addAction(QStringLiteral("查看「") + menu_keyword(row_keyword) + QStringLiteral("」的趋势"),
                        [this, row_keyword] { open_dialog(row_keyword); })
             ->setEnabled(!off_);
+        add_watch_action(menu, row_keyword);
+    }
+    menu.addAction(QStringLiteral("采集关注的关键字"), [this] { collect_watched(); })->setEnabled(!off_);
+}
+
+void SearchHistory::add_watch_action(QMenu& menu, const QString& row_keyword) {
+    const std::optional<bool> watched =
+        read<bool>([&row_keyword](const Store& store) { return store.is_watched(row_keyword); });
+    const bool is_watched = watched.value_or(false);
+    menu.addAction((is_watched ? QStringLiteral("取消关注「") : QStringLiteral("关注「")) + menu_keyword(row_keyword) +
+                       QStringLiteral("」"),
+                   [this, row_keyword, is_watched] { set_watched(row_keyword, !is_watched); })
+        ->setEnabled(watched.has_value());
+}
+
+template <typename Rows>
+std::optional<Rows> SearchHistory::read(const std::function<Outcome<Rows>(const Store&)>& reading) {
+    const std::shared_ptr<Store> store = reader();
+    if (!store)
+        return std::nullopt;
+    Outcome<Rows> outcome = reading(*store);
+    if (outcome.ok())
+        return std::move(outcome).rows();
+    turn_off(outcome.failure());
+    return std::nullopt;
+}
+
+void SearchHistory::set_watched(const QString& keyword, bool watched) {
+    const std::shared_ptr<Store> store = reader();
+    if (!store)
+        return;
+    if (std::optional<Failure> failure =
+            watched ? store->watch(keyword, QDateTime::currentDateTimeUtc()) : store->unwatch(keyword))
+        return turn_off(std::move(*failure));
+    if (dialog_)
+        dialog_->reload();
+}
+
+void SearchHistory::collect_watched() {
+    // Today's searches still on their way to the file count as collected.
+    finish_recording();
+    const std::optional<QStringList> keywords =
+        read<QStringList>([](const Store& store) { return store.watched_not_searched_on(QDate::currentDate()); });
+    if (!keywords)
+        return;
+    if (!keywords->isEmpty())
+        return hooks_.collect_keywords(*keywords);
+    const std::optional<QStringList> watched =
+        read<QStringList>([](const Store& store) { return store.watched_keywords(); });
+    if (watched)
+        hooks_.show_message(watched->isEmpty()
+                                ? QStringLiteral("还没有关注的关键字：在历史与趋势中或结果列表的右键菜单中关注。")
+                                : QStringLiteral("关注的关键字今天都已采集。"));
 }
 
 void SearchHistory::open_dialog(const QString& keyword) {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QWidget;
@@ -28,6 +29,8 @@ struct HistoryHooks {
     search::ShowMessage show_message;
     std::function<bool(const QString& question)> confirm;
     collect::ChooseExportFile choose_export_file;
+    // Runs the keywords as a batch in the window (采集关注的关键字).
+    std::function<void(const QStringList& keywords)> collect_keywords;
 };
 
 // The window's history: records every search that added a row and opens 历史与趋势. Records are written on a
@@ -40,8 +43,12 @@ public:
     ~SearchHistory();
 
     void record(const search::Findings& found);
-    // Adds 历史与趋势… and, for a row's keyword, 查看「关键字」的趋势 to the results view's context menu.
+    // Adds 历史与趋势… and, for a row's keyword, 查看「关键字」的趋势 and 关注「关键字」 (取消关注「关键字」 when it is
+    // watched) to the results view's context menu, then 采集关注的关键字.
     void add_menu_actions(QMenu& menu, const QString& row_keyword);
+    void set_watched(const QString& keyword, bool watched);
+    // Hands the watched keywords without a search of today to collect_keywords; says so when there are none.
+    void collect_watched();
     void open_dialog(const QString& keyword);
     // Returns once every search so far is written; a failure is reported now rather than when the window next
     // handles its events.
@@ -58,6 +65,9 @@ private:
     // Tells other instances that this one uses the file, before its first connection.
     void mark_in_use();
     std::shared_ptr<Store> reader();
+    // The rows of a read through the reader, or nothing when the history is off or the read failed.
+    template <typename Rows> std::optional<Rows> read(const std::function<Outcome<Rows>(const Store&)>& reading);
+    void add_watch_action(QMenu& menu, const QString& row_keyword);
     void show_dialog(std::shared_ptr<Store> store, const QString& keyword);
     // Closes every connection of ours, then moves a corrupt file aside when no other instance uses it.
     void turn_off(Failure failure);

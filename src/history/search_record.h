@@ -17,7 +17,8 @@ struct SearchRecord {
 struct KeywordSummary {
     QString keyword;
     int records = 0;
-    QDateTime last_search; // in UTC
+    QDateTime last_search; // in UTC; invalid for a watched keyword without records
+    bool watched = false;
 };
 
 } // namespace history

@@ -7,7 +7,21 @@
 
 namespace {
 
-const QStringList menu_when_off = {QStringLiteral("-历史与趋势…"), QStringLiteral("-查看「创业」的趋势")};
+// The history's entries of the results view's menu, after 复制, 复制全部 and 导出为CSV文件…, each marked "+" when
+// enabled and "-" when not.
+QStringList history_entries(const QStringList& menu_states) {
+    return menu_states.mid(3);
+}
+
+QStringList marked(QChar mark, const QStringList& entries) {
+    QStringList texts;
+    for (const QString& entry : entries)
+        texts.append(mark + entry);
+    return texts;
+}
+
+const QStringList history_menu = {QStringLiteral("历史与趋势…"), QStringLiteral("查看「创业」的趋势"),
+                                  QStringLiteral("关注「创业」"), QStringLiteral("采集关注的关键字")};
 
 class DialogFailureTest : public HistoryTest {
 protected:
@@ -25,17 +39,14 @@ protected:
         ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
         EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(history_path))) << messages[0].toStdString();
         EXPECT_TRUE(history->is_off());
-        const QStringList menu = results_menu_states(0);
-        EXPECT_EQ(menu.mid(menu.size() - 2), menu_when_off) << menu.join(u' ').toStdString();
+        EXPECT_EQ(history_entries(results_menu_states(0)), marked(u'-', history_menu));
     }
 };
 
 TEST_F(DialogFailureTest, AReadThatFailsInTheDialogTurnsTheHistoryOffWithOneMessage) {
     history->open_dialog(QStringLiteral("创业"));
     ASSERT_NE(dialog(), nullptr);
-    const QStringList menu = results_menu_states(0);
-    EXPECT_EQ(menu.mid(menu.size() - 2),
-              QStringList({QStringLiteral("+历史与趋势…"), QStringLiteral("+查看「创业」的趋势")}));
+    EXPECT_EQ(history_entries(results_menu_states(0)), marked(u'+', history_menu));
 
     // Another program damages the file's tables under the open dialog; the next keyword's trend cannot be read.
     run_sql(history_path, {QStringLiteral("DROP TABLE days")});

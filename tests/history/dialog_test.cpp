@@ -45,8 +45,9 @@ protected:
 
 TEST_F(DialogTest, TheRowsMenuOpensTheTrendOfItsKeywordWithItsRecords) {
     const QStringList menu = use_results_menu(0, QStringLiteral("查看「创业」的趋势"));
-    EXPECT_EQ(menu.mid(menu.size() - 3),
-              QStringList({QString(), QStringLiteral("历史与趋势…"), QStringLiteral("查看「创业」的趋势")}));
+    EXPECT_EQ(menu.mid(menu.size() - 5),
+              QStringList({QString(), QStringLiteral("历史与趋势…"), QStringLiteral("查看「创业」的趋势"),
+                           QStringLiteral("关注「创业」"), QStringLiteral("采集关注的关键字")}));
     ASSERT_NE(dialog(), nullptr);
     EXPECT_TRUE(dialog()->isVisible());
     EXPECT_EQ(dialog()->selected_keyword(), QStringLiteral("创业"));
@@ -66,8 +67,8 @@ TEST_F(DialogTest, TheRowsMenuOpensTheTrendOfItsKeywordWithItsRecords) {
     EXPECT_EQ(records->index(0, 6).data().toString(), entries("列表框1").join(u'、'));
 
     // Below the rows there is no row's keyword; a later search shows up in the open dialog.
-    EXPECT_EQ(use_results_menu(-1, QString()).mid(menu.size() - 3),
-              QStringList({QString(), QStringLiteral("历史与趋势…")}));
+    EXPECT_EQ(use_results_menu(-1, QString()).mid(menu.size() - 5),
+              QStringList({QString(), QStringLiteral("历史与趋势…"), QStringLiteral("采集关注的关键字")}));
     search(QStringLiteral("创业"));
     ASSERT_TRUE(wait_for([&] { return records->rowCount() == 2; }));
     EXPECT_EQ(visible_keywords()[0][1], QStringLiteral("2"));

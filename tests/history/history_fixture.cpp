@@ -8,20 +8,22 @@
 #include <QTimer>
 
 HistoryTest::HistoryTest() {
-    history::HistoryHooks hooks{[this] { return history_path; },
-                                [this](const QString& text) {
-                                    messages.push_back(text);
-                                    if (after_message)
-                                        after_message();
-                                },
-                                [this](const QString& question) {
-                                    questions.push_back(question);
-                                    return confirm_answer;
-                                },
-                                [this](const QString& proposed_path) {
-                                    proposed_export_paths.push_back(proposed_path);
-                                    return chosen_export_path;
-                                }};
+    history::HistoryHooks hooks{
+        [this] { return history_path; },
+        [this](const QString& text) {
+            messages.push_back(text);
+            if (after_message)
+                after_message();
+        },
+        [this](const QString& question) {
+            questions.push_back(question);
+            return confirm_answer;
+        },
+        [this](const QString& proposed_path) {
+            proposed_export_paths.push_back(proposed_path);
+            return chosen_export_path;
+        },
+        [this](const QStringList& keywords) { window->collection().collect_keywords(keywords); }};
     history = std::make_unique<history::SearchHistory>(std::move(hooks), window.get());
     also_completed = [this](const search::Findings& found) { history->record(found); };
     closing = [this] { history->finish_recording(); };

@@ -10,6 +10,7 @@
 
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -126,6 +127,61 @@ TEST_F(StoreTest, TwoConnectionsWritingAtOnceLoseNothing) {
         ASSERT_FALSE(totals.empty());
         EXPECT_EQ(*totals.rbegin(), each - 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+QStringList rows_or_failure(const history::Outcome<QStringList>& outcome) {
+    return outcome.ok() ? outcome.rows() : QStringList{QStringLiteral("failed: ") + outcome.failure().message()};
+}
+
+TEST_F(StoreTest, TheWatchListKeepsItsOrderAndTellsWhichKeywordsWereNotSearchedOnADay) {
+    history::Store store(path);
+    ASSERT_EQ(store.open(), std::nullopt);
+    const QDateTime monday(QDate(2030, 3, 4), QTime(8, 0));
+    for (const char* keyword : {"网上开店", "创业", "加盟"})
+        ASSERT_EQ(store.watch(QString::fromUtf8(keyword), monday), std::nullopt);
+    ASSERT_EQ(store.watch(QStringLiteral("网上开店"), monday.addDays(1)), std::nullopt); // watched already
+    ASSERT_EQ(store.unwatch(QStringLiteral("加盟")), std::nullopt);
+    ASSERT_EQ(store.unwatch(QStringLiteral("从未关注")), std::nullopt);
+    EXPECT_EQ(rows_or_failure(store.watched_keywords()),
+              QStringList({QStringLiteral("网上开店"), QStringLiteral("创业")}));
+    EXPECT_TRUE(store.is_watched(QStringLiteral("创业")).rows());
+    EXPECT_FALSE(store.is_watched(QStringLiteral("加盟")).rows());
+
+    // 创业 searched on Tuesday just after midnight and late on Monday, 网上开店 only without counts on Tuesday;
+    // a search of a keyword not watched changes nothing.
+    store_searches(
+        path, {{QDateTime(QDate(2030, 3, 5), QTime(0, 1)),
+                found(QStringLiteral("创业"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("没有商机"))},
+               {QDateTime(QDate(2030, 3, 4), QTime(23, 59)),
+                found(QStringLiteral("创业"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("没有商机"))},
+               {QDateTime(QDate(2030, 3, 5), QTime(9, 0)),
+                found(QStringLiteral("网上开店"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""))},
+               {QDateTime(QDate(2030, 3, 6), QTime(9, 0)),
+                found(QStringLiteral("加盟"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("没有商机"))}});
+    EXPECT_EQ(rows_or_failure(store.watched_not_searched_on(QDate(2030, 3, 3))),
+              QStringList({QStringLiteral("网上开店"), QStringLiteral("创业")}));
+    EXPECT_EQ(rows_or_failure(store.watched_not_searched_on(QDate(2030, 3, 4))),
+              QStringList{QStringLiteral("网上开店")});
+    EXPECT_EQ(rows_or_failure(store.watched_not_searched_on(QDate(2030, 3, 5))),
+              QStringList{QStringLiteral("网上开店")});
+    EXPECT_EQ(rows_or_failure(store.watched_not_searched_on(QDate(2030, 3, 6))),
+              QStringList({QStringLiteral("网上开店"), QStringLiteral("创业")}));
+
+    // The keywords list holds the watched keywords, also one without records; deleting records keeps the watch.
+    ASSERT_EQ(store.remove_keyword(QStringLiteral("创业")), std::nullopt);
+    const history::Outcome<std::vector<history::KeywordSummary>> keywords = store.keywords();
+    ASSERT_TRUE(keywords.ok());
+    std::vector<std::tuple<QString, int, bool, bool>> summaries;
+    for (const history::KeywordSummary& summary : keywords.rows())
+        summaries.emplace_back(summary.keyword, summary.records, summary.last_search.isValid(), summary.watched);
+    EXPECT_EQ(summaries,
+              (std::vector<std::tuple<QString, int, bool, bool>>{{QStringLiteral("创业"), 0, false, true},
+                                                                 {QStringLiteral("加盟"), 1, true, false},
+                                                                 {QStringLiteral("网上开店"), 1, true, true}}));
 }
 
 } // namespace

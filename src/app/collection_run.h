@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/command_line.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace app {
+
+// The exit codes of a command-line run.
+enum ExitCode : int {
+    exit_done = 0,
+    exit_bad_arguments = 2,  // or an unreadable keyword file: nothing searched, nothing written
+    exit_output_failed = 3,  // no partial file left
+    exit_history_failed = 4, // the history was needed and could not be opened
+};
+
+// What a command-line run depends on beyond its arguments.
+struct CommandEnvironment {
+    std::string service_host;              // host[:port] of the keyword service
+    std::function<QString()> history_path; // asked only when the history is used
+    std::function<QDateTime()> now;        // stamps the records and says which day it is
+    std::FILE* output = stdout;            // the CSV when no --out is given
+    std::FILE* messages = stderr;          // progress, summary and failures
+};
+
+// Runs a command other than the window's, under a QApplication of the caller's; the exit code.
+int run_command(const CommandLine& command, const CommandEnvironment& environment);
+
+} // namespace app

@@ -1,0 +1,102 @@
+#include "app/command_history.h"
+
+#include "history/history_store.h"
+#include "history/instance_mark.h"
+#include "history/record_writer.h"
+
+#include <QDir>
+
+namespace app {
+
+namespace {
+
+QString message(const history::Failure& failure) {
+    return QStringLiteral("历史记录文件“") + QDir::toNativeSeparators(failure.path) + QStringLiteral("”") +
+           failure.reason + QStringLiteral("。");
+}
+
+} // namespace
+
+struct CommandHistory::Parts {
+    QString path;
+    std::unique_ptr<history::InstanceMark> mark;
+    std::unique_ptr<history::Store> store;
+    std::unique_ptr<history::RecordWriter> writer;
+
+    // Other instances learn that the file is in use before this one first opens it.
+    void mark_in_use() {
+        if (!mark) {
+            mark = std::make_unique<history::InstanceMark>(path);
+            mark->hold();
+        }
+    }
+
+    std::optional<QString> open() {
+        if (store)
+            return std::nullopt;
+        mark_in_use();
+        auto opened = std::make_unique<history::Store>(path);
+        if (const std::optional<history::Failure> failure = opened->open())
+            return message(*failure);
+        store = std::move(opened);
+        return std::nullopt;
+    }
+
+    template <typename Change> std::optional<QString> change_each(const QStringList& keywords, Change change) {
+        if (std::optional<QString> failure = open())
+            return failure;
+        for (const QString& keyword : keywords)
+            if (const std::optional<history::Failure> failure = change(*store, keyword))
+                return message(*failure);
+        return std::nullopt;
+    }
+};
+
+CommandHistory::CommandHistory(QString path) : parts_(std::make_unique<Parts>()) {
+    parts_->path = std::move(path);
+}
+
+CommandHistory::~CommandHistory() {
+    finish_recording();
+}
+
+std::optional<QString> CommandHistory::watch(const QStringList& keywords, const QDateTime& now) {
+    return parts_->change_each(
+        keywords, [&now](history::Store& store, const QString& keyword) { return store.watch(keyword, now); });
+}
+
+std::optional<QString> CommandHistory::unwatch(const QStringList& keywords) {
+    return parts_->change_each(keywords,
+                               [](history::Store& store, const QString& keyword) { return store.unwatch(keyword); });
+}
+
+std::optional<QString> CommandHistory::watched_not_searched_on(const QDate& day, QStringList& keywords) {
+    if (std::optional<QString> failure = parts_->open())
+        return failure;
+    history::Outcome<QStringList> outcome = parts_->store->watched_not_searched_on(day);
+    if (!outcome.ok())
+        return message(outcome.failure());
+    keywords = std::move(outcome).rows();
+    return std::nullopt;
+}
+
+void CommandHistory::record(const search::Findings& found, const QDateTime& searched_at) {
+    if (!found.has_row())
+        return;
+    if (!parts_->writer) {
+        parts_->mark_in_use();
+        parts_->writer = std::make_unique<history::RecordWriter>(
+            parts_->path, history::RecordWriter::Events{[] {}, [](const history::Failure&) {}});
+    }
+    parts_->writer->add(found, searched_at);
+    parts_->writer->wake();
+}
+
+std::optional<QString> CommandHistory::finish_recording() {
+    if (!parts_->writer)
+        return std::nullopt;
+    const std::optional<history::Failure> failure = parts_->writer->wait_until_written();
+    return failure ? std::optional(message(*failure)) : std::nullopt;
+}
+
+} // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "search/findings.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace app {
+
+// The history as the command line uses it: the watch list, read and changed through a connection of its own, and
+// the searches recorded by a writing thread as the window records them. Failures come back as messages naming the
+// file and the reason. Nothing touches the file before the first call.
+class CommandHistory {
+public:
+    explicit CommandHistory(QString path);
+    ~CommandHistory();
+
+    std::optional<QString> watch(const QStringList& keywords, const QDateTime& now);
+    std::optional<QString> unwatch(const QStringList& keywords);
+    // The watched keywords without a search of `day`.
+    std::optional<QString> watched_not_searched_on(const QDate& day, QStringList& keywords);
+
+    // Records a search that added a row; a failure is told by finish_recording().
+    void record(const search::Findings& found, const QDateTime& searched_at);
+    // Returns once every record is written.
+    std::optional<QString> finish_recording();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace app

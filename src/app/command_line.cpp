@@ -1,0 +1,190 @@
+#include "app/command_line.h"
+
+#include "collect/mining_run.h"
+
+#include <map>
+
+namespace app {
+
+namespace {
+
+using Mode = CommandLine::Mode;
+
+constexpr int longest_pause_seconds = 3600;
+constexpr int largest_limit = 100000;
+
+const std::map<QString, Mode> modes{
+    {QStringLiteral("--help"), Mode::help},       {QStringLiteral("-h"), Mode::help},
+    {QStringLiteral("--version"), Mode::version}, {QStringLiteral("--collect"), Mode::collect},
+    {QStringLiteral("--mine"), Mode::mine},       {QStringLiteral("--watch"), Mode::watch},
+    {QStringLiteral("--unwatch"), Mode::unwatch}, {QStringLiteral("--watched"), Mode::watched},
+};
+
+// The options each mode takes besides its own.
+const std::map<Mode, QStringList> options_of{
+    {Mode::collect, {QStringLiteral("--out"), QStringLiteral("--pause"), QStringLiteral("--no-history")}},
+    {Mode::mine,
+     {QStringLiteral("--depth"), QStringLiteral("--limit"), QStringLiteral("--out"), QStringLiteral("--pause"),
+      QStringLiteral("--no-history")}},
+    {Mode::watched, {QStringLiteral("--out"), QStringLiteral("--pause")}},
+};
+
+bool is_option(const QString& argument) {
+    return argument.startsWith(QStringLiteral("--")) || argument == QStringLiteral("-h");
+}
+
+std::optional<int> whole_number(const QString& text, int lowest, int highest) {
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok && number >= lowest && number <= highest ? std::optional(number) : std::nullopt;
+}
+
+QString range_error(const QString& option, const QString& value, int lowest, int highest) {
+    return QStringLiteral("%1 应为 %2 到 %3 之间的整数，而不是“%4”").arg(option).arg(lowest).arg(highest).arg(value);
+}
+
+class Parser {
+public:
+    explicit Parser(const QStringList& arguments) : arguments_(arguments) {}
+
+    ParsedCommandLine parse() {
+        while (error_.isEmpty() && next_ < arguments_.size())
+            take(arguments_[next_++]);
+        if (error_.isEmpty())
+            check_complete();
+        if (!error_.isEmpty())
+            return {std::nullopt, error_};
+        return {command_, QString()};
+    }
+
+private:
+    void take(const QString& argument) {
+        if (!is_option(argument))
+            return take_bare(argument);
+        if (const auto mode = modes.find(argument); mode != modes.end())
+            return take_mode(argument, mode->second);
+        if (argument == QStringLiteral("--no-history")) {
+            command_.no_history = true;
+            return given(argument);
+        }
+        if (argument == QStringLiteral("--out"))
+            command_.out = value_of(argument);
+        else if (argument == QStringLiteral("--pause"))
+            set_number(argument, 0, longest_pause_seconds,
+                       [this](int seconds) { command_.pause_milliseconds = seconds * 1000; });
+        else if (argument == QStringLiteral("--depth"))
+            set_number(argument, 1, collect::deepest_mining_level, [this](int depth) { command_.depth = depth; });
+        else if (argument == QStringLiteral("--limit"))
+            set_number(argument, 1, largest_limit, [this](int limit) { command_.limit = limit; });
+        else
+            return fail(QStringLiteral("未知的参数“%1”").arg(argument));
+        given(argument);
+    }
+
+    void take_bare(const QString& argument) {
+        if (takes_keywords_)
+            command_.keywords.append(argument);
+        else
+            fail(QStringLiteral("多余的参数“%1”").arg(argument));
+    }
+
+    void take_mode(const QString& option, Mode mode) {
+        if (!mode_option_.isEmpty())
+            return fail(QStringLiteral("%1 与 %2 不能同时使用").arg(mode_option_, option));
+        mode_option_ = option;
+        command_.mode = mode;
+        takes_keywords_ = mode == Mode::mine || mode == Mode::watch || mode == Mode::unwatch;
+        if (mode == Mode::collect)
+            command_.keyword_file = value_of(option);
+    }
+
+    // Options end the keywords of --mine, --watch and --unwatch.
+    void given(const QString& option) {
+        takes_keywords_ = false;
+        given_.append(option);
+    }
+
+    QString value_of(const QString& option) {
+        if (next_ >= arguments_.size() || is_option(arguments_[next_])) {
+            fail(QStringLiteral("%1 后面缺少%2")
+                     .arg(option, option == QStringLiteral("--collect") ? QStringLiteral("关键字文件")
+                                                                        : QStringLiteral("文件名")));
+            return {};
+        }
+        return arguments_[next_++];
+    }
+
+    template <typename Set> void set_number(const QString& option, int lowest, int highest, Set set) {
+        if (next_ >= arguments_.size())
+            return fail(QStringLiteral("%1 后面缺少一个数").arg(option));
+        const QString value = arguments_[next_++];
+        if (const std::optional<int> number = whole_number(value, lowest, highest))
+            set(*number);
+        else
+            fail(range_error(option, value, lowest, highest));
+    }
+
+    void check_complete() {
+        if (command_.mode == Mode::window && !given_.isEmpty())
+            return fail(QStringLiteral("%1 须与 --collect、--mine 或 --watched 一起使用").arg(given_.front()));
+        const QStringList allowed = options_of.count(command_.mode) ? options_of.at(command_.mode) : QStringList{};
+        for (const QString& option : given_)
+            if (!allowed.contains(option))
+                return fail(QStringLiteral("%1 不能与 %2 一起使用").arg(option, mode_option_));
+        const bool needs_keywords =
+            command_.mode == Mode::mine || command_.mode == Mode::watch || command_.mode == Mode::unwatch;
+        if (needs_keywords && command_.keywords.isEmpty())
+            fail(QStringLiteral("%1 后面缺少关键字").arg(mode_option_));
+    }
+
+    void fail(const QString& error) {
+        if (error_.isEmpty())
+            error_ = error;
+    }
+
+    const QStringList& arguments_;
+    qsizetype next_ = 0;
+    CommandLine command_;
+    QString mode_option_;
+    QStringList given_;
+    bool takes_keywords_ = false;
+    QString error_;
+};
+
+} // namespace
+
+ParsedCommandLine parse_command_line(const QStringList& arguments) {
+    return Parser(arguments).parse();
+}
+
+QString usage_text() {
+    return QStringLiteral(
+        "用法：\n"
+        "  keyword_scout --collect FILE [--out FILE.csv] [--pause SECONDS] [--no-history]\n"
+        "  keyword_scout --mine KEYWORD... [--depth N] [--limit N] [--out FILE.csv] [--pause SECONDS] [--no-history]\n"
+        "  keyword_scout --watch KEYWORD...      keyword_scout --unwatch KEYWORD...\n"
+        "  keyword_scout --watched [--out FILE.csv] [--pause SECONDS]\n"
+        "  keyword_scout --help      keyword_scout --version\n"
+        "\n"
+        "不带参数启动时打开程序窗口。\n"
+        "\n"
+        "  --collect FILE      采集关键字文件（TXT 或 CSV，UTF-8、UTF-16 或 GB18030）中的每个关键字\n"
+        "  --mine KEYWORD...   从这些关键字出发挖掘长尾关键字\n"
+        "      --depth N       挖掘的层数，1 到 5，默认 2\n"
+        "      --limit N       最多采集的关键字个数，默认 300\n"
+        "  --watch KEYWORD...  关注这些关键字\n"
+        "  --unwatch KEYWORD...  取消关注这些关键字\n"
+        "  --watched           采集今天还没有采集过的关注的关键字（供计划任务每天运行）\n"
+        "  --out FILE.csv      把结果写入这个 CSV 文件；不给出时写到标准输出\n"
+        "  --pause SECONDS     每个关键字之间暂停的秒数，默认 2\n"
+        "  --no-history        不向历史记录写入任何内容\n"
+        "  --help              显示本说明\n"
+        "  --version           显示版本\n"
+        "\n"
+        "进度逐行写到标准错误输出，结束时给出汇总。\n"
+        "退出码：0 完成（服务对部分关键字没有数据时也是 0）；2 参数有误，或关键字文件无法读取、不是文本，"
+        "此时不搜索也不写入任何内容；3 结果文件无法写入，不留下不完整的文件；4 需要历史记录"
+        "（--watch、--unwatch、--watched）但无法打开它。\n");
+}
+
+} // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace app {
+
+// What the program was asked to do on its command line; no arguments at all open the window.
+struct CommandLine {
+    enum class Mode { window, help, version, collect, mine, watch, unwatch, watched };
+
+    Mode mode = Mode::window;
+    QString keyword_file;          // --collect
+    QStringList keywords;          // the seeds of --mine, the keywords of --watch and --unwatch
+    QString out;                   // the CSV file; empty for standard output
+    int pause_milliseconds = 2000; // between two searches, as in the dialogs
+    int depth = 2;                 // --mine
+    int limit = 300;               // --mine
+    bool no_history = false;
+};
+
+struct ParsedCommandLine {
+    std::optional<CommandLine> command;
+    QString error; // when there is no command: what is wrong, in Chinese
+};
+
+// The arguments after the program's name.
+ParsedCommandLine parse_command_line(const QStringList& arguments);
+
+// What --help prints.
+QString usage_text();
+
+} // namespace app

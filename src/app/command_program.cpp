@@ -1,0 +1,58 @@
+#include "app/command_program.h"
+
+#include "app/app_settings.h"
+#include "app/command_line.h"
+#ifdef WITH_HISTORY
+#include "history/history_store.h"
+#endif
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+CommandEnvironment built_in_environment() {
+#ifdef WITH_HISTORY
+    const std::function<QString()> history_path = history::default_database_path;
+#else
+    const std::function<QString()> history_path = [] { return QString(); };
+#endif
+    return {built_in_settings().keyword_service_host, history_path, [] { return QDateTime::currentDateTimeUtc(); }};
+}
+
+int run_command_line(int argc, char** argv, const std::function<CommandEnvironment()>& environment) {
+    // No display is needed: the search's controls are never shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // The window's name, whatever the file is called: the history lives in a folder named after it.
+    QCoreApplication::setApplicationName(QStringLiteral("keyword_scout"));
+    const ParsedCommandLine parsed = parse_command_line(QCoreApplication::arguments().mid(1));
+    if (!parsed.command) {
+        print(stderr,
+              QStringLiteral("keyword_scout：%1。\n请运行 keyword_scout --help 查看用法。\n").arg(parsed.error));
+        return exit_bad_arguments;
+    }
+    switch (parsed.command->mode) {
+    case CommandLine::Mode::help:
+        print(stdout, usage_text());
+        return exit_done;
+    case CommandLine::Mode::version:
+        print(stdout, QStringLiteral("keyword_scout " KEYWORD_SCOUT_VERSION "\n"));
+        return exit_done;
+    default:
+        return run_command(*parsed.command, environment());
+    }
+}
+
+} // namespace app

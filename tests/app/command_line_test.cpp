@@ -1,0 +1,295 @@
+#include "file_bytes.h"
+#include "history/history_store.h"
+#include "keyword_service_stub.h"
+#include "patience.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exit_code = -1;
+    QByteArray output;
+    QString messages;
+};
+
+const QByteArray csv_header = QByteArrayLiteral(
+    "\xEF\xBB\xBF关键字,昨日百度查询数量,包含明确需求数量,是否有商业机会,网民搜索的类似关键字,网民搜索的精确关键字,"
+    "需求地区排行及需求量\r\n");
+
+// The stub's replies as the window shows them: its region reply puts the number of regions first.
+QByteArray csv_row(const char* keyword) {
+    return QByteArray(keyword) +
+           QByteArrayLiteral(
+               ",100,50,蕴含商机,创业项目、大学生创业、创业项目,创业加盟、网上创业,北京:30；广东:640；上海:533\r\n");
+}
+
+// Standard error without what Qt itself says there (a missing XDG_RUNTIME_DIR, say).
+QStringList progress_lines(const QString& messages) {
+    QStringList lines = messages.split(u'\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("QStandardPaths:")); });
+    return lines;
+}
+
+// The command line run as a child process against the stub, in a time zone of its own, with a data folder in a
+// temporary folder and neither a display nor a platform chosen: the program must pick the offscreen one itself.
+class CommandLineTest : public ::testing::Test {
+protected:
+    CommandLineTest() { stub.reply_with_an_opportunity(); }
+
+    Outcome run(const QStringList& arguments, const QString& now = {}, const QString& program = COMMAND_LINE_CHILD) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("TEST_SERVICE_HOST"), QString::fromStdString(stub.host()));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data_home);
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        if (!now.isEmpty())
+            environment.insert(QStringLiteral("TEST_NOW"), now);
+        child.setProcessEnvironment(environment);
+        child.start(program, arguments);
+        Outcome outcome;
+        if (!child.waitForFinished(patience_ms)) {
+            ADD_FAILURE() << "the child did not finish";
+            child.kill();
+            child.waitForFinished();
+            return outcome;
+        }
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        outcome.exit_code = child.exitCode();
+        outcome.output = child.readAllStandardOutput();
+        outcome.messages = QString::fromLocal8Bit(child.readAllStandardError());
+        return outcome;
+    }
+
+    QString write_file(const QString& name, const QByteArray& bytes) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    std::vector<history::SearchRecord> stored_records() {
+        history::Store store(history_path);
+        EXPECT_EQ(store.open(), std::nullopt);
+        history::Outcome<std::vector<history::SearchRecord>> records = store.records();
+        EXPECT_TRUE(records.ok());
+        return records.ok() ? std::move(records).rows() : std::vector<history::SearchRecord>{};
+    }
+
+    QStringList searched_keywords() {
+        QStringList keywords;
+        for (const history::SearchRecord& record : stored_records())
+            keywords.append(record.found.keyword);
+        return keywords;
+    }
+
+    int statistics_requests() const {
+        int count = 0;
+        for (const auto& [path, body] : stub.requests())
+            count += path == KeywordServiceStub::statistics ? 1 : 0;
+        return count;
+    }
+
+    KeywordServiceStub stub;
+    QTemporaryDir folder;
+    QString data_home = folder.filePath(QStringLiteral("data"));
+    QString history_path = data_home + QStringLiteral("/keyword_scout/history.sqlite");
+    QString keyword_file = write_file(QStringLiteral("keywords.txt"), QByteArrayLiteral("创业\n网上开店\n"));
+};
+
+TEST_F(CommandLineTest, CollectWritesTheBatchCsvThroughOutOrToStandardOutputAndRecordsEverySearch) {
+    const QString out = folder.filePath(QStringLiteral("结果.csv"));
+    const Outcome to_file = run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--out"), out,
+                                 QStringLiteral("--pause"), QStringLiteral("0")});
+    ASSERT_EQ(to_file.exit_code, 0) << to_file.messages.toStdString();
+    const QByteArray expected = csv_header + csv_row("创业") + csv_row("网上开店");
+    EXPECT_EQ(file_bytes(out).toStdString(), QByteArray(expected).toStdString());
+    EXPECT_TRUE(to_file.output.isEmpty());
+    const QStringList lines = progress_lines(to_file.messages);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("[1/2] 创业：昨日百度查询数量 100，包含明确需求数量 50，蕴含商机"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("[2/2] 网上开店：")));
+    EXPECT_EQ(lines[2], QStringLiteral("完成：采集 2 个关键字，蕴含商机 2 个，没有找到相关信息 0 个。"));
+    EXPECT_EQ(searched_keywords(), QStringList({QStringLiteral("创业"), QStringLiteral("网上开店")}));
+    EXPECT_EQ(stored_records()[0].found.similar.size(), 3);
+
+    const Outcome to_output =
+        run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--pause"), QStringLiteral("0")});
+    ASSERT_EQ(to_output.exit_code, 0) << to_output.messages.toStdString();
+    EXPECT_EQ(to_output.output.toStdString(), QByteArray(expected).toStdString());
+    EXPECT_EQ(stored_records().size(), 4u);
+}
+
+TEST_F(CommandLineTest, AKeywordTheServiceDoesNotKnowIsARowWithoutCountsAndNoRecord) {
+    stub.reply(KeywordServiceStub::statistics, R"({"status":0,"data":null})");
+    const Outcome outcome =
+        run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--pause"), QStringLiteral("0")});
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.messages.toStdString();
+    EXPECT_TRUE(outcome.output.startsWith(csv_header));
+    EXPECT_TRUE(outcome.output.contains(QByteArrayLiteral("\r\n创业,,,,")));
+    EXPECT_TRUE(outcome.messages.contains(QStringLiteral("[1/2] 创业：没有找到相关信息")));
+    EXPECT_TRUE(outcome.messages.contains(QStringLiteral("没有找到相关信息 2 个")));
+}
+
+TEST_F(CommandLineTest, NoHistoryWritesNothingToTheHistoryNorCreatesIt) {
+    const QStringList arguments{QStringLiteral("--collect"), keyword_file, QStringLiteral("--pause"),
+                                QStringLiteral("0"), QStringLiteral("--no-history")};
+    ASSERT_EQ(run(arguments).exit_code, 0);
+    EXPECT_EQ(statistics_requests(), 2);
+    EXPECT_FALSE(QFileInfo::exists(data_home));
+
+    // An existing history keeps its bytes, and no file appears beside it.
+    ASSERT_EQ(run({QStringLiteral("--watch"), QStringLiteral("创业")}).exit_code, 0);
+    const QByteArray before = file_bytes(history_path);
+    const QStringList files_before = QDir(QFileInfo(history_path).path()).entryList(QDir::Files);
+    ASSERT_EQ(run(arguments).exit_code, 0);
+    EXPECT_EQ(file_bytes(history_path), before);
+    EXPECT_EQ(QDir(QFileInfo(history_path).path()).entryList(QDir::Files), files_before);
+    EXPECT_TRUE(stored_records().empty());
+}
+
+TEST_F(CommandLineTest, AGb18030KeywordFileIsReadAsTheImportReadsIt) {
+    // 创业, 网上开店 and 𠀀 (a character GBK lacks: four bytes in GB18030), each line ended by CR LF.
+    const QString file = write_file(QStringLiteral("关键字.txt"),
+                                    QByteArrayLiteral("\xB4\xB4\xD2\xB5\r\n\xCD\xF8\xC9\xCF\xBF\xAA\xB5\xEA\r\n"
+                                                      "\x95\x32\x82\x36\r\n"));
+    const Outcome outcome = run({QStringLiteral("--collect"), file, QStringLiteral("--pause"), QStringLiteral("0")});
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.messages.toStdString();
+    EXPECT_EQ(outcome.output.toStdString(),
+              QByteArray(csv_header + csv_row("创业") + csv_row("网上开店") + csv_row("𠀀")).toStdString());
+}
+
+TEST_F(CommandLineTest, BadArgumentsAndUnreadableKeywordFilesSearchAndWriteNothing) {
+    const QString out = folder.filePath(QStringLiteral("out.csv"));
+    const QString binary = write_file(QStringLiteral("picture.txt"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const QString missing = folder.filePath(QStringLiteral("没有这个文件.txt"));
+    const struct {
+        QStringList arguments;
+        QString said;
+    } cases[] = {
+        {{QStringLiteral("--bogus")}, QStringLiteral("未知的参数“--bogus”")},
+        {{QStringLiteral("--collect")}, QStringLiteral("--collect 后面缺少关键字文件")},
+        {{QStringLiteral("--collect"), missing, QStringLiteral("--out"), out}, missing},
+        {{QStringLiteral("--collect"), binary, QStringLiteral("--out"), out}, binary},
+        {{QStringLiteral("--collect"), keyword_file, QStringLiteral("--pause"), QStringLiteral("-1")},
+         QStringLiteral("--pause 应为 0 到 3600 之间的整数")},
+        {{QStringLiteral("--collect"), keyword_file, QStringLiteral("--depth"), QStringLiteral("2")},
+         QStringLiteral("--depth 不能与 --collect 一起使用")},
+        {{QStringLiteral("--watched"), QStringLiteral("--no-history")},
+         QStringLiteral("--no-history 不能与 --watched 一起使用")},
+        {{QStringLiteral("--mine"), QStringLiteral("--depth"), QStringLiteral("9")},
+         QStringLiteral("--depth 应为 1 到 5")},
+        {{QStringLiteral("--watch")}, QStringLiteral("--watch 后面缺少关键字")},
+        {{QStringLiteral("--collect"), keyword_file, QStringLiteral("--watched")},
+         QStringLiteral("--collect 与 --watched 不能同时使用")},
+        {{QStringLiteral("创业")}, QStringLiteral("多余的参数“创业”")},
+    };
+    for (const auto& [arguments, said] : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.exit_code, 2);
+        EXPECT_TRUE(outcome.messages.contains(said)) << outcome.messages.toStdString();
+        EXPECT_TRUE(outcome.output.isEmpty());
+    }
+    EXPECT_EQ(statistics_requests(), 0);
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_FALSE(QFileInfo::exists(data_home));
+}
+
+TEST_F(CommandLineTest, AnOutputThatCannotBeWrittenEndsWithExitCodeThreeAndNoFile) {
+    const QString in_missing_folder = folder.filePath(QStringLiteral("没有的文件夹/out.csv"));
+    const QString a_folder = folder.filePath(QStringLiteral("a_folder"));
+    ASSERT_TRUE(QDir().mkpath(a_folder));
+    for (const QString& out : {in_missing_folder, a_folder}) {
+        SCOPED_TRACE(out.toStdString());
+        const Outcome outcome = run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--out"), out,
+                                     QStringLiteral("--pause"), QStringLiteral("0")});
+        EXPECT_EQ(outcome.exit_code, 3);
+        EXPECT_TRUE(outcome.messages.contains(QDir::toNativeSeparators(out))) << outcome.messages.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(in_missing_folder));
+    EXPECT_TRUE(QFileInfo(a_folder).isDir());
+    EXPECT_TRUE(QDir(a_folder).isEmpty());
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.csv*")}, QDir::Files).isEmpty());
+}
+
+TEST_F(CommandLineTest, TheWatchListNeedsTheHistoryAndExitsWithFourWithoutIt) {
+    // A file where the data folder should be: the history's folder cannot be made.
+    write_file(QStringLiteral("data"), QByteArrayLiteral("not a folder"));
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--watch"), QStringLiteral("创业")},
+          QStringList{QStringLiteral("--unwatch"), QStringLiteral("创业")}, QStringList{QStringLiteral("--watched")}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.exit_code, 4);
+        EXPECT_TRUE(outcome.messages.contains(QStringLiteral("历史记录文件“") + QDir::toNativeSeparators(history_path)))
+            << outcome.messages.toStdString();
+    }
+    EXPECT_EQ(statistics_requests(), 0);
+}
+
+TEST_F(CommandLineTest, WatchedCollectsEachWatchedKeywordOnceADay) {
+    const QString morning = QStringLiteral("2030-03-01T09:00:00Z");
+    ASSERT_EQ(run({QStringLiteral("--watch"), QStringLiteral("创业"), QStringLiteral("网上开店")}, morning).exit_code,
+              0);
+    const QStringList watched{QStringLiteral("--watched"), QStringLiteral("--pause"), QStringLiteral("0")};
+
+    const Outcome first = run(watched, morning);
+    ASSERT_EQ(first.exit_code, 0) << first.messages.toStdString();
+    EXPECT_EQ(first.output.toStdString(), QByteArray(csv_header + csv_row("创业") + csv_row("网上开店")).toStdString());
+
+    const QString out = folder.filePath(QStringLiteral("watched.csv"));
+    const Outcome evening =
+        run(watched + QStringList{QStringLiteral("--out"), out}, QStringLiteral("2030-03-01T22:00:00Z"));
+    EXPECT_EQ(evening.exit_code, 0);
+    EXPECT_TRUE(evening.messages.contains(QStringLiteral("没有需要采集的关键字"))) << evening.messages.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(statistics_requests(), 2);
+
+    ASSERT_EQ(run({QStringLiteral("--unwatch"), QStringLiteral("网上开店")}, morning).exit_code, 0);
+    const Outcome next_day = run(watched, QStringLiteral("2030-03-02T00:30:00Z"));
+    ASSERT_EQ(next_day.exit_code, 0);
+    EXPECT_EQ(next_day.output.toStdString(), QByteArray(csv_header + csv_row("创业")).toStdString());
+    EXPECT_EQ(searched_keywords(),
+              QStringList({QStringLiteral("创业"), QStringLiteral("网上开店"), QStringLiteral("创业")}));
+    EXPECT_EQ(stored_records()[2].searched_at,
+              QDateTime::fromString(QStringLiteral("2030-03-02T00:30:00Z"), Qt::ISODate));
+}
+
+TEST_F(CommandLineTest, MineWritesTheRunsKeywordsWithTheirLevelAndSource) {
+    const Outcome outcome =
+        run({QStringLiteral("--mine"), QStringLiteral("创业"), QStringLiteral("--depth"), QStringLiteral("1"),
+             QStringLiteral("--limit"), QStringLiteral("3"), QStringLiteral("--pause"), QStringLiteral("0")});
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.messages.toStdString();
+    const QList<QByteArray> lines = outcome.output.split('\n');
+    ASSERT_EQ(lines.size(), 5); // header, three keywords, nothing after the last line end
+    EXPECT_EQ(lines[0],
+              QByteArrayLiteral("\xEF\xBB\xBF关键字,层级,来源关键字,昨日百度查询数量,包含明确需求数量,"
+                                "是否有商业机会,网民搜索的类似关键字,网民搜索的精确关键字,需求地区排行及需求量\r"));
+    EXPECT_TRUE(lines[1].startsWith(QByteArrayLiteral("创业,0,,100,50,蕴含商机,")));
+    EXPECT_TRUE(lines[2].startsWith(QByteArrayLiteral("创业项目,1,创业,100,50,蕴含商机,")));
+    EXPECT_EQ(searched_keywords().size(), 3);
+}
+
+TEST_F(CommandLineTest, TheProgramItselfPrintsItsUsageAndVersion) {
+    const Outcome help = run({QStringLiteral("--help")}, {}, KEYWORD_SCOUT_PROGRAM);
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_TRUE(QString::fromUtf8(help.output).startsWith(QStringLiteral("用法：\n  keyword_scout --collect FILE")));
+    const Outcome version = run({QStringLiteral("--version")}, {}, KEYWORD_SCOUT_PROGRAM);
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_TRUE(version.output.startsWith("keyword_scout ")) << version.output.toStdString();
+    const Outcome wrong = run({QStringLiteral("--out")}, {}, KEYWORD_SCOUT_PROGRAM);
+    EXPECT_EQ(wrong.exit_code, 2);
+    EXPECT_TRUE(wrong.messages.contains(QStringLiteral("--help"))) << wrong.messages.toStdString();
+}
+
+} // namespace
