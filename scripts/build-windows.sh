@@ -3,14 +3,18 @@
 # compilers and zlib come as packages, PCRE2, curl, ICU, SQLite and Qt base are built here from Debian's sources
 # (`apt-get source`; a deb-src entry for the archive is added when missing). Each library is installed into
 # build-windows/prefix and kept there, so a second run only rebuilds the program. Packs the program with every
-# DLL it needs, the Qt platform plugin and styles into dist/keyword-scout-win64.zip and prints how long each
-# step took. Library builds run under `nice -n 19`, the program's under `nice -n 10`.
+# DLL it needs and the Qt plugins into dist/keyword-scout-win64.zip, makes the installer
+# dist/keyword-scout-setup.exe from the same files (windows/installer.nsi) and prints how long each step took.
+# Library builds run under `nice -n 19`, the program's and the packing under `nice -n 10`.
 #
-# Usage: scripts/build-windows.sh [--only STEP[,STEP...]] [--build-dir DIR] [--zip FILE] [-DSETTING=value ...]
-#   --only       run just these steps (packages sources pcre2 curl icu-host icu sqlite qtbase program pack);
-#                the libraries' own steps may run side by side in separate invocations once pcre2 is installed
+# Usage: scripts/build-windows.sh [--only STEP[,STEP...]] [--build-dir DIR] [--zip FILE] [--installer FILE]
+#                                 [-DSETTING=value ...]
+#   --only       run just these steps (packages sources pcre2 curl icu-host icu sqlite qtbase render-icon
+#                program pack installer); the libraries' own steps may run side by side in separate invocations
+#                once pcre2 is installed
 #   --build-dir  the program's build folder (default build-windows/program)
 #   --zip        the zip to write (default dist/keyword-scout-win64.zip)
+#   --installer  the installer to write (default dist/keyword-scout-setup.exe)
 #   -D...        the program's settings (cmake/settings.cmake), as for the Linux build
 # Environment: JOBS (default 2).
 set -euo pipefail
@@ -25,6 +29,7 @@ triplet=x86_64-w64-mingw32
 jobs=${JOBS:-2}
 program_build=$tree/program
 zip=$root/dist/keyword-scout-win64.zip
+installer=$root/dist/keyword-scout-setup.exe
 only=""
 settings=()
 
@@ -33,6 +38,7 @@ while [ $# -gt 0 ]; do
         --only) only=,$2, && shift 2 ;;
         --build-dir) program_build=$(realpath -m "$2") && shift 2 ;;
         --zip) zip=$(realpath -m "$2") && shift 2 ;;
+        --installer) installer=$(realpath -m "$2") && shift 2 ;;
         -D*) settings+=("$1") && shift ;;
         *) echo "build-windows.sh: unknown argument $1" >&2 && exit 2 ;;
     esac
@@ -239,12 +245,14 @@ build_sqlite() {
     cp "$tree/sqlite/sqlite3.dll" "$prefix/bin/"
     cp "$tree/sqlite/libsqlite3.dll.a" "$prefix/lib/"
     cp "$host/sqlite3.h" "$prefix/include/"
-    printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: SQLite\nDescription: SQL database engine\nVersion: %s\nLibs: -L${libdir} -lsqlite3\nCflags: -I${includedir}\n' \
-        "$prefix" "$(cat "$source/VERSION")" >"$prefix/lib/pkgconfig/sqlite3.pc"
+    printf '%s\n' "prefix=$prefix" 'libdir=${prefix}/lib' 'includedir=${prefix}/include' '' 'Name: SQLite' \
+        'Description: SQL database engine' "Version: $(cat "$source/VERSION")" 'Libs: -L${libdir} -lsqlite3' \
+        'Cflags: -I${includedir}' >"$prefix/lib/pkgconfig/sqlite3.pc"
 }
 
 # Core, Gui, Widgets, Sql with its SQLite driver (against the SQLite above: Debian's source drops Qt's bundled
-# copy) and the Windows platform plugin, with the build machine's Qt tools (moc, rcc, uic) from Debian. The Windows plugin needs OpenGL on and tablet events off (Debian's source lacks the bundled wintab.h).
+# copy) and the Windows platform plugin, with the build machine's Qt tools (moc, rcc, uic) from Debian. The
+# Windows plugin needs OpenGL on and tablet events off (Debian's source lacks the bundled wintab.h).
 # Qt keeps its own copy of PCRE2 (16-bit); the program's PCRE2 is the 8-bit one above. Left out: the modules
 # the program does not use. Direct2D must stay: Qt 6.4.2 compiles the DirectWrite font engine only with it, and
 # the Windows platform plugin does not link without that engine.
@@ -261,6 +269,15 @@ build_qtbase() {
     build_and_install "$tree/qtbase"
 }
 
+# The icon's PNGs are rendered from the SVG with Qt SVG, which only the build machine has: render_icon is built
+# for it from the same sources, in a build of its own with nothing else.
+render_icon=$tree/host-tools/desktop/render_icon
+build_render_icon() {
+    nice -n 10 cmake -S "$root" -B "$tree/host-tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWITH_TESTS=OFF \
+        -DWITH_STANDIN=OFF -DWITH_HISTORY=OFF
+    nice -n 10 cmake --build "$tree/host-tools" --target render_icon -j"$jobs"
+}
+
 # The project's own CMake, finding curl, PCRE2 and ICU through their pkg-config files in the prefix alone.
 # Not a library build: the usual `nice -n 10`.
 build_program() {
@@ -268,7 +285,8 @@ build_program() {
         nice -n 10 cmake -S "$root" -B "$program_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DMINGW_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
-        -DWITH_TESTS=OFF -DWITH_STANDIN=OFF -DWITH_HISTORY=ON -DWARNINGS_AS_ERRORS=ON "${settings[@]}"
+        -DWITH_TESTS=OFF -DWITH_STANDIN=OFF -DWITH_HISTORY=ON -DWARNINGS_AS_ERRORS=ON -DRENDER_ICON="$render_icon" \
+        "${settings[@]}"
     nice -n 10 cmake --build "$program_build" --target keyword_scout -j"$jobs"
 }
 
@@ -311,8 +329,8 @@ copy_needed_dlls() {
     done
 }
 
-# The program, the Qt platform plugin, styles and SQLite driver, Qt's Chinese texts for its own dialogs (the message box's
-# buttons) and every DLL they need, in one folder named after the zip.
+# The program, the Qt platform plugin, styles and SQLite driver, Qt's Chinese texts for its own dialogs (the
+# message box's buttons) and every DLL they need, in one folder named after the zip.
 pack() {
     local name stage
     name=$(basename "$zip" .zip)
@@ -334,6 +352,14 @@ pack() {
     echo "$zip: $(du -k "$zip" | cut -f1) KiB"
 }
 
+# The installer holds the folder that was zipped; its names, version and icon come from the program's build.
+make_installer() {
+    mkdir -p "$(dirname "$installer")"
+    nice -n 10 makensis -V2 -WX -INPUTCHARSET UTF8 -DSETTINGS="$program_build/desktop/installer_settings.nsh" \
+        -DPAYLOAD="$program_build/pack/$(basename "$zip" .zip)" -DOUTFILE="$installer" "$root/windows/installer.nsi"
+    echo "$installer: $(du -k "$installer" | cut -f1) KiB"
+}
+
 step packages false install_packages
 step sources "source_entry_present && all_sources_present" \
     eval "source_entry_present || add_source_entry; fetch_sources"
@@ -343,5 +369,7 @@ step icu-host "icu_data_is_cut || [ -f '$tree/icu-host/built' ]" build_icu_host
 step icu icu_data_is_cut build_icu
 step sqlite "[ -f '$prefix/lib/pkgconfig/sqlite3.pc' ]" build_sqlite
 step qtbase "[ -f '$prefix/plugins/sqldrivers/qsqlite.dll' ]" build_qtbase
+step render-icon "[ -x '$render_icon' ]" build_render_icon
 step program false build_program
 step pack false pack
+step installer false make_installer
