@@ -274,7 +274,7 @@ build_qtbase() {
 render_icon=$tree/host-tools/desktop/render_icon
 build_render_icon() {
     nice -n 10 cmake -S "$root" -B "$tree/host-tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWITH_TESTS=OFF \
-        -DWITH_STANDIN=OFF -DWITH_HISTORY=OFF
+        -DWITH_STANDIN=OFF
     nice -n 10 cmake --build "$tree/host-tools" --target render_icon -j"$jobs"
 }
 
