@@ -17,16 +17,21 @@ constexpr int all_records = 100000;
 constexpr int keyword_records = 3000;
 constexpr int other_keywords = 999;
 
-collect::KeywordRecord search_of(const QString& keyword, int n) {
-    const bool opportunity = n % 3 != 0;
-    return {keyword,
-            QString::number(1000 + n % 500),
-            QString::number(opportunity ? 100 + n % 50 : 1100),
-            opportunity ? QStringLiteral("蕴含商机") : QStringLiteral("没有商机"),
-            {keyword + QStringLiteral("项目"), QStringLiteral("大学生") + keyword, keyword + QStringLiteral("加盟")},
-            {keyword + QStringLiteral("培训"), QStringLiteral("网上") + keyword},
-            {QStringLiteral("北京"), QStringLiteral("广东"), QStringLiteral("上海")},
-            {QStringLiteral("812"), QStringLiteral("640"), QStringLiteral("533")}};
+search::Findings search_of(const QString& keyword, int n) {
+    search::Findings found;
+    found.keyword = keyword;
+    found.opportunity = n % 3 != 0;
+    found.total_count = 1000 + n % 500;
+    found.biz_count = found.opportunity ? 100 + n % 50 : 1100;
+    found.total = QString::number(found.total_count);
+    found.biz = QString::number(found.biz_count);
+    found.verdict = search::verdict_text(found.opportunity);
+    found.similar = {keyword + QStringLiteral("项目"), QStringLiteral("大学生") + keyword,
+                     keyword + QStringLiteral("加盟")};
+    found.exact = {keyword + QStringLiteral("培训"), QStringLiteral("网上") + keyword};
+    found.regions = {QStringLiteral("北京"), QStringLiteral("广东"), QStringLiteral("上海")};
+    found.volumes = {QStringLiteral("812"), QStringLiteral("640"), QStringLiteral("533")};
+    return found;
 }
 
 // The history a heavy user builds over years: 创业 searched three times a day for 1,000 days, and 999 other
@@ -50,18 +55,19 @@ const QString& full_history() {
         database.transaction();
         QSqlQuery insert(database);
         insert.prepare(
-            QStringLiteral("INSERT INTO searches (searched_at, count_day, keyword, total, biz, verdict, similar,"
-                           " exact, regions, volumes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            QStringLiteral("INSERT INTO searches (searched_at, count_day, keyword, total, biz, verdict, opportunity,"
+                           " total_count, biz_count, similar, exact, regions, volumes)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const QDateTime start(QDate(2024, 1, 1), QTime(8, 0));
         for (int n = 0; n < all_records; ++n) {
             const bool ours = n < keyword_records;
             const QString keyword =
                 ours ? QStringLiteral("创业") : QStringLiteral("关键字") + QString::number(n % other_keywords);
             const QDateTime at = start.addDays(ours ? n / 3 : (n / other_keywords) % 1000).addSecs((n % 3) * 3600);
-            const collect::KeywordRecord record = search_of(keyword, n);
+            const search::Findings record = search_of(keyword, n);
             for (const QVariant& value : QVariantList{
                      at.toMSecsSinceEpoch(), at.date().addDays(-1).toString(Qt::ISODate), record.keyword, record.total,
-                     record.biz, record.verdict,
+                     record.biz, record.verdict, record.opportunity, record.total_count, record.biz_count,
                      QStringLiteral("[\"") + record.similar.join(QStringLiteral("\",\"")) + QStringLiteral("\"]"),
                      QStringLiteral("[\"") + record.exact.join(QStringLiteral("\",\"")) + QStringLiteral("\"]"),
                      QStringLiteral("[\"北京\",\"广东\",\"上海\"]"), QStringLiteral("[\"812\",\"640\",\"533\"]")})
@@ -76,14 +82,14 @@ const QString& full_history() {
 
 // From the dialog's construction to its first complete frame.
 void open_dialog(benchmark::State& state, const QString& path) {
-    history::Store store(path);
-    if (const std::optional<QString> failure = store.open()) {
-        state.SkipWithError(failure->toStdString().c_str());
+    const auto store = std::make_shared<history::Store>(path);
+    if (const std::optional<history::Failure> failure = store->open()) {
+        state.SkipWithError(failure->message().toStdString().c_str());
         return;
     }
     const history::HistoryDialog::Actions actions{[](const QString&) { return false; },
                                                   [](const QString&) { return QString(); }, [](const QString&) {},
-                                                  [](const QString&) {}};
+                                                  [](const history::Failure&) {}};
     for (auto _ : state) {
         auto dialog = std::make_unique<history::HistoryDialog>(store, actions, QStringLiteral("创业"), nullptr);
         dialog->show();

@@ -13,16 +13,20 @@
 
 namespace {
 
-collect::KeywordRecord search_of(const QString& keyword, int total, int biz) {
-    const bool opportunity = search::holds_opportunity(total, biz);
-    return {keyword,
-            QString::number(total),
-            QString::number(biz),
-            opportunity ? QStringLiteral("蕴含商机") : QStringLiteral("没有商机"),
-            {keyword + QStringLiteral("项目"), QStringLiteral("大学生") + keyword},
-            {keyword + QStringLiteral("加盟")},
-            {QStringLiteral("北京"), QStringLiteral("广东"), QStringLiteral("上海")},
-            {QStringLiteral("812"), QStringLiteral("640"), QStringLiteral("533")}};
+search::Findings search_of(const QString& keyword, int total, int biz) {
+    search::Findings found;
+    found.keyword = keyword;
+    found.total_count = total;
+    found.biz_count = biz;
+    found.total = QString::number(total);
+    found.biz = QString::number(biz);
+    found.opportunity = search::holds_opportunity(total, biz);
+    found.verdict = search::verdict_text(found.opportunity);
+    found.similar = {keyword + QStringLiteral("项目"), QStringLiteral("大学生") + keyword};
+    found.exact = {keyword + QStringLiteral("加盟")};
+    found.regions = {QStringLiteral("北京"), QStringLiteral("广东"), QStringLiteral("上海")};
+    found.volumes = {QStringLiteral("812"), QStringLiteral("640"), QStringLiteral("533")};
+    return found;
 }
 
 } // namespace
@@ -34,9 +38,9 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     const QTemporaryDir folder;
-    history::Store store(folder.filePath(QStringLiteral("history.sqlite")));
-    if (const std::optional<QString> failure = store.open()) {
-        std::fputs(failure->toUtf8().constData(), stderr);
+    const auto store = std::make_shared<history::Store>(folder.filePath(QStringLiteral("history.sqlite")));
+    if (const std::optional<history::Failure> failure = store->open()) {
+        std::fputs(failure->message().toUtf8().constData(), stderr);
         return 1;
     }
     const QDateTime start = QDateTime(QDate::currentDate().addDays(-27), QTime(9, 30));
@@ -46,18 +50,18 @@ int main(int argc, char** argv) {
         if (totals[day] == 0)
             continue; // no search that day
         const int biz = day % 5 == 3 ? totals[day] + 40 : totals[day] * 2 / 5 + day * 7;
-        store.append(search_of(QStringLiteral("创业"), totals[day], biz), start.addDays(day));
+        store->append(search_of(QStringLiteral("创业"), totals[day], biz), start.addDays(day));
         if (day % 4 == 1)
-            store.append(search_of(QStringLiteral("创业"), totals[day] - 30, biz - 20),
-                         start.addDays(day).addSecs(-3600));
+            store->append(search_of(QStringLiteral("创业"), totals[day] - 30, biz - 20),
+                          start.addDays(day).addSecs(-3600));
     }
     for (const char* keyword : {"创业项目", "大学生创业", "网上开店", "加盟"})
         for (int day = 20; day < 28; day += 3)
-            store.append(search_of(QString::fromUtf8(keyword), 300 + day, 100 + day), start.addDays(day));
+            store->append(search_of(QString::fromUtf8(keyword), 300 + day, 100 + day), start.addDays(day));
 
     const history::HistoryDialog::Actions actions{[](const QString&) { return false; },
                                                   [](const QString&) { return QString(); }, [](const QString&) {},
-                                                  [](const QString&) {}};
+                                                  [](const history::Failure&) {}};
     history::HistoryDialog dialog(store, actions, QStringLiteral("创业"), nullptr);
     dialog.show();
     bool saved = false;

@@ -41,8 +41,9 @@ void ours(benchmark::State& state) {
     const std::string& reply = reply_of(state.range(0));
     const std::unique_ptr<QListWidget> list = keyword_list();
     for (auto _ : state) {
-        search::append_runs(list.get(), search::RunKind::ideographs,
-                            web::form_reply("Content-Type: application/json;charset=UTF-8\r\n\r\n", reply));
+        list->addItems(
+            search::run_entries(search::RunKind::ideographs,
+                                web::form_reply("Content-Type: application/json;charset=UTF-8\r\n\r\n", reply)));
         state.PauseTiming();
         state.counters["entries"] = list->count();
         list->clear();
@@ -56,7 +57,7 @@ void gbk_path(benchmark::State& state) {
     const std::string& reply = reply_of(state.range(0));
     const std::unique_ptr<QListWidget> list = keyword_list();
     for (auto _ : state) {
-        search::append_matches(list.get(), search::ideograph_runs, web::utf8_to_gbk(reply));
+        list->addItems(search::match_entries(search::ideograph_runs, web::utf8_to_gbk(reply)));
         state.PauseTiming();
         state.counters["entries"] = list->count();
         list->clear();

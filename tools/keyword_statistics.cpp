@@ -2,11 +2,14 @@
 
 #include "json_text.h"
 #include "keyword_dice.h"
+#include "keyword_graph.h"
 
 namespace standin {
 namespace {
 
 bool holds_opportunity_by_design(std::string_view keyword, KeywordDice& dice) {
+    if (const GraphKeyword* in_graph = graph_keyword(keyword))
+        return in_graph->opportunity;
     if (keyword == opportunity_keyword)
         return true;
     if (keyword == no_opportunity_keyword)
@@ -17,7 +20,8 @@ bool holds_opportunity_by_design(std::string_view keyword, KeywordDice& dice) {
 } // namespace
 
 std::optional<KeywordStatistics> keyword_statistics(std::string_view keyword) {
-    if (keyword == no_result_keyword)
+    if (const GraphKeyword* in_graph = graph_keyword(keyword);
+        keyword == no_result_keyword || (in_graph && !in_graph->known))
         return std::nullopt;
     KeywordDice dice(keyword, "statistics");
     const bool opportunity = holds_opportunity_by_design(keyword, dice);

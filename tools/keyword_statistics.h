@@ -16,8 +16,9 @@ struct KeywordStatistics {
     int biz = 0;   // searches with an explicit demand
 };
 
-// Deterministic numbers for a keyword; none for no_result_keyword. About seven keywords in ten hold an
-// opportunity (total / biz above 0.9); the rest stay well below it, never near the boundary.
+// Deterministic numbers for a keyword; none for no_result_keyword and the unknown keywords of the keyword graph.
+// A keyword of the graph holds an opportunity (total / biz above 0.9) as the graph says; of the others about
+// seven in ten do. The rest stay well below it, never near the boundary.
 std::optional<KeywordStatistics> keyword_statistics(std::string_view keyword);
 
 // The JSON reply of the statistics query. Its record ends with "biznum":"B","totalnum":"T"}, the shape the

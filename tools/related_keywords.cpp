@@ -2,6 +2,7 @@
 
 #include "json_text.h"
 #include "keyword_dice.h"
+#include "keyword_graph.h"
 #include "keyword_statistics.h"
 
 #include <algorithm>
@@ -43,6 +44,8 @@ std::string keyword_list_json(const std::vector<std::string>& keywords, KeywordD
 } // namespace
 
 std::vector<std::string> similar_keywords(std::string_view keyword) {
+    if (const GraphKeyword* in_graph = graph_keyword(keyword))
+        return in_graph->similar;
     if (!keyword_statistics(keyword))
         return {};
     KeywordDice dice(keyword, "similar");
@@ -57,6 +60,8 @@ std::vector<std::string> similar_keywords(std::string_view keyword) {
 }
 
 std::vector<std::string> exact_keywords(std::string_view keyword) {
+    if (const GraphKeyword* in_graph = graph_keyword(keyword))
+        return in_graph->exact;
     if (!keyword_statistics(keyword))
         return {};
     KeywordDice dice(keyword, "exact");

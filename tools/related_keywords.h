@@ -6,6 +6,8 @@
 
 namespace standin {
 
+// A keyword of the keyword graph has the graph's lists (keyword_graph.h). For any other:
+//
 // 8 to 15 keywords that users search along with `keyword`: the keyword with a common ending, and a few
 // general business terms. None for the keyword without statistics.
 std::vector<std::string> similar_keywords(std::string_view keyword);

@@ -5,7 +5,6 @@
 #include "app/local_time.h"
 #include "app/window_accessibility.h"
 #include "collect/collection_actions.h"
-#include "collect/record_from_window.h"
 #ifdef WITH_HISTORY
 #include "history/search_history.h"
 #endif
@@ -173,14 +172,13 @@ void MainWindow::build_body() {
     history_ = std::make_unique<history::SearchHistory>(
         history::HistoryHooks{hooks_.history_database, show_message, hooks_.confirm, hooks_.choose_export_file}, this);
     const search::SearchContext context{body_, settings_.keyword_service_host, show_message,
-                                        [this](const QString& keyword, int rows_before) {
-                                            history_->record(collect::record_from_window(body_, keyword, rows_before));
-                                        }};
+                                        [this](const search::Findings& found) { history_->record(found); }};
 #else
     const search::SearchContext context{body_, settings_.keyword_service_host, show_message, {}};
 #endif
     search_ = std::make_unique<search::KeywordSearch>(context);
-    collection_ = std::make_unique<collect::CollectionActions>(context, hooks_.choose_export_file, this);
+    collection_ = std::make_unique<collect::CollectionActions>(context, hooks_.choose_export_file,
+                                                               hooks_.choose_keyword_file, this);
 #ifdef WITH_HISTORY
     collection_->extend_results_menu(
         [this](QMenu& menu, const QString& row_keyword) { history_->add_menu_actions(menu, row_keyword); });

@@ -2,6 +2,7 @@
 
 #include "app/app_settings.h"
 #include "app/choose_export_file.h"
+#include "app/choose_keyword_file.h"
 #include "app/confirm.h"
 #include "app/show_message.h"
 #ifdef WITH_HISTORY
@@ -47,6 +48,7 @@ public:
     struct Hooks {
         std::function<void(const QString&)> show_message = app::show_message;
         std::function<QString(const QString& proposed_path)> choose_export_file = app::choose_export_file;
+        std::function<QString()> choose_keyword_file = app::choose_keyword_file;
         std::function<bool(const QString& question)> confirm = app::confirm;
 #ifdef WITH_HISTORY
         std::function<QString()> history_database = history::default_database_path;

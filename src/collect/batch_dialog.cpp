@@ -7,7 +7,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
+#include <QTextCursor>
 
 namespace collect {
 
@@ -39,11 +41,14 @@ private:
     QString caption_;
 };
 
-BatchDialog::BatchDialog(KeywordBatch::Search search, ExportRecords export_records, QWidget* parent)
-    : QDialog(parent), batch_(std::move(search)), export_records_(std::move(export_records)) {
+BatchDialog::BatchDialog(KeywordBatch::Search search, ExportRecords export_records, KeywordImport keyword_import,
+                         QWidget* parent)
+    : QDialog(parent), batch_(std::move(search)), export_records_(std::move(export_records)),
+      keyword_import_(std::move(keyword_import)) {
     setObjectName(QStringLiteral("BatchDialog"));
     setWindowTitle(QStringLiteral("批量采集"));
     build();
+    connect(import_, &QPushButton::clicked, this, &BatchDialog::import_keywords);
     connect(start_, &QPushButton::clicked, this, &BatchDialog::start);
     connect(stop_, &QPushButton::clicked, &batch_, &KeywordBatch::stop);
     connect(export_, &QPushButton::clicked, this, [this] { export_records_(batch_.records()); });
@@ -59,6 +64,8 @@ BatchDialog::BatchDialog(KeywordBatch::Search search, ExportRecords export_recor
 void BatchDialog::build() {
     keyword_lines_ = named(new QPlainTextEdit, "keyword_lines");
     keyword_lines_->setPlaceholderText(QStringLiteral("每行一个关键字，可从表格中粘贴一列"));
+    import_ = named(new QPushButton(QStringLiteral("导入…")), "import");
+    import_->setToolTip(QStringLiteral("从 TXT 或 CSV 文件导入关键字（CSV 取第一列）"));
     pause_seconds_ = named(new QSpinBox, "pause_seconds");
     pause_seconds_->setRange(0, longest_pause_seconds);
     pause_seconds_->setValue(default_pause_seconds);
@@ -70,6 +77,10 @@ void BatchDialog::build() {
     stop_ = named(new QPushButton(QStringLiteral("停止")), "stop");
     export_ = named(new QPushButton(QStringLiteral("导出为CSV文件…")), "export");
 
+    auto* keywords_row = new QHBoxLayout;
+    keywords_row->addWidget(new QLabel(QStringLiteral("关键字（每行一个）：")));
+    keywords_row->addStretch();
+    keywords_row->addWidget(import_);
     auto* pause_row = new QHBoxLayout;
     pause_row->addWidget(new QLabel(QStringLiteral("每个关键字之间暂停：")));
     pause_row->addWidget(pause_seconds_);
@@ -80,7 +91,7 @@ void BatchDialog::build() {
     button_row->addStretch();
     button_row->addWidget(export_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("关键字（每行一个）：")));
+    layout->addLayout(keywords_row);
     layout->addWidget(keyword_lines_);
     layout->addLayout(pause_row);
     layout->addWidget(progress_);
@@ -100,6 +111,40 @@ void BatchDialog::start() {
     progress_->set_caption(QString());
     set_running(true);
     batch_.start(keywords, pause_seconds_->value() * 1000);
+}
+
+// A refused file leaves the list and the counts as they were: the message says why.
+void BatchDialog::import_keywords() {
+    const QString path = keyword_import_.choose_file();
+    if (path.isEmpty())
+        return;
+    const KeywordFile file = read_keyword_file(path);
+    if (file.refusal) {
+        keyword_import_.show_message(*file.refusal);
+        return;
+    }
+    append_keywords(file.keywords);
+}
+
+// Appends the keywords not yet in the list, as one step that Ctrl+Z undoes.
+void BatchDialog::append_keywords(const QStringList& keywords) {
+    const QString text = keyword_lines_->toPlainText();
+    const QStringList present = batch_keywords(text);
+    const QSet<QString> known(present.begin(), present.end());
+    QStringList added;
+    for (const QString& keyword : keywords)
+        if (!known.contains(keyword))
+            added.append(keyword);
+    if (!added.isEmpty()) {
+        QTextCursor end(keyword_lines_->document());
+        end.movePosition(QTextCursor::End);
+        const bool needs_line_end = !text.isEmpty() && !text.endsWith(u'\n');
+        end.insertText((needs_line_end ? QStringLiteral("\n") : QString()) + added.join(u'\n'));
+        keyword_lines_->setTextCursor(end);
+    }
+    counts_->setText(keywords.isEmpty() ? QStringLiteral("文件中没有关键字")
+                     : added.isEmpty()  ? QStringLiteral("文件中的关键字都已在列表中")
+                                        : QStringLiteral("已导入 %1 个关键字").arg(added.size()));
 }
 
 void BatchDialog::show_starting(int number, const QString& keyword) {
@@ -159,6 +204,7 @@ void BatchDialog::show_held_back_progress() {
 
 void BatchDialog::set_running(bool running) {
     keyword_lines_->setReadOnly(running);
+    import_->setEnabled(!running);
     pause_seconds_->setEnabled(!running);
     start_->setEnabled(!running);
     stop_->setEnabled(running);

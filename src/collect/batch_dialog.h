@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collect/keyword_batch.h"
+#include "collect/keyword_file.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -17,15 +18,22 @@ namespace collect {
 
 class CaptionedProgressBar;
 
-// 批量采集: keywords one per line, the pause between them, 开始 and 停止, progress and counts, and the export
-// of what the batch kept. Hiding or closing the dialog stops the batch after the search under way.
+// 批量采集: keywords one per line (typed, pasted or imported from a file with 导入…), the pause between them,
+// 开始 and 停止, progress and counts, and the export of what the batch kept. Hiding or closing the dialog stops
+// the batch after the search under way.
 class BatchDialog : public QDialog {
     Q_OBJECT
 
 public:
-    using ExportRecords = std::function<void(const std::vector<KeywordRecord>&)>;
+    using ExportRecords = std::function<void(const std::vector<search::Findings>&)>;
 
-    BatchDialog(KeywordBatch::Search search, ExportRecords export_records, QWidget* parent);
+    struct KeywordImport {
+        ChooseKeywordFile choose_file;
+        std::function<void(const QString&)> show_message; // tells why a file was refused
+    };
+
+    BatchDialog(KeywordBatch::Search search, ExportRecords export_records, KeywordImport keyword_import,
+                QWidget* parent);
 
     KeywordBatch& batch() { return batch_; }
 
@@ -35,6 +43,8 @@ protected:
 private:
     void build();
     void start();
+    void import_keywords();
+    void append_keywords(const QStringList& keywords);
     void show_starting(int number, const QString& keyword);
     void show_done();
     void show_finished(bool completed);
@@ -46,7 +56,9 @@ private:
 
     KeywordBatch batch_;
     ExportRecords export_records_;
+    KeywordImport keyword_import_;
     QPlainTextEdit* keyword_lines_ = nullptr;
+    QPushButton* import_ = nullptr;
     QSpinBox* pause_seconds_ = nullptr;
     CaptionedProgressBar* progress_ = nullptr;
     QLabel* counts_ = nullptr;

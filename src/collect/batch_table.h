@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collect/keyword_record.h"
+#include "search/findings.h"
 
 #include <QList>
 #include <QStringList>
@@ -13,8 +13,8 @@ namespace collect {
 // then the similar and the exact keywords joined with "、", then the regions with their volumes
 // ("广东:1200；浙江:900").
 // The regions paired with their volumes by position: "广东:1200；浙江:900".
-QString regions_with_volumes(const KeywordRecord& record);
+QString regions_with_volumes(const search::Findings& record);
 
-QList<QStringList> batch_table(const std::vector<KeywordRecord>& records);
+QList<QStringList> batch_table(const std::vector<search::Findings>& records);
 
 } // namespace collect

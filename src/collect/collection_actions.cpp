@@ -4,9 +4,7 @@
 #include "collect/batch_table.h"
 #include "collect/control_rows.h"
 #include "collect/copy_key.h"
-#include "collect/csv_file.h"
 #include "collect/export_file.h"
-#include "collect/record_from_window.h"
 #include "collect/right_click_guard.h"
 #include "collect/tab_text.h"
 
@@ -51,10 +49,11 @@ QString entry_text(const QListWidget* list, int row) {
 } // namespace
 
 CollectionActions::CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file,
-                                     QWidget* window)
+                                     ChooseKeywordFile choose_keyword_file, QWidget* window)
     : controls_(window_search.controls), choose_export_file_(std::move(choose_export_file)),
-      show_message_(window_search.show_message), batch_search_({window_search.controls, window_search.service_host,
-                                                                [](const QString&) {}, window_search.search_completed}),
+      choose_keyword_file_(std::move(choose_keyword_file)), show_message_(window_search.show_message),
+      batch_search_(
+          {window_search.controls, window_search.service_host, [](const QString&) {}, window_search.search_completed}),
       window_(window), similar_origin_(new ListOrigin(controls_.similar, controls_.keyword)),
       exact_origin_(new ListOrigin(controls_.exact, controls_.keyword)),
       regions_origin_(new ListOrigin(controls_.regions, controls_.keyword)) {
@@ -149,28 +148,24 @@ void CollectionActions::open_keyword_menu(QPoint position) {
 void CollectionActions::open_batch_dialog() {
     if (!batch_dialog_)
         batch_dialog_ = new BatchDialog([this](const QString& keyword) { return search_in_batch(keyword); },
-                                        [this](const std::vector<KeywordRecord>& records) {
+                                        [this](const std::vector<search::Findings>& records) {
                                             export_table(batch_table(records), QStringLiteral("批量采集"));
                                         },
-                                        window_);
+                                        {choose_keyword_file_, show_message_}, window_);
     batch_dialog_->show();
     batch_dialog_->raise();
     batch_dialog_->activateWindow();
 }
 
-KeywordRecord CollectionActions::search_in_batch(const QString& keyword) {
-    const int rows_before = controls_.results->rowCount();
+search::Findings CollectionActions::search_in_batch(const QString& keyword) {
     controls_.keyword->setText(keyword);
-    batch_search_.run_search();
-    return record_from_window(controls_, keyword, rows_before);
+    search::Findings nothing_found;
+    nothing_found.keyword = keyword;
+    return batch_search_.run_search().value_or(nothing_found);
 }
 
 void CollectionActions::export_table(const QList<QStringList>& rows, const QString& keyword) {
-    const QString path = choose_export_file_(proposed_export_path(keyword, QDateTime::currentDateTime()));
-    if (path.isEmpty())
-        return;
-    if (const std::optional<QString> failure = save_export(path, csv_file_bytes(rows)))
-        show_message_(*failure);
+    export_csv(rows, keyword, choose_export_file_, show_message_);
 }
 
 } // namespace collect

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "collect/export_file.h"
 #include "collect/keyword_batch.h"
+#include "collect/keyword_file.h"
 #include "collect/list_origin.h"
 #include "search/keyword_search.h"
 #include "search/search_context.h"
@@ -19,14 +21,12 @@ namespace collect {
 
 class BatchDialog;
 
-// Given the proposed path of a CSV file, the path the user chose; empty when the user cancelled.
-using ChooseExportFile = std::function<QString(const QString& proposed_path)>;
-
 // What takes the window's findings out of it: copy (Ctrl+C and context menus) and CSV export on the results
 // view and the four lists, and batch collection from the keyword box's context menu.
 class CollectionActions : public QObject {
 public:
-    CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file, QWidget* window);
+    CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file,
+                      ChooseKeywordFile choose_keyword_file, QWidget* window);
     ~CollectionActions() override;
 
     // Stops a running batch after the search under way.
@@ -54,10 +54,11 @@ private:
     void open_keyword_menu(QPoint position);
     void open_batch_dialog();
     void export_table(const QList<QStringList>& rows, const QString& keyword);
-    KeywordRecord search_in_batch(const QString& keyword);
+    search::Findings search_in_batch(const QString& keyword);
 
     search::SearchControls controls_;
     ChooseExportFile choose_export_file_;
+    ChooseKeywordFile choose_keyword_file_;
     search::ShowMessage show_message_;
     // The search 按钮1 runs, with its messages dropped: the row's verdict says what the message would.
     search::KeywordSearch batch_search_;

@@ -1,5 +1,7 @@
 #include "collect/export_file.h"
 
+#include "collect/csv_file.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -50,6 +52,15 @@ std::optional<QString> save_export(const QString& path, const QByteArray& bytes)
         return std::nullopt;
     return QStringLiteral("无法保存文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”：") +
            failure_reason(path, file, opened) + QStringLiteral("。");
+}
+
+void export_csv(const QList<QStringList>& rows, const QString& name, const ChooseExportFile& choose_export_file,
+                const std::function<void(const QString&)>& show_message) {
+    const QString path = choose_export_file(proposed_export_path(name, QDateTime::currentDateTime()));
+    if (path.isEmpty())
+        return;
+    if (const std::optional<QString> failure = save_export(path, csv_file_bytes(rows)))
+        show_message(*failure);
 }
 
 } // namespace collect

@@ -26,7 +26,7 @@ void KeywordBatch::stop() {
 
 int KeywordBatch::opportunities() const {
     return static_cast<int>(std::count_if(records_.begin(), records_.end(),
-                                          [](const KeywordRecord& record) { return record.holds_opportunity(); }));
+                                          [](const search::Findings& record) { return record.opportunity; }));
 }
 
 void KeywordBatch::search_next() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collect/keyword_record.h"
+#include "search/findings.h"
 
 #include <QObject>
 #include <QStringList>
@@ -17,7 +17,7 @@ class KeywordBatch : public QObject {
     Q_OBJECT
 
 public:
-    using Search = std::function<KeywordRecord(const QString& keyword)>;
+    using Search = std::function<search::Findings(const QString& keyword)>;
 
     explicit KeywordBatch(Search search, QObject* parent = nullptr);
 
@@ -28,12 +28,12 @@ public:
 
     bool running() const { return running_; }
     const QStringList& keywords() const { return keywords_; }
-    const std::vector<KeywordRecord>& records() const { return records_; }
+    const std::vector<search::Findings>& records() const { return records_; }
     int opportunities() const;
 
 signals:
     void keyword_starting(int number, const QString& keyword); // number counts from 1
-    void keyword_done(const collect::KeywordRecord& record);
+    void keyword_done(const search::Findings& record);
     void finished(bool completed);
 
 private:
@@ -44,7 +44,7 @@ private:
     Search search_;
     QTimer pause_;
     QStringList keywords_;
-    std::vector<KeywordRecord> records_;
+    std::vector<search::Findings> records_;
     int pause_milliseconds_ = 0;
     bool running_ = false;
 };

@@ -1,7 +1,5 @@
 #include "history/history_dialog.h"
 
-#include "collect/csv_file.h"
-#include "collect/export_file.h"
 #include "history/history_store.h"
 #include "history/history_table.h"
 #include "history/keywords_model.h"
@@ -10,10 +8,8 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -22,25 +18,48 @@
 
 namespace history {
 
-HistoryDialog::HistoryDialog(Store& store, Actions actions, const QString& keyword, QWidget* parent)
-    : QDialog(parent), store_(store), actions_(std::move(actions)), shown_keyword_(keyword) {
+namespace {
+
+QTableView* table_view(QWidget* parent, const QString& name, QAbstractItemModel* model) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->verticalHeader()->setVisible(false);
+    // Rows of one height: the view then never asks every row of a long list for its size.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return view;
+}
+
+QPushButton* button(QWidget* parent, const QString& text) {
+    auto* made = new QPushButton(text, parent);
+    made->setAutoDefault(false);
+    return made;
+}
+
+} // namespace
+
+HistoryDialog::HistoryDialog(std::shared_ptr<Store> store, Actions actions, const QString& keyword, QWidget* parent)
+    : QDialog(parent), store_(std::move(store)), actions_(std::move(actions)), shown_keyword_(keyword) {
     setObjectName(QStringLiteral("历史与趋势"));
     setWindowTitle(QStringLiteral("历史与趋势"));
     resize(1000, 660);
+    make_controls();
+    lay_out();
+    connect_controls();
+    fill_keywords();
+    show_selected();
+}
 
+void HistoryDialog::make_controls() {
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("筛选关键字"));
     filter_->setPlaceholderText(QStringLiteral("筛选关键字"));
     filter_->setClearButtonEnabled(true);
     keywords_model_ = new KeywordsModel(this);
-    keywords_ = new QTableView(this);
-    keywords_->setObjectName(QStringLiteral("关键字列表"));
-    keywords_->setModel(keywords_model_);
-    keywords_->verticalHeader()->setVisible(false);
-    keywords_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    keywords_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    keywords_ = table_view(this, QStringLiteral("关键字列表"), keywords_model_);
     keywords_->setSelectionMode(QAbstractItemView::SingleSelection);
-    keywords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     keywords_->horizontalHeader()->setSectionResizeMode(KeywordsModel::keyword_column, QHeaderView::Stretch);
     keywords_->setColumnWidth(KeywordsModel::count_column, 56);
     keywords_->setColumnWidth(KeywordsModel::last_search_column, 120);
@@ -49,26 +68,27 @@ HistoryDialog::HistoryDialog(Store& store, Actions actions, const QString& keywo
     chart_view_->setObjectName(QStringLiteral("趋势图"));
     chart_view_->setRenderHint(QPainter::Antialiasing);
     chart_view_->setMinimumHeight(280);
-    records_model_ = new RecordsModel(store_, this);
-    records_view_ = new QTableView(this);
-    records_view_->setObjectName(QStringLiteral("记录表"));
-    records_view_->setModel(records_model_);
-    records_view_->verticalHeader()->setVisible(false);
-    records_view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    records_view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    records_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A page the view reaches while it paints may fail to read: the failure is handled after the paint.
+    records_model_ = new RecordsModel(
+        store_,
+        [this](const Failure& failure) {
+            QMetaObject::invokeMethod(
+                this, [this, failure] { fail(failure); }, Qt::QueuedConnection);
+        },
+        this);
+    records_view_ = table_view(this, QStringLiteral("记录表"), records_model_);
     records_view_->horizontalHeader()->setDefaultSectionSize(110);
     records_view_->horizontalHeader()->setStretchLastSection(true);
     records_view_->setColumnWidth(0, 140);
 
-    export_keyword_ = new QPushButton(QStringLiteral("导出此关键字的记录…"), this);
-    auto* export_all = new QPushButton(QStringLiteral("导出全部历史…"), this);
-    delete_keyword_ = new QPushButton(QStringLiteral("删除此关键字的记录"), this);
-    auto* clear_all = new QPushButton(QStringLiteral("清空全部历史"), this);
-    auto* close = new QPushButton(QStringLiteral("关闭"), this);
-    for (QPushButton* button : {export_keyword_, export_all, delete_keyword_, clear_all, close})
-        button->setAutoDefault(false);
+    export_keyword_ = button(this, QStringLiteral("导出此关键字的记录…"));
+    export_all_ = button(this, QStringLiteral("导出全部历史…"));
+    delete_keyword_ = button(this, QStringLiteral("删除此关键字的记录"));
+    clear_all_ = button(this, QStringLiteral("清空全部历史"));
+    close_ = button(this, QStringLiteral("关闭"));
+}
 
+void HistoryDialog::lay_out() {
     auto* left = new QWidget(this);
     auto* left_layout = new QVBoxLayout(left);
     left_layout->setContentsMargins(0, 0, 0, 0);
@@ -83,30 +103,44 @@ HistoryDialog::HistoryDialog(Store& store, Actions actions, const QString& keywo
     panes->setStretchFactor(1, 1);
     panes->setSizes({300, 700});
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {export_keyword_, export_all, delete_keyword_, clear_all})
-        buttons->addWidget(button);
+    for (QPushButton* action : {export_keyword_, export_all_, delete_keyword_, clear_all_})
+        buttons->addWidget(action);
     buttons->addStretch();
-    buttons->addWidget(close);
+    buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panes, 1);
     layout->addLayout(buttons);
+}
 
+void HistoryDialog::connect_controls() {
     connect(filter_, &QLineEdit::textChanged, this, &HistoryDialog::apply_filter);
     connect(keywords_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryDialog::show_selected);
-    connect(export_keyword_, &QPushButton::clicked, this,
-            [this] { export_records(store_.records(shown_keyword_), shown_keyword_); });
-    connect(export_all, &QPushButton::clicked, this,
-            [this] { export_records(store_.records(), QStringLiteral("全部历史")); });
+    connect(export_keyword_, &QPushButton::clicked, this, [this] { export_records(shown_keyword_, shown_keyword_); });
+    connect(export_all_, &QPushButton::clicked, this, [this] { export_records({}, QStringLiteral("全部历史")); });
     connect(delete_keyword_, &QPushButton::clicked, this, &HistoryDialog::delete_keyword);
-    connect(clear_all, &QPushButton::clicked, this, &HistoryDialog::clear_history);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(clear_all_, &QPushButton::clicked, this, &HistoryDialog::clear_history);
+    connect(close_, &QPushButton::clicked, this, &QDialog::close);
+}
 
-    fill_keywords();
-    show_selected();
+template <typename Rows> std::optional<Rows> HistoryDialog::rows_of(Outcome<Rows> outcome) {
+    if (failed_)
+        return std::nullopt;
+    if (outcome.ok())
+        return std::move(outcome).rows();
+    fail(outcome.failure());
+    return std::nullopt;
+}
+
+void HistoryDialog::fail(const Failure& failure) {
+    if (failed_)
+        return;
+    failed_ = true;
+    actions_.store_failed(failure);
 }
 
 void HistoryDialog::fill_keywords() {
-    keywords_model_->set_keywords(store_.keywords());
+    std::optional<std::vector<KeywordSummary>> keywords = rows_of(store_->keywords());
+    keywords_model_->set_keywords(keywords ? std::move(*keywords) : std::vector<KeywordSummary>{});
     select_quietly(shown_keyword_);
 }
 
@@ -146,24 +180,26 @@ QString HistoryDialog::selected_keyword() const {
 void HistoryDialog::show_selected() {
     shown_keyword_ = selected_keyword();
     records_model_->show_keyword(shown_keyword_);
-    QChart* previous = chart_view_->chart();
-    QChart* chart =
-        trend_chart(shown_keyword_.isEmpty() ? std::vector<SearchRecord>{} : store_.last_of_each_day(shown_keyword_));
-    chart->setTitle(shown_keyword_.isEmpty() ? QStringLiteral("请在左侧选择关键字")
-                                             : QStringLiteral("「") + shown_keyword_ + QStringLiteral("」的趋势"));
-    chart_view_->setChart(chart);
-    delete previous;
+    show_trend();
     export_keyword_->setEnabled(!shown_keyword_.isEmpty());
     delete_keyword_->setEnabled(!shown_keyword_.isEmpty());
 }
 
-void HistoryDialog::export_records(const std::vector<SearchRecord>& records, const QString& name) {
-    const QString path = actions_.choose_export_file(collect::proposed_export_path(name, QDateTime::currentDateTime()));
-    if (path.isEmpty())
-        return;
-    if (const std::optional<QString> failure =
-            collect::save_export(path, collect::csv_file_bytes(history_table(records))))
-        actions_.show_message(*failure);
+void HistoryDialog::show_trend() {
+    std::optional<std::vector<SearchRecord>> days;
+    if (!shown_keyword_.isEmpty())
+        days = rows_of(store_->last_of_each_day(shown_keyword_));
+    QChart* previous = chart_view_->chart();
+    QChart* chart = trend_chart(days ? *days : std::vector<SearchRecord>{});
+    chart->setTitle(shown_keyword_.isEmpty() ? QStringLiteral("请在左侧选择关键字")
+                                             : QStringLiteral("「") + shown_keyword_ + QStringLiteral("」的趋势"));
+    chart_view_->setChart(chart);
+    delete previous;
+}
+
+void HistoryDialog::export_records(const QString& keyword, const QString& name) {
+    if (const std::optional<std::vector<SearchRecord>> records = rows_of(store_->records(keyword)))
+        collect::export_csv(history_table(*records), name, actions_.choose_export_file, actions_.show_message);
 }
 
 void HistoryDialog::delete_keyword() {
@@ -172,16 +208,16 @@ void HistoryDialog::delete_keyword() {
                              QString::number(records_model_->rowCount()) + QStringLiteral(" 条记录？删除后无法恢复。");
     if (keyword.isEmpty() || !actions_.confirm(question))
         return;
-    if (const std::optional<QString> failure = store_.remove_keyword(keyword))
-        return actions_.store_failed(*failure);
+    if (const std::optional<Failure> failure = store_->remove_keyword(keyword))
+        return fail(*failure);
     reload();
 }
 
 void HistoryDialog::clear_history() {
     if (!actions_.confirm(QStringLiteral("清空全部历史记录？删除后无法恢复。")))
         return;
-    if (const std::optional<QString> failure = store_.clear())
-        return actions_.store_failed(*failure);
+    if (const std::optional<Failure> failure = store_->clear())
+        return fail(*failure);
     reload();
 }
 

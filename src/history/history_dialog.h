@@ -1,12 +1,14 @@
 #pragma once
 
-#include "collect/collection_actions.h"
+#include "collect/export_file.h"
 #include "history/search_record.h"
+#include "history/store_failure.h"
 #include "search/search_context.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QChartView;
@@ -28,12 +30,13 @@ public:
         std::function<bool(const QString& question)> confirm;
         collect::ChooseExportFile choose_export_file;
         search::ShowMessage show_message;
-        // The store failed and is closed: the message to show; the dialog is of no further use.
-        std::function<void(const QString& message)> store_failed;
+        // A read or write failed and the store is closed; the dialog is of no further use.
+        std::function<void(const Failure& failure)> store_failed;
     };
 
-    // Opens with `keyword` selected when the history holds it.
-    HistoryDialog(Store& store, Actions actions, const QString& keyword, QWidget* parent);
+    // Opens with `keyword` selected when the history holds it. The dialog shares the store, so that it can
+    // never read through a store that is gone.
+    HistoryDialog(std::shared_ptr<Store> store, Actions actions, const QString& keyword, QWidget* parent);
 
     // Lists the keywords again, keeping the selection.
     void reload();
@@ -42,25 +45,37 @@ public:
     QString selected_keyword() const;
 
 private:
+    void make_controls();
+    void lay_out();
+    void connect_controls();
     void fill_keywords();
     // Selects the keyword's row without showing it; false when the list does not show the keyword.
     bool select_quietly(const QString& keyword);
     void apply_filter();
     void show_selected();
-    void export_records(const std::vector<SearchRecord>& records, const QString& name);
+    void show_trend();
+    void export_records(const QString& keyword, const QString& name);
     void delete_keyword();
     void clear_history();
+    // The rows of a read, or nothing after reporting its failure.
+    template <typename Rows> std::optional<Rows> rows_of(Outcome<Rows> outcome);
+    // Reports the store's first failure; the dialog reads nothing after it.
+    void fail(const Failure& failure);
 
-    Store& store_;
+    std::shared_ptr<Store> store_;
     Actions actions_;
-    QLineEdit* filter_;
-    KeywordsModel* keywords_model_;
-    QTableView* keywords_;
-    QChartView* chart_view_;
-    RecordsModel* records_model_;
-    QTableView* records_view_;
-    QPushButton* export_keyword_;
-    QPushButton* delete_keyword_;
+    bool failed_ = false;
+    QLineEdit* filter_ = nullptr;
+    KeywordsModel* keywords_model_ = nullptr;
+    QTableView* keywords_ = nullptr;
+    QChartView* chart_view_ = nullptr;
+    RecordsModel* records_model_ = nullptr;
+    QTableView* records_view_ = nullptr;
+    QPushButton* export_keyword_ = nullptr;
+    QPushButton* export_all_ = nullptr;
+    QPushButton* delete_keyword_ = nullptr;
+    QPushButton* clear_all_ = nullptr;
+    QPushButton* close_ = nullptr;
     QString shown_keyword_;
 };
 

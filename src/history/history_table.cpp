@@ -17,7 +17,7 @@ QStringList history_headers() {
 }
 
 QStringList history_row(const SearchRecord& record) {
-    const collect::KeywordRecord& found = record.found;
+    const search::Findings& found = record.found;
     return {record.searched_at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
             record.count_day.toString(Qt::ISODate),
             found.keyword,

@@ -2,8 +2,9 @@
 
 #include "history/history_store.h"
 
-#include <QThread>
+#include <QElapsedTimer>
 
+#include <chrono>
 #include <memory>
 
 namespace history {
@@ -12,6 +13,20 @@ namespace {
 
 // Records a writer left asleep may hold: few enough to be nothing in memory, however long nobody wakes it.
 constexpr size_t records_before_waking = 8;
+
+// SQLite answers busy at once, without its busy timeout, when waiting could deadlock, as when two programs create
+// the file and switch it to WAL at once: on this thread, where waiting holds up nobody, the open is tried again.
+std::optional<Failure> open_patiently(Store& store) {
+    constexpr auto pause = std::chrono::milliseconds(50);
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<Failure> failure = store.open();
+    while (failure && failure->kind == Failure::Kind::busy && waited.elapsed() < default_busy_timeout_ms) {
+        std::this_thread::sleep_for(pause);
+        failure = store.open();
+    }
+    return failure;
+}
 
 } // namespace
 
@@ -27,7 +42,7 @@ RecordWriter::~RecordWriter() {
     thread_.join();
 }
 
-void RecordWriter::add(collect::KeywordRecord found, QDateTime searched_at) {
+void RecordWriter::add(search::Findings found, QDateTime searched_at) {
     bool wake_now = false;
     {
         const std::lock_guard lock(mutex_);
@@ -44,7 +59,7 @@ void RecordWriter::wake() {
     changed_.notify_all();
 }
 
-std::optional<QString> RecordWriter::wait_until_written() {
+std::optional<Failure> RecordWriter::wait_until_written() {
     wake();
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return pending_.empty() && !writing_; });
@@ -52,8 +67,6 @@ std::optional<QString> RecordWriter::wait_until_written() {
 }
 
 void RecordWriter::write_all() {
-    // A core the searches leave idle is enough for the history: the writer must not slow them down.
-    QThread::currentThread()->setPriority(QThread::IdlePriority);
     // Made, used and closed on this thread: a connection belongs to the thread that opened it.
     std::unique_ptr<Store> store;
     std::unique_lock lock(mutex_);
@@ -66,15 +79,7 @@ void RecordWriter::write_all() {
         writing_ = true;
         lock.unlock();
 
-        std::optional<QString> failure;
-        if (!store) {
-            store = std::make_unique<Store>(path_);
-            failure = store->open();
-        }
-        if (!failure)
-            failure = store->append(next.found, next.searched_at);
-        if (failure)
-            store.reset();
+        const std::optional<Failure> failure = write_one(store, next);
         // Told before the record counts as done, so that whoever waited for it has heard the news too.
         if (failure)
             events_.failed(*failure);
@@ -94,6 +99,19 @@ void RecordWriter::write_all() {
             return;
         }
     }
+}
+
+std::optional<Failure> RecordWriter::write_one(std::unique_ptr<Store>& store, const Pending& record) const {
+    std::optional<Failure> failure;
+    if (!store) {
+        store = std::make_unique<Store>(path_);
+        failure = open_patiently(*store);
+    }
+    if (!failure)
+        failure = store->append(record.found, record.searched_at);
+    if (failure)
+        store.reset();
+    return failure;
 }
 
 } // namespace history

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "collect/keyword_record.h"
+#include "history/store_failure.h"
+#include "search/findings.h"
 
 #include <QDateTime>
 #include <QString>
@@ -8,11 +9,14 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 namespace history {
+
+class Store;
 
 // Appends records to the history file on a thread of its own, with a connection of its own, so that a search
 // never waits for the disk or for another instance holding the file. The file is opened by the first record;
@@ -22,7 +26,7 @@ class RecordWriter {
 public:
     struct Events {
         std::function<void()> written;                      // on the writer's thread, after each record
-        std::function<void(const QString& message)> failed; // on the writer's thread, once
+        std::function<void(const Failure& failure)> failed; // on the writer's thread, once, its connection closed
     };
 
     RecordWriter(QString path, Events events);
@@ -34,18 +38,21 @@ public:
     // Queues the record. The writer starts on it at wake() or wait_until_written(), or at once when a few records
     // are waiting: waking the writer's sleeping thread costs more than the rest of a record, and a caller in a
     // hurry can leave it to a quieter moment.
-    void add(collect::KeywordRecord found, QDateTime searched_at);
+    void add(search::Findings found, QDateTime searched_at);
     void wake();
-    // Returns once every record given so far is written or dropped; the failure's message, if any.
-    std::optional<QString> wait_until_written();
+    // Returns once every record given so far is written or dropped; the failure, if any. The writer runs at the
+    // priority of the thread that made it and its work per record is small, so this is a short wait.
+    std::optional<Failure> wait_until_written();
 
 private:
     struct Pending {
-        collect::KeywordRecord found;
+        search::Findings found;
         QDateTime searched_at;
     };
 
     void write_all();
+    // Opens the store at the first record; a failure closes it.
+    std::optional<Failure> write_one(std::unique_ptr<Store>& store, const Pending& record) const;
 
     const QString path_;
     const Events events_;
@@ -54,7 +61,7 @@ private:
     std::deque<Pending> pending_;
     bool writing_ = false;
     bool closing_ = false;
-    std::optional<QString> failure_;
+    std::optional<Failure> failure_;
     std::thread thread_;
 };
 

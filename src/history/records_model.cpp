@@ -11,13 +11,21 @@ constexpr int page_size = 20;
 
 } // namespace
 
-RecordsModel::RecordsModel(const Store& store, QObject* parent)
-    : QAbstractTableModel(parent), store_(store), headers_(history_headers()) {}
+RecordsModel::RecordsModel(std::shared_ptr<const Store> store, std::function<void(const Failure&)> failed,
+                           QObject* parent)
+    : QAbstractTableModel(parent), store_(std::move(store)), failed_(std::move(failed)), headers_(history_headers()) {}
 
 void RecordsModel::show_keyword(const QString& keyword) {
     beginResetModel();
     keyword_ = keyword;
-    count_ = keyword.isEmpty() ? 0 : store_.record_count(keyword);
+    count_ = 0;
+    if (!keyword.isEmpty()) {
+        const Outcome<int> count = store_->record_count(keyword);
+        if (count.ok())
+            count_ = count.rows();
+        else
+            failed_(count.failure());
+    }
     pages_.clear();
     endResetModel();
 }
@@ -48,15 +56,23 @@ const QStringList* RecordsModel::row_texts(int row) const {
         return nullptr;
     const int page = row / page_size;
     auto found = pages_.find(page);
-    if (found == pages_.end()) {
-        // Made once per record read: a view asks for each cell again at every repaint.
-        QList<QStringList> rows;
-        for (const SearchRecord& record : store_.newest_records(keyword_, page * page_size, page_size))
-            rows.append(history_row(record));
-        found = pages_.emplace(page, std::move(rows)).first;
-    }
+    if (found == pages_.end())
+        found = pages_.emplace(page, read_page(page)).first;
     const qsizetype at = row % page_size;
     return at < found->second.size() ? &found->second[at] : nullptr;
+}
+
+// Made once per record read: a view asks for each cell again at every repaint.
+QList<QStringList> RecordsModel::read_page(int page) const {
+    const Outcome<std::vector<SearchRecord>> records = store_->newest_records(keyword_, page * page_size, page_size);
+    if (!records.ok()) {
+        failed_(records.failure());
+        return {};
+    }
+    QList<QStringList> rows;
+    for (const SearchRecord& record : records.rows())
+        rows.append(history_row(record));
+    return rows;
 }
 
 } // namespace history

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "history/store_failure.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace history {
 
@@ -13,7 +17,9 @@ class Store;
 // time as the view reaches them, so a keyword searched for years opens as fast as a new one.
 class RecordsModel : public QAbstractTableModel {
 public:
-    RecordsModel(const Store& store, QObject* parent);
+    // `failed` hears of a read that failed, also one made while a view paints; the rows it would have given stay
+    // empty.
+    RecordsModel(std::shared_ptr<const Store> store, std::function<void(const Failure&)> failed, QObject* parent);
 
     // Reads the keyword's number of records again and forgets the pages read; none for an empty keyword.
     void show_keyword(const QString& keyword);
@@ -26,8 +32,10 @@ public:
 private:
     // The row's texts; null when the file no longer holds the row (another instance deleted it).
     const QStringList* row_texts(int row) const;
+    QList<QStringList> read_page(int page) const;
 
-    const Store& store_;
+    std::shared_ptr<const Store> store_;
+    std::function<void(const Failure&)> failed_;
     const QStringList headers_;
     QString keyword_;
     int count_ = 0;

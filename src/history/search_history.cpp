@@ -1,7 +1,9 @@
 #include "history/search_history.h"
 
+#include "history/corrupt_file.h"
 #include "history/history_dialog.h"
 #include "history/history_store.h"
+#include "history/instance_mark.h"
 #include "history/record_writer.h"
 
 #include <QDateTime>
@@ -30,15 +32,24 @@ HistoryDialog* SearchHistory::dialog() const {
     return dialog_;
 }
 
+void SearchHistory::mark_in_use() {
+    if (!mark_) {
+        mark_ = std::make_unique<InstanceMark>(hooks_.database_path());
+        mark_->hold();
+    }
+}
+
 RecordWriter& SearchHistory::writer() {
-    if (!writer_)
+    if (!writer_) {
+        mark_in_use();
         writer_ = std::make_unique<RecordWriter>(
             hooks_.database_path(), RecordWriter::Events{[this] { on_written(); },
-                                                         [this](const QString& message) {
+                                                         [this](const Failure& failure) {
                                                              QMetaObject::invokeMethod(
-                                                                 &news_, [this, message] { turn_off(message); },
+                                                                 &news_, [this, failure] { turn_off(failure); },
                                                                  Qt::QueuedConnection);
                                                          }});
+    }
     return *writer_;
 }
 
@@ -46,7 +57,7 @@ RecordWriter& SearchHistory::writer() {
 // record would pile up while the window's thread is busy.
 void SearchHistory::on_written() {
     post_once(reload_posted_, [this] {
-        if (dialog_)
+        if (dialog_ && !off_)
             dialog_->reload();
     });
 }
@@ -63,23 +74,24 @@ void SearchHistory::post_once(std::atomic<bool>& posted, std::function<void()> n
         Qt::QueuedConnection);
 }
 
-Store* SearchHistory::reader() {
+std::shared_ptr<Store> SearchHistory::reader() {
     if (off_)
         return nullptr;
     if (!reader_) {
-        auto opened = std::make_unique<Store>(hooks_.database_path());
-        if (const std::optional<QString> failure = opened->open()) {
-            turn_off(*failure);
+        mark_in_use();
+        auto opened = std::make_shared<Store>(hooks_.database_path());
+        if (std::optional<Failure> failure = opened->open()) {
+            turn_off(std::move(*failure));
             return nullptr;
         }
         reader_ = std::move(opened);
     }
-    return reader_.get();
+    return reader_;
 }
 
-void SearchHistory::record(const collect::KeywordRecord& found) {
+void SearchHistory::record(const search::Findings& found) {
     // Without a row the service gave no counts: nothing to draw and nothing the window showed.
-    if (off_ || found.verdict.isEmpty())
+    if (off_ || !found.has_row())
         return;
     writer().add(found, QDateTime::currentDateTimeUtc());
     // The writer is woken once the window is idle: the search need not wait for a thread to be scheduled.
@@ -92,8 +104,8 @@ void SearchHistory::record(const collect::KeywordRecord& found) {
 void SearchHistory::finish_recording() {
     if (!writer_)
         return;
-    if (const std::optional<QString> failure = writer_->wait_until_written())
-        turn_off(*failure);
+    if (std::optional<Failure> failure = writer_->wait_until_written())
+        turn_off(std::move(*failure));
 }
 
 void SearchHistory::add_menu_actions(QMenu& menu, const QString& row_keyword) {
@@ -107,16 +119,18 @@ void SearchHistory::add_menu_actions(QMenu& menu, const QString& row_keyword) {
 
 void SearchHistory::open_dialog(const QString& keyword) {
     finish_recording();
-    Store* history = reader();
-    if (!history)
-        return;
+    if (std::shared_ptr<Store> store = reader())
+        show_dialog(std::move(store), keyword);
+}
+
+void SearchHistory::show_dialog(std::shared_ptr<Store> store, const QString& keyword) {
     if (dialog_) {
         if (!keyword.isEmpty())
             dialog_->select_keyword(keyword);
     } else {
         HistoryDialog::Actions actions{hooks_.confirm, hooks_.choose_export_file, hooks_.show_message,
-                                       [this](const QString& message) { turn_off(message); }};
-        dialog_ = new HistoryDialog(*history, std::move(actions), keyword, window_);
+                                       [this](const Failure& failure) { turn_off(failure); }};
+        dialog_ = new HistoryDialog(std::move(store), std::move(actions), keyword, window_);
         dialog_->setAttribute(Qt::WA_DeleteOnClose);
     }
     dialog_->show();
@@ -124,20 +138,26 @@ void SearchHistory::open_dialog(const QString& keyword) {
     dialog_->activateWindow();
 }
 
-void SearchHistory::turn_off(const QString& message) {
+void SearchHistory::turn_off(Failure failure) {
     // The writer's news of its failure may still be on its way after finish_recording() reported it.
     if (off_)
         return;
     off_ = true;
-    // Hidden at once, since it reads through the connection closed below; deleted later, since this may run in
-    // one of its own slots.
+    // Hidden at once and deleted later, since this may run in one of its own slots; it shares the reader, which
+    // is closed below, so that whatever it still does reads nothing.
     if (dialog_) {
         dialog_->hide();
         dialog_->deleteLater();
     }
+    if (reader_)
+        reader_->close();
     reader_.reset();
+    // Stops after the record under way; the writer runs at normal priority, so this is never a long wait.
     writer_.reset();
-    hooks_.show_message(message);
+    mark_.reset();
+    if (failure.kind == Failure::Kind::corrupt)
+        failure.reason += set_aside_corrupt(failure.path);
+    hooks_.show_message(failure.message());
 }
 
 } // namespace history

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "collect/collection_actions.h"
-#include "collect/keyword_record.h"
+#include "collect/export_file.h"
+#include "history/store_failure.h"
+#include "search/findings.h"
 #include "search/search_context.h"
 
 #include <QObject>
@@ -18,6 +19,7 @@ class QWidget;
 namespace history {
 
 class HistoryDialog;
+class InstanceMark;
 class RecordWriter;
 class Store;
 
@@ -37,7 +39,7 @@ public:
     SearchHistory(HistoryHooks hooks, QWidget* window);
     ~SearchHistory();
 
-    void record(const collect::KeywordRecord& found);
+    void record(const search::Findings& found);
     // Adds 历史与趋势… and, for a row's keyword, 查看「关键字」的趋势 to the results view's context menu.
     void add_menu_actions(QMenu& menu, const QString& row_keyword);
     void open_dialog(const QString& keyword);
@@ -53,8 +55,12 @@ private:
     void on_written();
     // Posts `news` to the window's thread unless news under the same flag is still on its way.
     void post_once(std::atomic<bool>& posted, std::function<void()> news);
-    Store* reader();
-    void turn_off(const QString& message);
+    // Tells other instances that this one uses the file, before its first connection.
+    void mark_in_use();
+    std::shared_ptr<Store> reader();
+    void show_dialog(std::shared_ptr<Store> store, const QString& keyword);
+    // Closes every connection of ours, then moves a corrupt file aside when no other instance uses it.
+    void turn_off(Failure failure);
 
     HistoryHooks hooks_;
     QWidget* window_;
@@ -64,8 +70,9 @@ private:
     // Where the writer's news is handled on the window's thread; destroyed after the writer has stopped, it takes
     // news still on its way with it.
     QObject news_;
+    std::unique_ptr<InstanceMark> mark_;
     std::unique_ptr<RecordWriter> writer_;
-    std::unique_ptr<Store> reader_;
+    std::shared_ptr<Store> reader_;
     QPointer<HistoryDialog> dialog_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collect/keyword_record.h"
+#include "search/findings.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,7 +11,7 @@ namespace history {
 struct SearchRecord {
     QDateTime searched_at; // in UTC as read back: shown in local time
     QDate count_day;       // the day the two counts describe: the service answers with the day before the search
-    collect::KeywordRecord found;
+    search::Findings found;
 };
 
 struct KeywordSummary {

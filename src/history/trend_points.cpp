@@ -1,8 +1,5 @@
 #include "history/trend_points.h"
 
-#include "search/statistics_reply.h"
-#include "widgets/gbk_text.h"
-
 #include <map>
 
 namespace history {
@@ -10,7 +7,7 @@ namespace history {
 std::vector<std::vector<TrendPoint>> trend_runs(const std::vector<SearchRecord>& records) {
     std::map<QDate, const SearchRecord*> last_of_day;
     for (const SearchRecord& record : records)
-        if (!record.found.verdict.isEmpty() && record.count_day.isValid()) {
+        if (record.found.has_row() && record.count_day.isValid()) {
             const SearchRecord*& last = last_of_day[record.count_day];
             if (!last || last->searched_at <= record.searched_at)
                 last = &record;
@@ -19,10 +16,7 @@ std::vector<std::vector<TrendPoint>> trend_runs(const std::vector<SearchRecord>&
     for (const auto& [day, record] : last_of_day) {
         if (runs.empty() || runs.back().back().day.addDays(1) != day)
             runs.emplace_back();
-        // Read as the verdict was judged, so that the chart and the row agree.
-        runs.back().push_back({day, search::count_from_text(widgets::to_gbk(record->found.total)),
-                               search::count_from_text(widgets::to_gbk(record->found.biz)),
-                               record->found.holds_opportunity()});
+        runs.back().push_back({day, record->found.total_count, record->found.biz_count, record->found.opportunity});
     }
     return runs;
 }

@@ -4,24 +4,24 @@
 
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTableWidget>
 
 namespace search {
 
 KeywordSearch::KeywordSearch(SearchContext context) : context_(std::move(context)) {}
 
-void KeywordSearch::run_search() {
-    const QString keyword = context_.controls.keyword->text();
-    if (keyword.isEmpty()) {
+std::optional<Findings> KeywordSearch::run_search() {
+    Findings found;
+    found.keyword = context_.controls.keyword->text();
+    if (found.keyword.isEmpty()) {
         context_.show_message(QStringLiteral("请输入需要查询的关键字"));
-        return;
+        return std::nullopt;
     }
-    const int rows_before = context_.controls.results->rowCount();
-    query_keyword_statistics(context_);
-    query_demand_regions(context_);
-    query_demand_volumes(context_);
+    query_keyword_statistics(context_, found);
+    query_demand_regions(context_, found);
+    query_demand_volumes(context_, found);
     if (context_.search_completed)
-        context_.search_completed(keyword, rows_before);
+        context_.search_completed(found);
+    return found;
 }
 
 void KeywordSearch::search_from_list(QListWidget* list) {

@@ -2,6 +2,8 @@
 
 #include "search/search_context.h"
 
+#include <optional>
+
 namespace search {
 
 // What the search button and the two keyword lists call: one search runs every query in turn, on the
@@ -10,7 +12,8 @@ class KeywordSearch {
 public:
     explicit KeywordSearch(SearchContext context);
 
-    void run_search();
+    // What the search found; nothing when the keyword box is empty and no search ran.
+    std::optional<Findings> run_search();
     // Searches the entry just selected in `list` (the similar or the exact keyword list).
     void search_from_list(QListWidget* list);
 

@@ -2,9 +2,9 @@
 
 #include "search/reply_runs.h"
 
-#include <string_view>
+#include <QStringList>
 
-class QListWidget;
+#include <string_view>
 
 namespace web {
 struct FormReply;
@@ -12,14 +12,14 @@ struct FormReply;
 
 namespace search {
 
-// Appends every match of `pattern` in the GBK `reply` to `list`, in order, duplicates included.
-void append_matches(QListWidget* list, std::string_view pattern, std::string_view reply);
+// Every match of `pattern` in the GBK `reply`, in order, duplicates included.
+QStringList match_entries(std::string_view pattern, std::string_view reply);
 
-// Appends every run of `kind` in a posted reply to `list`, in order, duplicates included: the entries
-// append_matches finds in the reply's GBK text, found without converting a reply that came as UTF-8.
-void append_runs(QListWidget* list, RunKind kind, const web::FormReply& reply);
+// Every run of `kind` in a posted reply, in order, duplicates included: the entries match_entries finds in the
+// reply's GBK text, found without converting a reply that came as UTF-8.
+QStringList run_entries(RunKind kind, const web::FormReply& reply);
 
-// Deletes the entry at a 0-based index; an index the list does not have changes nothing.
-void delete_entry(QListWidget* list, int index);
+// Drops the entry at a 0-based index; an index the entries do not have changes nothing.
+void drop_entry(QStringList& entries, int index);
 
 } // namespace search

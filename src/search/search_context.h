@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/findings.h"
+
 #include <QString>
 
 #include <functional>
@@ -23,9 +25,8 @@ struct SearchControls {
 
 using ShowMessage = std::function<void(const QString&)>;
 
-// A search has run all its queries: the keyword it searched and the results view's row count before it. The
-// window's row and lists are final then.
-using SearchCompleted = std::function<void(const QString& keyword, int rows_before)>;
+// A search has run all its queries and the window shows what it found.
+using SearchCompleted = std::function<void(const Findings& found)>;
 
 struct SearchContext {
     SearchControls controls;

@@ -21,17 +21,16 @@ void clear_lists(const SearchControls& controls) {
     controls.volumes->clear();
 }
 
-int append_row(QTableWidget* results, const QStringList& texts) {
+void append_row(QTableWidget* results, const QStringList& texts) {
     const int row = results->rowCount();
     results->insertRow(row);
     for (int column = 0; column < texts.size(); ++column)
         results->setItem(row, column, new QTableWidgetItem(texts[column]));
-    return row;
 }
 
 } // namespace
 
-void query_keyword_statistics(const SearchContext& context) {
+void query_keyword_statistics(const SearchContext& context, Findings& found) {
     const SearchControls& controls = context.controls;
     clear_lists(controls);
     const std::string reply = post_keyword_form(context, statistics_path, "word=");
@@ -40,15 +39,17 @@ void query_keyword_statistics(const SearchContext& context) {
         context.show_message(no_information);
         return;
     }
-    const int row = append_row(controls.results, {controls.keyword->text(), widgets::from_gbk(statistics->totalnum),
-                                                  widgets::from_gbk(statistics->biznum)});
-    if (holds_opportunity(count_from_text(statistics->totalnum), count_from_text(statistics->biznum))) {
-        controls.results->setItem(row, 3, new QTableWidgetItem(QStringLiteral("蕴含商机")));
-        query_related_keywords(context);
-    } else {
-        controls.results->setItem(row, 3, new QTableWidgetItem(QStringLiteral("没有商机")));
+    found.total = widgets::from_gbk(statistics->totalnum);
+    found.biz = widgets::from_gbk(statistics->biznum);
+    found.total_count = count_from_text(statistics->totalnum);
+    found.biz_count = count_from_text(statistics->biznum);
+    found.opportunity = holds_opportunity(found.total_count, found.biz_count);
+    found.verdict = verdict_text(found.opportunity);
+    append_row(controls.results, {controls.keyword->text(), found.total, found.biz, found.verdict});
+    if (found.opportunity)
+        query_related_keywords(context, found);
+    else
         context.show_message(no_information);
-    }
 }
 
 } // namespace search

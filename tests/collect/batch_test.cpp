@@ -1,6 +1,8 @@
 #include "collect/batch_dialog.h"
 #include "collect_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -64,8 +66,18 @@ protected:
         return texts;
     }
 
+    // Writes `bytes` to the file `name` in a temporary folder and has the file chooser answer its path.
+    QString choose_file_with(const char* name, const QByteArray& bytes) {
+        chosen_keyword_file = files.filePath(QString::fromUtf8(name));
+        QFile file(chosen_keyword_file);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        return chosen_keyword_file;
+    }
+
     Requests single_posts;
     QList<QStringList> single_rows;
+    QTemporaryDir files;
 };
 
 TEST_F(BatchTest, FiveKeywordsSendThePostsOfFiveSingleSearchesAndExportTheirRecords) {
@@ -165,6 +177,74 @@ TEST_F(BatchTest, NothingToSearchSaysSoInTheDialog) {
     EXPECT_FALSE(dialog->batch().running());
     EXPECT_TRUE(service.requests().empty());
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(BatchTest, ImportAppendsTheNewKeywordsOfAFileAndTheBatchSearchesThem) {
+    collect::BatchDialog* dialog = open_batch_dialog();
+    auto* keyword_lines = in_dialog<QPlainTextEdit>(dialog, "keyword_lines");
+    keyword_lines->setPlainText(QStringLiteral("创业\n 网店"));
+    // As Excel saves a column as CSV on Chinese Windows: GBK, a heading, the rest of the row beside each keyword.
+    const QByteArray gbk_csv = "\xB9\xD8\xBC\xFC\xD7\xD6,\xB1\xB8\xD7\xA2\r\n" // 关键字,备注
+                               "\xCD\xF8\xB5\xEA,x\r\n"                        // 网店 (in the list)
+                               "\"\xB2\xE2\xCA\xD4\",\"a,\r\nb\"\r\n"          // "测试","a,<CRLF>b"
+                               "\r\n"                                          // a blank row
+                               "\xBC\xD3\xC3\xCB,y\r\n\xB2\xE2\xCA\xD4,z\r\n"; // 加盟, 测试 again
+    choose_file_with("关键字列表.CSV", gbk_csv);
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "import"), Qt::LeftButton);
+    EXPECT_EQ(keyword_lines->toPlainText(), QStringLiteral("创业\n 网店\n测试\n加盟"));
+    EXPECT_EQ(in_dialog<QLabel>(dialog, "counts")->text(), QStringLiteral("已导入 2 个关键字"));
+    EXPECT_TRUE(messages.isEmpty());
+
+    // A text file in UTF-16 after a list that ends with its line end: nothing new but 培训.
+    choose_file_with("more.txt", QByteArray("\xFF\xFE\x1B\x52\x1A\x4E\r\0\n\0\xF9\x57\xAD\x8B", 14)); // 创业, 培训
+    keyword_lines->setPlainText(keyword_lines->toPlainText() + u'\n');
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "import"), Qt::LeftButton);
+    EXPECT_EQ(keyword_lines->toPlainText(), QStringLiteral("创业\n 网店\n测试\n加盟\n培训"));
+
+    chosen_keyword_file.clear(); // the user cancels the file chooser
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "import"), Qt::LeftButton);
+    EXPECT_EQ(keyword_lines->toPlainText(), QStringLiteral("创业\n 网店\n测试\n加盟\n培训"));
+
+    in_dialog<QSpinBox>(dialog, "pause_seconds")->setValue(0);
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "start"), Qt::LeftButton);
+    ASSERT_TRUE(wait_for([dialog] { return !dialog->batch().running(); }));
+    EXPECT_EQ(dialog->batch().keywords(), QStringList({"创业", "网店", "测试", "加盟", "培训"}));
+    EXPECT_EQ(row_count(), 5);
+}
+
+TEST_F(BatchTest, ARefusedFileLeavesTheDialogAsItWasAndSaysWhy) {
+    QByteArray too_large(collect::largest_keyword_file + 1, 'a');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"picture.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "这不是文本文件（含有空字节）"},
+        {"broken.txt", "\xB4\xB4\xD2\xB5\xFF\xFF",
+         "无法识别文件的编码，请保存为 UTF-8、UTF-16 或 GBK（ANSI）编码的文本"},
+        {"large.txt", too_large, "文件大于 16 MB，不像是关键字列表"},
+    };
+    collect::BatchDialog* dialog = open_batch_dialog();
+    auto* keyword_lines = in_dialog<QPlainTextEdit>(dialog, "keyword_lines");
+    keyword_lines->setPlainText(typed_keywords);
+    const QString text_before = keyword_lines->toPlainText();
+    QLabel* counts = in_dialog<QLabel>(dialog, "counts");
+    counts->setText(QStringLiteral("完成：5 个关键字，4 个蕴含商机"));
+    const auto import_is_refused = [&](const QString& path, const QString& reason) {
+        messages.clear();
+        QTest::mouseClick(in_dialog<QPushButton>(dialog, "import"), Qt::LeftButton);
+        EXPECT_EQ(messages, QStringList{QStringLiteral("无法导入文件“") + QDir::toNativeSeparators(path) +
+                                        QStringLiteral("”：") + reason + QStringLiteral("。")});
+        EXPECT_EQ(keyword_lines->toPlainText(), text_before);
+        EXPECT_EQ(counts->text(), QStringLiteral("完成：5 个关键字，4 个蕴含商机"));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        import_is_refused(choose_file_with(c.name, c.bytes), QString::fromUtf8(c.reason));
+    }
+    chosen_keyword_file = files.filePath(QStringLiteral("不存在.txt"));
+    import_is_refused(chosen_keyword_file, QStringLiteral("文件不存在"));
+    EXPECT_TRUE(service.requests().empty());
 }
 
 } // namespace

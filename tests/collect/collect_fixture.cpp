@@ -35,15 +35,27 @@ QStringList use_context_menu(QWidget* widget, QPoint position, const QString& ac
     return texts;
 }
 
-QByteArray file_bytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 QByteArray fixture_bytes(const char* name) {
     return file_bytes(QStringLiteral(FIXTURE_DIR "/") + QString::fromUtf8(name));
+}
+
+SearchWindowTest::SearchWindowTest() {
+    SearchWindow::Hooks hooks;
+    hooks.show_message = [this](const QString& text) { messages.push_back(text); };
+    hooks.choose_export_file = [this](const QString& proposed_path) {
+        proposed_export_paths.push_back(proposed_path);
+        return chosen_export_path;
+    };
+    hooks.search_completed = [this](const search::Findings& found) {
+        completed.push_back(found);
+        if (also_completed)
+            also_completed(found);
+    };
+    hooks.closing = [this] {
+        if (closing)
+            closing();
+    };
+    window = std::make_unique<SearchWindow>(service.host(), std::move(hooks));
 }
 
 CollectTest::CollectTest() {

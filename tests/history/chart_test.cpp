@@ -58,7 +58,7 @@ protected:
     }
 
     QChart* chart_of(const QString& keyword) {
-        window->search_history().open_dialog(keyword);
+        history->open_dialog(keyword);
         EXPECT_NE(dialog(), nullptr);
         return dialog() ? dialog()->findChild<QChartView*>(QStringLiteral("趋势图"))->chart() : nullptr;
     }

@@ -73,7 +73,7 @@ TEST_F(DialogTest, TheRowsMenuOpensTheTrendOfItsKeywordWithItsRecords) {
 }
 
 TEST_F(DialogTest, TheFilterKeepsTheKeywordsThatHoldItsText) {
-    window->search_history().open_dialog(QString());
+    history->open_dialog(QString());
     ASSERT_NE(dialog(), nullptr);
     auto* filter = find_control<QLineEdit>(dialog(), "筛选关键字");
     filter->setText(QStringLiteral("创业"));
@@ -86,7 +86,7 @@ TEST_F(DialogTest, TheFilterKeepsTheKeywordsThatHoldItsText) {
 }
 
 TEST_F(DialogTest, DeletingAKeywordAndClearingAskFirst) {
-    window->search_history().open_dialog(QStringLiteral("网上开店"));
+    history->open_dialog(QStringLiteral("网上开店"));
     ASSERT_NE(dialog(), nullptr);
     confirm_answer = false;
     click_in_dialog("删除此关键字的记录");
@@ -111,13 +111,13 @@ TEST_F(DialogTest, DeletingAKeywordAndClearingAskFirst) {
     EXPECT_TRUE(visible_keywords().isEmpty());
     // The history goes on after clearing.
     search(QStringLiteral("创业"));
-    window->search_history().finish_recording();
+    history->finish_recording();
     EXPECT_EQ(stored_records(history_path).size(), 1u);
     EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(DialogTest, ExportsWriteTheKeywordsRecordsAndTheWholeHistoryAsCsv) {
-    window->search_history().open_dialog(QStringLiteral("创业项目"));
+    history->open_dialog(QStringLiteral("创业项目"));
     ASSERT_NE(dialog(), nullptr);
     const QString header = QStringLiteral("搜索时间,数据日期,关键字,昨日百度查询数量,包含明确需求数量,是否有商业机会,"
                                           "网民搜索的类似关键字,网民搜索的精确关键字,需求地区排行及需求量\r\n");

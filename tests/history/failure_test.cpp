@@ -28,12 +28,12 @@ protected:
         EXPECT_EQ(row(1), row(0));
         // The records are written on the writer's thread; its failure reaches the window as its next event.
         ASSERT_TRUE(wait_for([this] { return !messages.isEmpty(); }));
-        window->search_history().finish_recording();
+        history->finish_recording();
         QCoreApplication::processEvents();
         ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
         EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(history_path))) << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains(reason)) << messages[0].toStdString();
-        EXPECT_TRUE(window->search_history().is_off());
+        EXPECT_TRUE(history->is_off());
         const QStringList menu = use_results_menu(0, QString());
         EXPECT_TRUE(menu.contains(QStringLiteral("历史与趋势…")));
     }
@@ -84,12 +84,12 @@ TEST_F(FailureTest, AFileLockedPastTheBusyTimeoutTurnsTheHistoryOffForTheRun) {
         ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
         search(QStringLiteral("创业"));
         // The writer gives up after its busy timeout, while the file is still held.
-        window->search_history().finish_recording();
+        history->finish_recording();
         ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other instance"));
     search(QStringLiteral("创业"));
-    window->search_history().finish_recording();
+    history->finish_recording();
     QCoreApplication::processEvents();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("被另一个程序占用"))) << messages[0].toStdString();

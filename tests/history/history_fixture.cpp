@@ -1,47 +1,59 @@
 #include "history_fixture.h"
 
-#include "history/history_store.h"
-#include "history/search_history.h"
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 
-#include <QHeaderView>
-
-#include <gtest/gtest.h>
-
-collect::KeywordRecord found(const QString& keyword, const QString& total, const QString& biz, const QString& verdict) {
-    collect::KeywordRecord record;
-    record.keyword = keyword;
-    record.total = total;
-    record.biz = biz;
-    record.verdict = verdict;
-    record.similar = QStringList{keyword + QStringLiteral("项目"), QStringLiteral("大学生") + keyword};
-    record.exact = QStringList{keyword + QStringLiteral("加盟")};
-    record.regions = QStringList{QStringLiteral("北京"), QStringLiteral("广东")};
-    record.volumes = QStringList{QStringLiteral("812"), QStringLiteral("640")};
-    return record;
+HistoryTest::HistoryTest() {
+    history::HistoryHooks hooks{[this] { return history_path; },
+                                [this](const QString& text) { messages.push_back(text); },
+                                [this](const QString& question) {
+                                    questions.push_back(question);
+                                    return confirm_answer;
+                                },
+                                [this](const QString& proposed_path) {
+                                    proposed_export_paths.push_back(proposed_path);
+                                    return chosen_export_path;
+                                }};
+    history = std::make_unique<history::SearchHistory>(std::move(hooks), window.get());
+    also_completed = [this](const search::Findings& found) { history->record(found); };
+    closing = [this] { history->finish_recording(); };
+    window->collection().extend_results_menu(
+        [this](QMenu& menu, const QString& row_keyword) { history->add_menu_actions(menu, row_keyword); });
+    window->show();
 }
 
-void store_searches(const QString& path, const std::vector<std::pair<QDateTime, collect::KeywordRecord>>& searches) {
-    history::Store store(path);
-    ASSERT_EQ(store.open(), std::nullopt);
-    for (const auto& search : searches)
-        ASSERT_EQ(store.append(search.second, search.first), std::nullopt);
+namespace {
+
+QPoint row_position(QTableWidget* results, int row) {
+    return row >= 0 ? results->visualRect(results->model()->index(row, 0)).center()
+                    : QPoint(5, results->viewport()->height() - 5);
 }
 
-std::vector<history::SearchRecord> stored_records(const QString& path, const QString& keyword) {
-    history::Store store(path);
-    EXPECT_EQ(store.open(), std::nullopt);
-    return store.records(keyword);
-}
+} // namespace
 
 QStringList HistoryTest::use_results_menu(int row, const QString& action) {
     QTableWidget* results = control<QTableWidget>("超级列表框1");
-    const QPoint position = row >= 0 ? results->visualRect(results->model()->index(row, 0)).center()
-                                     : QPoint(5, results->viewport()->height() - 5);
-    return use_context_menu(results->viewport(), position, action);
+    return use_context_menu(results->viewport(), row_position(results, row), action);
 }
 
-history::HistoryDialog* HistoryTest::dialog() const {
-    return window->search_history().dialog();
+QStringList HistoryTest::results_menu_states(int row) {
+    QTableWidget* results = control<QTableWidget>("超级列表框1");
+    QStringList states;
+    QTimer::singleShot(0, results, [&states] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                states.append((action->isEnabled() ? u'+' : u'-') + action->text());
+        menu->close();
+    });
+    const QPoint position = row_position(results, row);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, position, results->viewport()->mapToGlobal(position));
+    QApplication::sendEvent(results->viewport(), &event);
+    return states;
 }
 
 void HistoryTest::search(const QString& keyword) {

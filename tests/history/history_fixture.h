@@ -3,30 +3,31 @@
 #include "collect_fixture.h"
 #include "history/history_dialog.h"
 #include "history/search_history.h"
-#include "history/search_record.h"
+#include "store_fixture.h"
 
-#include <QDateTime>
+#include <QTemporaryDir>
 
-#include <utility>
-#include <vector>
+#include <memory>
 
-collect::KeywordRecord found(const QString& keyword, const QString& total, const QString& biz, const QString& verdict);
-
-// Writes the records as searches made at the given times, through a connection of its own.
-void store_searches(const QString& path, const std::vector<std::pair<QDateTime, collect::KeywordRecord>>& searches);
-
-// Reads the history file through a connection of its own; every keyword's records when `keyword` is empty.
-std::vector<history::SearchRecord> stored_records(const QString& path, const QString& keyword = {});
-
-// The window after a search for 创业 that holds an opportunity, shown, with its history in history_path.
+// The search window after a search for 创业 that holds an opportunity, shown, with its history in history_path
+// (a file in a temporary folder until a test points it elsewhere before the first search), the history's
+// entries on the results view's menu, and the history finished when the window closes.
 class HistoryTest : public CollectTest {
 protected:
-    HistoryTest() { window->show(); }
+    HistoryTest();
 
     // Right-clicks the results view on `row` (or below the rows when -1) and chooses `action`; the menu's texts.
     QStringList use_results_menu(int row, const QString& action);
-    history::HistoryDialog* dialog() const;
+    // The results view's context menu with the enabled state of each entry, "+" or "-" before its text.
+    QStringList results_menu_states(int row);
+    history::HistoryDialog* dialog() const { return history->dialog(); }
 
     // Searches `keyword` with 按钮1 and waits for its row.
     void search(const QString& keyword);
+
+    QStringList questions;
+    bool confirm_answer = true;
+    QTemporaryDir data_folder;
+    QString history_path = data_folder.filePath(QStringLiteral("history.sqlite"));
+    std::unique_ptr<history::SearchHistory> history;
 };

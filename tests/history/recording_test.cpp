@@ -11,9 +11,9 @@ namespace {
 class RecordingTest : public HistoryTest {
 protected:
     // What the window shows for the search that added `row`.
-    collect::KeywordRecord shown(int row) const {
+    search::Findings shown(int row) const {
         const QStringList texts = this->row(row);
-        collect::KeywordRecord record;
+        search::Findings record;
         record.keyword = texts.value(0);
         record.total = texts.value(1);
         record.biz = texts.value(2);
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-void expect_same(const collect::KeywordRecord& stored, const collect::KeywordRecord& shown) {
+void expect_same(const search::Findings& stored, const search::Findings& shown) {
     EXPECT_EQ(stored.keyword, shown.keyword);
     EXPECT_EQ(stored.total, shown.total);
     EXPECT_EQ(stored.biz, shown.biz);
@@ -41,7 +41,7 @@ TEST_F(RecordingTest, SearchesFromTheButtonAListAndABatchAreReadBackAsTheWindowS
     const QByteArray no_opportunity = QStringLiteral("加盟").toUtf8().toPercentEncoding();
     service.reply_to(KeywordServiceStub::statistics, "word=" + no_opportunity.toStdString(),
                      KeywordServiceStub::statistics_reply("10", "9"));
-    std::vector<collect::KeywordRecord> expected;
+    std::vector<search::Findings> expected;
     const QDateTime before = QDateTime::currentDateTime();
 
     search(QStringLiteral("创业"));
@@ -63,7 +63,7 @@ TEST_F(RecordingTest, SearchesFromTheButtonAListAndABatchAreReadBackAsTheWindowS
     find_control<QSpinBox>(batch, "pause_seconds")->setValue(0);
     bool batch_ended = false;
     QObject::connect(&batch->batch(), &collect::KeywordBatch::finished, batch, [&batch_ended] { batch_ended = true; });
-    std::vector<collect::KeywordRecord> batch_shown;
+    std::vector<search::Findings> batch_shown;
     QObject::connect(&batch->batch(), &collect::KeywordBatch::keyword_done, batch,
                      [this, &batch_shown] { batch_shown.push_back(shown(row_count() - 1)); });
     QTest::mouseClick(find_control<QPushButton>(batch, "start"), Qt::LeftButton);
@@ -73,7 +73,7 @@ TEST_F(RecordingTest, SearchesFromTheButtonAListAndABatchAreReadBackAsTheWindowS
     EXPECT_EQ(expected.back().verdict, QStringLiteral("没有商机"));
     const QDateTime after = QDateTime::currentDateTime();
 
-    window->search_history().finish_recording();
+    history->finish_recording();
     const std::vector<history::SearchRecord> records = stored_records(history_path);
     ASSERT_EQ(records.size(), expected.size());
     for (size_t i = 0; i < records.size(); ++i) {
@@ -92,11 +92,11 @@ TEST_F(RecordingTest, ASearchThatAddsNoRowLeavesNoRecord) {
     click("按钮1");
     EXPECT_EQ(row_count(), 0);
     EXPECT_EQ(messages, QStringList{QStringLiteral("没有找到相关信息")});
-    window->search_history().finish_recording();
+    history->finish_recording();
     EXPECT_FALSE(QFileInfo::exists(history_path));
     service.reply_with_an_opportunity();
     search(QStringLiteral("创业"));
-    window->search_history().finish_recording();
+    history->finish_recording();
     std::vector<history::SearchRecord> records = stored_records(history_path);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].found.keyword, QStringLiteral("创业"));

@@ -1,10 +1,12 @@
-#include "history_fixture.h"
+#include "store_fixture.h"
 
 #include "history/history_store.h"
-#include "history/records_model.h"
+#include "history/schema.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+#include <gtest/gtest.h>
 
 #include <set>
 #include <thread>
@@ -54,7 +56,7 @@ TEST_F(StoreTest, AFileOfTheFirstVersionIsMigratedWithItsRecordsKept) {
 
     history::Store store(path);
     ASSERT_EQ(store.open(), std::nullopt);
-    const std::vector<history::SearchRecord> records = store.records(QStringLiteral("创业"));
+    const std::vector<history::SearchRecord> records = store.records(QStringLiteral("创业")).rows();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].searched_at, morning);
     EXPECT_EQ(records[0].count_day, QDate(2026, 2, 28));
@@ -63,11 +65,11 @@ TEST_F(StoreTest, AFileOfTheFirstVersionIsMigratedWithItsRecordsKept) {
     EXPECT_EQ(records[1].count_day, QDate(2026, 3, 1));
     EXPECT_EQ(records[1].found.verdict, QStringLiteral("没有商机"));
     // The keyword list and the chart's days are filled from the records kept.
-    std::vector<history::KeywordSummary> keywords = store.keywords();
+    std::vector<history::KeywordSummary> keywords = store.keywords().rows();
     ASSERT_EQ(keywords.size(), 1u);
     EXPECT_EQ(keywords[0].records, 2);
     EXPECT_EQ(keywords[0].last_search, evening);
-    const std::vector<history::SearchRecord> days = store.last_of_each_day(QStringLiteral("创业"));
+    const std::vector<history::SearchRecord> days = store.last_of_each_day(QStringLiteral("创业")).rows();
     ASSERT_EQ(days.size(), 2u);
     EXPECT_EQ(days[0].count_day, QDate(2026, 2, 28));
     EXPECT_EQ(days[0].found.total, QStringLiteral("100"));
@@ -77,7 +79,7 @@ TEST_F(StoreTest, AFileOfTheFirstVersionIsMigratedWithItsRecordsKept) {
                   found(QStringLiteral("网店"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("没有商机")),
                   QDateTime::currentDateTime()),
               std::nullopt);
-    keywords = store.keywords();
+    keywords = store.keywords().rows();
     ASSERT_EQ(keywords.size(), 2u);
     EXPECT_EQ(keywords[1].keyword, QStringLiteral("网店"));
     EXPECT_EQ(keywords[1].records, 1);
@@ -104,50 +106,24 @@ TEST_F(StoreTest, AFileOfANewerVersionIsLeftAloneWithAMessage) {
     run_sql(path, {QStringLiteral("CREATE TABLE future (x)"), QStringLiteral("PRAGMA user_version = 99")});
     const QByteArray bytes = file_bytes(path);
     history::Store store(path);
-    const std::optional<QString> failure = store.open();
+    const std::optional<history::Failure> failure = store.open();
     ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->contains(path)) << failure->toStdString();
-    EXPECT_TRUE(failure->contains(QStringLiteral("较新版本"))) << failure->toStdString();
+    EXPECT_EQ(failure->kind, history::Failure::Kind::newer_version);
+    EXPECT_TRUE(failure->message().contains(path)) << failure->message().toStdString();
+    EXPECT_TRUE(failure->message().contains(QStringLiteral("较新版本"))) << failure->message().toStdString();
     EXPECT_EQ(file_bytes(path), bytes);
-}
-
-TEST_F(StoreTest, TheRecordsTableShowsTheNewestFirstAcrossThePagesItReads) {
-    constexpr int stored = 45; // more than two pages
-    const QDateTime first(QDate(2026, 1, 1), QTime(9, 0));
-    std::vector<std::pair<QDateTime, collect::KeywordRecord>> searches;
-    for (int n = 0; n < stored; ++n)
-        searches.push_back({first.addSecs(n * 60), found(QStringLiteral("创业"), QString::number(n),
-                                                         QStringLiteral("0"), QStringLiteral("没有商机"))});
-    searches.push_back(
-        {first, found(QStringLiteral("加盟"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("没有商机"))});
-    store_searches(path, searches);
-
-    history::Store store(path);
-    ASSERT_EQ(store.open(), std::nullopt);
-    history::RecordsModel model(store, nullptr);
-    model.show_keyword(QStringLiteral("创业"));
-    ASSERT_EQ(model.rowCount(), stored);
-    QStringList totals;
-    for (int row = 0; row < model.rowCount(); ++row)
-        totals.append(model.index(row, 3).data().toString());
-    QStringList expected;
-    for (int n = stored - 1; n >= 0; --n)
-        expected.append(QString::number(n));
-    EXPECT_EQ(totals, expected);
-    model.show_keyword(QString());
-    EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST_F(StoreTest, TwoConnectionsWritingAtOnceLoseNothing) {
     constexpr int each = 300;
-    auto write_many = [this](const QString& keyword, std::optional<QString>* failure) {
+    auto write_many = [this](const QString& keyword, std::optional<history::Failure>* failure) {
         history::Store store(path);
         *failure = store.open();
         for (int i = 0; i < each && !*failure; ++i)
             *failure = store.append(found(keyword, QString::number(i), QStringLiteral("0"), QStringLiteral("没有商机")),
                                     QDateTime::currentDateTime());
     };
-    std::optional<QString> first_failure, second_failure;
+    std::optional<history::Failure> first_failure, second_failure;
     std::thread first(write_many, QStringLiteral("甲"), &first_failure);
     std::thread second(write_many, QStringLiteral("乙"), &second_failure);
     first.join();

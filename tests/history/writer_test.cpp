@@ -1,12 +1,16 @@
-#include "history_fixture.h"
+#include "store_fixture.h"
 
 #include "history/record_writer.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 
 namespace {
 
-collect::KeywordRecord numbered(int n) {
+search::Findings numbered(int n) {
     return found(QStringLiteral("创业"), QString::number(n), QStringLiteral("0"), QStringLiteral("没有商机"));
 }
 
@@ -18,8 +22,8 @@ struct Heard {
 
     history::RecordWriter::Events events() {
         return {[this] { ++written; },
-                [this](const QString& text) {
-                    message = text;
+                [this](const history::Failure& failure) {
+                    message = failure.message();
                     ++failed;
                 }};
     }
@@ -52,13 +56,16 @@ TEST(WriterTest, TheFirstFailureIsReportedOnceAndLaterRecordsAreDropped) {
     Heard heard;
     history::RecordWriter writer(not_a_folder + QStringLiteral("/history.sqlite"), heard.events());
     writer.add(numbered(1), QDateTime::currentDateTimeUtc());
-    const std::optional<QString> failure = writer.wait_until_written();
+    const std::optional<history::Failure> failure = writer.wait_until_written();
     ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->contains(QStringLiteral("无法打开"))) << failure->toStdString();
+    EXPECT_EQ(failure->kind, history::Failure::Kind::cannot_open);
+    EXPECT_TRUE(failure->message().contains(QStringLiteral("无法打开"))) << failure->message().toStdString();
     writer.add(numbered(2), QDateTime::currentDateTimeUtc());
-    EXPECT_EQ(writer.wait_until_written(), failure);
+    const std::optional<history::Failure> again = writer.wait_until_written();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->message(), failure->message());
     EXPECT_EQ(heard.failed, 1);
-    EXPECT_EQ(heard.message, *failure);
+    EXPECT_EQ(heard.message, failure->message());
     EXPECT_EQ(heard.written, 0);
 }
 

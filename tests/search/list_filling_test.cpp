@@ -1,8 +1,6 @@
 #include "search/list_filling.h"
 #include "web/form_reply.h"
 
-#include <QListWidget>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,13 +10,7 @@ namespace {
 using search::RunKind;
 
 QStringList filled(RunKind kind, const web::FormReply& reply) {
-    QListWidget list;
-    list.addItem(QStringLiteral("已有"));
-    search::append_runs(&list, kind, reply);
-    QStringList entries;
-    for (int row = 1; row < list.count(); ++row)
-        entries.append(list.item(row)->text());
-    return entries;
+    return search::run_entries(kind, reply);
 }
 
 struct RunsCase {
@@ -29,7 +21,7 @@ struct RunsCase {
 };
 
 // A reply that came as UTF-8 is read as it came; the same reply converted to GBK, as WebRequest gives it, must
-// fill the list with the same entries after the ones it held.
+// give the same entries.
 TEST(ListFillingTest, UnconvertedUtf8ReplyFillsWhatItsGbkFormFills) {
     const RunsCase cases[] = {
         {"plain runs and duplicates",

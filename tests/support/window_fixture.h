@@ -18,8 +18,9 @@
 #include <memory>
 
 // A main window whose keyword service is a loopback stub, whose messages are recorded, not shown, whose file
-// chooser answers chosen_export_path, whose questions answer confirm_answer and whose history database is
-// history_path, a file in a temporary folder until a test points it elsewhere before the first search.
+// choosers answer chosen_export_path and chosen_keyword_file, whose questions answer confirm_answer and whose
+// history database is history_path, a file in a temporary folder until a test points it elsewhere before the
+// first search.
 class WindowTest : public testing::Test {
 protected:
     WindowTest() {
@@ -34,6 +35,7 @@ protected:
             proposed_export_paths.push_back(proposed_path);
             return chosen_export_path;
         };
+        hooks.choose_keyword_file = [this] { return chosen_keyword_file; };
         hooks.confirm = [this](const QString& question) {
             questions.push_back(question);
             return confirm_answer;
@@ -60,7 +62,8 @@ protected:
     publisher::QqContact qq_contact{"http://127.0.0.1:1"};
     QStringList messages;
     QStringList proposed_export_paths;
-    QString chosen_export_path; // empty: the user cancels the file chooser
+    QString chosen_export_path;  // empty: the user cancels the file chooser
+    QString chosen_keyword_file; // likewise
     QStringList questions;
     bool confirm_answer = true;
     QTemporaryDir data_folder;

@@ -1,4 +1,5 @@
-#include "collect_fixture.h"
+#include "patience.h"
+#include "window_fixture.h"
 
 #include <QGuiApplication>
 
@@ -18,7 +19,7 @@ class BusyCursorTest : public testing::Test {
 protected:
     BusyCursorTest() {
         service.reply(KeywordServiceStub::statistics, KeywordServiceStub::statistics_reply("10", "9"));
-        service.reply(KeywordServiceStub::regions, R"({"data":[["北京",812]]})");
+        service.reply(KeywordServiceStub::regions, R"({"data":[["北京",812],["广东",640]]})");
         app::AppSettings settings;
         settings.keyword_service_host = service.host();
         app::MainWindow::Hooks hooks;
@@ -50,7 +51,7 @@ TEST_F(BusyCursorTest, SearchFromAKeywordListShowsTheWaitCursor) {
     QTest::mouseClick(find_control<QPushButton>(window.get(), "按钮1"), Qt::LeftButton);
     during_search.clear();
     find_control<QListWidget>(window.get(), "列表框1")->setCurrentRow(1);
-    ASSERT_TRUE(wait_for([this] { return !during_search.empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !during_search.empty(); }, patience_ms));
     EXPECT_EQ(during_search.size(), 1u);
     EXPECT_EQ(during_search[0], Qt::WaitCursor);
     EXPECT_EQ(override_cursor(), std::nullopt);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace history {
+
+// Tells other running instances of the program that this one uses the history file, for as long as the mark is
+// held: a shared lock on a file beside it ("<history>-instances"), taken through SQLite so that it works alike on
+// every platform, is released by the system when a process dies, and counts each connection, ours included.
+// A corrupt history file is moved aside only when no instance holds a mark (set_aside_corrupt).
+class InstanceMark {
+public:
+    explicit InstanceMark(const QString& history_path);
+    ~InstanceMark();
+    InstanceMark(const InstanceMark&) = delete;
+    InstanceMark& operator=(const InstanceMark&) = delete;
+
+    // False when the mark's file cannot be used: then no instance can move the history file aside.
+    bool hold();
+    void release();
+    bool held() const { return held_; }
+
+private:
+    QString path_;
+    QString connection_name_;
+    bool held_ = false;
+};
+
+QString instance_mark_path(const QString& history_path);
+
+// Runs `action` while it is certain that no instance holds a mark, and returns true; false, without running it,
+// when one does (or when that cannot be told). Release this instance's own mark first.
+bool while_no_instance_holds_a_mark(const QString& history_path, const std::function<void()>& action);
+
+} // namespace history

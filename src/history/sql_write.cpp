@@ -1,0 +1,47 @@
+#include "history/sql_write.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace history {
+
+namespace {
+
+std::optional<QSqlError> rolled_back(QSqlQuery& query) {
+    const QSqlError error = query.lastError();
+    query.exec(QStringLiteral("ROLLBACK"));
+    return error;
+}
+
+} // namespace
+
+int result_code(const QSqlError& error) {
+    bool is_number = false;
+    const int code = error.nativeErrorCode().toInt(&is_number);
+    return is_number ? code & 0xff : -1;
+}
+
+std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const QStringList& statements,
+                                           const QList<QVariantList>& values,
+                                           const std::function<bool(QSqlQuery&)>& done_before) {
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return query.lastError();
+    if (done_before && done_before(query)) {
+        query.exec(QStringLiteral("COMMIT"));
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        if (!query.prepare(statements[i]))
+            return rolled_back(query);
+        for (const QVariant& value : values.value(i))
+            query.addBindValue(value);
+        if (!query.exec())
+            return rolled_back(query);
+    }
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return rolled_back(query);
+    return std::nullopt;
+}
+
+} // namespace history

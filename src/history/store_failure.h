@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+#include <variant>
+
+namespace history {
+
+// Why the history file cannot be used; the history is off for the rest of the run after any of them.
+struct Failure {
+    enum class Kind {
+        cannot_open,   // no data folder, the folder cannot be made, SQLite cannot open or write the file
+        busy,          // held by another program past the busy timeout
+        corrupt,       // not a database, or a damaged one
+        newer_version, // written by a newer version of this program: left untouched
+    };
+
+    Kind kind;
+    QString path;
+    QString reason; // what went wrong, to follow the file's name
+
+    // The message to show: it names the file and the reason, and says that the searches go on.
+    QString message() const;
+};
+
+// The rows a read gives, or why there are none: an empty result always means an empty history.
+template <typename Rows> class Outcome {
+public:
+    Outcome(Rows rows) : rows_or_failure_(std::move(rows)) {}
+    Outcome(Failure failure) : rows_or_failure_(std::move(failure)) {}
+
+    bool ok() const { return std::holds_alternative<Rows>(rows_or_failure_); }
+    const Rows& rows() const& { return std::get<Rows>(rows_or_failure_); }
+    Rows&& rows() && { return std::get<Rows>(std::move(rows_or_failure_)); }
+    const Failure& failure() const { return std::get<Failure>(rows_or_failure_); }
+
+private:
+    std::variant<Rows, Failure> rows_or_failure_;
+};
+
+} // namespace history

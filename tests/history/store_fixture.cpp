@@ -1,0 +1,44 @@
+#include "store_fixture.h"
+
+#include "history/history_store.h"
+
+#include <gtest/gtest.h>
+
+search::Findings found(const QString& keyword, const QString& total, const QString& biz, const QString& verdict) {
+    search::Findings record;
+    record.keyword = keyword;
+    record.total = total;
+    record.biz = biz;
+    record.verdict = verdict;
+    record.total_count = total.toInt();
+    record.biz_count = biz.toInt();
+    record.opportunity = verdict == search::verdict_text(true);
+    record.similar = QStringList{keyword + QStringLiteral("项目"), QStringLiteral("大学生") + keyword};
+    record.exact = QStringList{keyword + QStringLiteral("加盟")};
+    record.regions = QStringList{QStringLiteral("北京"), QStringLiteral("广东")};
+    record.volumes = QStringList{QStringLiteral("812"), QStringLiteral("640")};
+    return record;
+}
+
+void store_searches(const QString& path, const std::vector<std::pair<QDateTime, search::Findings>>& searches) {
+    history::Store store(path);
+    ASSERT_EQ(store.open(), std::nullopt);
+    for (const auto& search : searches)
+        ASSERT_EQ(store.append(search.second, search.first), std::nullopt);
+}
+
+std::vector<history::SearchRecord> stored_records(const QString& path, const QString& keyword) {
+    history::Store store(path);
+    EXPECT_EQ(store.open(), std::nullopt);
+    history::Outcome<std::vector<history::SearchRecord>> records = store.records(keyword);
+    EXPECT_TRUE(records.ok());
+    return records.ok() ? std::move(records).rows() : std::vector<history::SearchRecord>{};
+}
+
+namespace history {
+
+void PrintTo(const Failure& failure, std::ostream* out) {
+    *out << "failure " << int(failure.kind) << ": " << failure.message().toStdString();
+}
+
+} // namespace history

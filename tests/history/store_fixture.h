@@ -1,0 +1,30 @@
+#pragma once
+
+#include "file_bytes.h"
+#include "history/search_record.h"
+#include "history/store_failure.h"
+
+#include <QTemporaryDir>
+
+#include <QDateTime>
+
+#include <ostream>
+#include <utility>
+#include <vector>
+
+// Findings with two similar keywords, one exact keyword and two regions with volumes; the counts as numbers and
+// the flag follow the texts, as a search makes them.
+search::Findings found(const QString& keyword, const QString& total, const QString& biz, const QString& verdict);
+
+// Writes the records as searches made at the given times, through a connection of its own.
+void store_searches(const QString& path, const std::vector<std::pair<QDateTime, search::Findings>>& searches);
+
+// Reads the history file through a connection of its own; every keyword's records when `keyword` is empty.
+std::vector<history::SearchRecord> stored_records(const QString& path, const QString& keyword = {});
+
+namespace history {
+
+// Failures as GoogleTest prints them: the kind and the message.
+void PrintTo(const Failure& failure, std::ostream* out);
+
+} // namespace history
