@@ -100,6 +100,11 @@ prepare_wine() {
     export HOME=$tree/wine-home
     mkdir -p "$HOME"
     "$wine" wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; exit 1; }
+    # The installer's Chinese pages ask for SimSun (宋体), which Wine finds only with a Chinese locale.
+    for face in 宋体 SimSun; do
+        "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f \
+            >>"$work/wineboot.log" 2>&1
+    done
     "$wineserver" -w
     log "Wine $("$wine" --version) ready in $((SECONDS - started)) s, prefix $WINEPREFIX"
 }
@@ -241,8 +246,9 @@ search_once() {
     fi
 }
 
+# Silent, the installer gives up at once; otherwise it asks for the program to be closed, and 取消 (Esc) ends it.
 installer_refuses_while_running() {
-    local status=0 before
+    local status=0 before installer_pid box
     before=$(stat -c %Y "$install_folder/keyword_scout.exe")
     "$wine" "$setup" /S >>"$work/wine.log" 2>&1 || status=$?
     if [ "$status" -eq 2 ] && [ "$(stat -c %Y "$install_folder/keyword_scout.exe")" = "$before" ]; then
@@ -250,6 +256,40 @@ installer_refuses_while_running() {
     else
         fail "with the program running, the silent installer ended with exit code $status"
     fi
+    "$wine" "$setup" >>"$work/wine.log" 2>&1 &
+    installer_pid=$!
+    if box=$(app_pid=$installer_pid find_window "$(window_title "$program_build") 安装"); then
+        sleep 0.5 # the box draws its text
+        screenshot "$box" "$shots/windows-installer-program-running.png"
+        log "screenshot $shots/windows-installer-program-running.png"
+        xdotool windowfocus --sync "$box" key Escape
+    else
+        fail "the installer did not ask for the running program to be closed"
+    fi
+    status=0
+    wait_for 15 eval "! is_running $installer_pid" && wait "$installer_pid" || status=$?
+    [ "$status" -eq 2 ] || fail "the installer did not end with exit code 2 on 取消: $status"
+}
+
+# The installer's components page (the desktop shortcut is one), then 取消 and 是 to the question whether to quit.
+installer_pages() {
+    local installer_pid page status=0
+    "$wine" "$setup" >>"$work/wine.log" 2>&1 &
+    installer_pid=$!
+    page=$(app_pid=$installer_pid find_window "$(window_title "$program_build") 安装") ||
+        { fail "the installer's window did not open"; return 0; }
+    sleep 1
+    xdotool windowfocus --sync "$page" key Return
+    sleep 1
+    xdotool windowfocus --sync "$page" key Return
+    sleep 1 # the components page draws
+    screenshot "$page" "$shots/windows-installer.png"
+    log "screenshot $shots/windows-installer.png"
+    xdotool windowfocus --sync "$page" key Escape
+    sleep 1
+    xdotool key Return
+    wait_for 15 eval "! is_running $installer_pid" && wait "$installer_pid" || status=$?
+    [ "$status" -eq 1 ] || fail "the installer's 取消 ended it with exit code $status, not 1"
 }
 
 # 查看「创业」的趋势, the last entry of the results' context menu.
@@ -351,6 +391,7 @@ log "installer $(du -k "$setup" | cut -f1) KiB, zip $(du -k "$zip" | cut -f1) Ki
 start_standin "$standin_build/tools/standin" "$port" "$work/standin.log"
 start_xvfb
 prepare_wine
+installer_pages
 install_silently
 start_installed_program
 search_once
