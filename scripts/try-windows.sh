@@ -2,11 +2,13 @@
 # Tries the Windows build as a user gets it, under Wine on Xvfb against the loopback stand-in (its Linux build).
 # Builds the program for Windows pointed at the stand-in with its zip and installer (scripts/build-windows.sh,
 # which reuses the libraries it built before), then:
+#   - opens the installer's pages and saves the components page (screenshots/windows-installer.png);
 #   - installs it silently (setup.exe /S) and checks the installed files against the zip, the shortcuts, the
 #     Uninstall key (`wine64 reg query`) and the version information of the installed .exe;
 #   - starts the installed program from its install folder, checks the window's icon, makes one search by a click
 #     (the stand-in's pages are GBK), checks the five posts in order and saves screenshots/windows-after-search.png;
-#   - runs the installer silently while the program runs: it must give up and leave the files alone;
+#   - runs the installer while the program runs: silently it must give up and leave the files alone, otherwise
+#     ask for the program to be closed (screenshots/windows-installer-program-running.png);
 #   - opens the search's trend from the results' context menu: the history dialog with its chart
 #     (screenshots/windows-history.png);
 #   - empties the keyword and searches again for the message box (screenshots/windows-message-box.png), and
