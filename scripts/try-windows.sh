@@ -214,6 +214,10 @@ print(round(total / (32 * 32 * 4), 1))
     fi
 }
 
+window_is_gone() {
+    ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
 click() {
     xdotool mousemove --sync --window "$1" "$2" "$3" click "${4:-1}"
 }
@@ -305,7 +309,7 @@ open_history() {
         screenshot "$dialog" "$shots/windows-history.png"
         log "screenshot $shots/windows-history.png"
         xdotool windowfocus --sync "$dialog" key Escape
-        wait_for 10 eval '! xdotool search --onlyvisible --name "^历史与趋势\$" >/dev/null' ||
+        wait_for 10 window_is_gone "历史与趋势" ||
             fail "the history dialog did not close on Esc"
     else
         fail "no history dialog from the results' context menu"
@@ -322,7 +326,7 @@ message_box_for_empty_keyword() {
         screenshot "$window" "$shots/windows-message-box.png"
         log "screenshot $shots/windows-message-box.png"
         xdotool windowfocus --sync "$box" key Return
-        wait_for 10 eval '! xdotool search --onlyvisible --name "^信息：\$" >/dev/null' ||
+        wait_for 10 window_is_gone "信息：" ||
             fail "the message box did not close on Enter"
     else
         fail "no message box for an empty keyword"
