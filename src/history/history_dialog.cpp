@@ -5,9 +5,8 @@
 #include "history/keywords_model.h"
 #include "history/records_model.h"
 #include "history/trend_chart.h"
+#include "history/trend_points.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -64,10 +63,9 @@ void HistoryDialog::make_controls() {
     keywords_->setColumnWidth(KeywordsModel::count_column, 56);
     keywords_->setColumnWidth(KeywordsModel::last_search_column, 120);
 
-    chart_view_ = new QChartView(this);
-    chart_view_->setObjectName(QStringLiteral("趋势图"));
-    chart_view_->setRenderHint(QPainter::Antialiasing);
-    chart_view_->setMinimumHeight(280);
+    chart_ = new TrendChart(this);
+    chart_->setObjectName(QStringLiteral("趋势图"));
+    chart_->setMinimumHeight(280);
     // A page the view reaches while it paints may fail to read: the failure is handled after the paint.
     records_model_ = new RecordsModel(
         store_,
@@ -95,7 +93,7 @@ void HistoryDialog::lay_out() {
     left_layout->addWidget(filter_);
     left_layout->addWidget(keywords_);
     auto* right = new QSplitter(Qt::Vertical, this);
-    right->addWidget(chart_view_);
+    right->addWidget(chart_);
     right->addWidget(records_view_);
     auto* panes = new QSplitter(Qt::Horizontal, this);
     panes->addWidget(left);
@@ -189,12 +187,9 @@ void HistoryDialog::show_trend() {
     std::optional<std::vector<SearchRecord>> days;
     if (!shown_keyword_.isEmpty())
         days = rows_of(store_->last_of_each_day(shown_keyword_));
-    QChart* previous = chart_view_->chart();
-    QChart* chart = trend_chart(days ? *days : std::vector<SearchRecord>{});
-    chart->setTitle(shown_keyword_.isEmpty() ? QStringLiteral("请在左侧选择关键字")
-                                             : QStringLiteral("「") + shown_keyword_ + QStringLiteral("」的趋势"));
-    chart_view_->setChart(chart);
-    delete previous;
+    chart_->show_trend(shown_keyword_.isEmpty() ? QStringLiteral("请在左侧选择关键字")
+                                                : QStringLiteral("「") + shown_keyword_ + QStringLiteral("」的趋势"),
+                       days ? trend_days(*days) : std::vector<TrendPoint>{});
 }
 
 void HistoryDialog::export_records(const QString& keyword, const QString& name) {

@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-class QChartView;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -21,6 +20,7 @@ namespace history {
 class KeywordsModel;
 class RecordsModel;
 class Store;
+class TrendChart;
 
 // 历史与趋势: the keywords with their number of records and last search, a filter over them, and for the
 // selected keyword its trend chart and its records; export, deletion and clearing.
@@ -68,7 +68,7 @@ private:
     QLineEdit* filter_ = nullptr;
     KeywordsModel* keywords_model_ = nullptr;
     QTableView* keywords_ = nullptr;
-    QChartView* chart_view_ = nullptr;
+    TrendChart* chart_ = nullptr;
     RecordsModel* records_model_ = nullptr;
     QTableView* records_view_ = nullptr;
     QPushButton* export_keyword_ = nullptr;

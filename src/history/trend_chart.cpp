@@ -1,131 +1,233 @@
 #include "history/trend_chart.h"
 
-#include "history/trend_points.h"
-
-#include <QChart>
-#include <QDateTimeAxis>
-#include <QImage>
-#include <QLegendMarker>
-#include <QLineSeries>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QPen>
-#include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace history {
 
 namespace {
 
-constexpr qint64 day_ms = 24LL * 60 * 60 * 1000;
+const QColor total_colour(0x20, 0x60, 0xc0);
+const QColor biz_colour(0x30, 0xa0, 0x40);
+const QColor opportunity_colour(0xd0, 0x20, 0x20);
+const QColor grid_colour(0xe4, 0xe4, 0xe4);
+const QColor axis_colour(0x80, 0x80, 0x80);
+const QColor text_colour(0x30, 0x30, 0x30);
 
-// Beyond this many days the points would crowd into a thick line; the line alone shows the trend.
-constexpr qint64 most_days_with_points = 62;
-
-// Days as x: the first day's local noon, then whole days on. One conversion from local time for the chart
-// (each asks the system's time zone again); at a change of summer time a point is off by an hour, never by a day.
-class DayScale {
-public:
-    explicit DayScale(QDate first) : first_(first), first_noon_(QDateTime(first, QTime(12, 0)).toMSecsSinceEpoch()) {}
-    qreal x(QDate day) const { return qreal(first_noon_ + first_.daysTo(day) * day_ms); }
-
-private:
-    QDate first_;
-    qint64 first_noon_;
-};
-
-// The opportunity mark, painted by the series itself.
-QImage opportunity_mark(QColor colour) {
-    constexpr int size = 9;
-    QImage mark(size, size, QImage::Format_ARGB32_Premultiplied);
-    mark.fill(Qt::transparent);
-    QPainter painter(&mark);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
-    return mark;
+// Of each day only the last given counts, by day.
+std::vector<TrendPoint> by_day(std::vector<TrendPoint> days) {
+    days.erase(std::remove_if(days.begin(), days.end(), [](const TrendPoint& day) { return !day.day.isValid(); }),
+               days.end());
+    std::stable_sort(days.begin(), days.end(), [](const TrendPoint& a, const TrendPoint& b) { return a.day < b.day; });
+    std::vector<TrendPoint> unique;
+    unique.reserve(days.size());
+    for (const TrendPoint& day : days)
+        if (!unique.empty() && unique.back().day == day.day)
+            unique.back() = day;
+        else
+            unique.push_back(day);
+    return unique;
 }
 
-// The points go in before the series joins the chart: in a chart, every point added redraws the whole series.
-QLineSeries* line(QChart* chart, const char* name, QColor colour, const QList<QPointF>& points, bool first_of_its_kind,
-                  bool with_points) {
-    auto* series = new QLineSeries(chart);
-    series->setName(QString::fromUtf8(name));
-    series->setColor(colour);
-    series->setPointsVisible(with_points);
-    series->append(points);
-    chart->addSeries(series);
-    // One legend entry per count, not one per run.
-    if (!first_of_its_kind)
-        chart->legend()->markers(series).value(0)->setVisible(false);
-    return series;
+void paint_title(QPainter& painter, const TrendLayout& layout, const QString& title) {
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() + 1);
+    painter.save();
+    painter.setFont(font);
+    painter.drawText(layout.title, Qt::AlignCenter, title);
+    painter.restore();
+}
+
+void paint_axes(QPainter& painter, const TrendLayout& layout) {
+    const QRectF& plot = layout.plot;
+    const qreal line = painter.fontMetrics().height();
+    for (const AxisTick& tick : layout.count_ticks) {
+        painter.setPen(grid_colour);
+        painter.drawLine(QPointF(plot.left(), tick.at), QPointF(plot.right(), tick.at));
+        painter.setPen(text_colour);
+        painter.drawText(QRectF(0, tick.at - line / 2, plot.left() - 4, line), Qt::AlignRight | Qt::AlignVCenter,
+                         tick.label);
+    }
+    for (const AxisTick& tick : layout.day_ticks) {
+        painter.setPen(axis_colour);
+        painter.drawLine(QPointF(tick.at, plot.bottom()), QPointF(tick.at, plot.bottom() + 4));
+        painter.setPen(text_colour);
+        painter.drawText(QRectF(tick.at - 200, plot.bottom() + 5, 400, line), Qt::AlignHCenter | Qt::AlignTop,
+                         tick.label);
+    }
+    painter.setPen(axis_colour);
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+}
+
+// A filled circle, drawn once and stamped at each point: hundreds of antialiased ellipses cost far more.
+class Dots {
+public:
+    Dots(const QPainter& painter, qreal radius, QColor colour) {
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        const int side = int(std::ceil(2 * radius + 2));
+        sprite_ = QImage(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+        sprite_.setDevicePixelRatio(ratio);
+        sprite_.fill(Qt::transparent);
+        QPainter sprite_painter(&sprite_);
+        sprite_painter.setRenderHint(QPainter::Antialiasing);
+        sprite_painter.setPen(Qt::NoPen);
+        sprite_painter.setBrush(colour);
+        sprite_painter.drawEllipse(QPointF(side / 2.0, side / 2.0), radius, radius);
+        offset_ = QPointF(side / 2.0, side / 2.0);
+    }
+
+    void draw(QPainter& painter, QPointF at) const { painter.drawImage(at - offset_, sprite_); }
+
+private:
+    QImage sprite_;
+    QPointF offset_;
+};
+
+void paint_lines(QPainter& painter, const TrendLayout& layout, const std::vector<QPolygonF>& lines, QColor colour) {
+    // A line of one pixel takes the raster engine's fast path, which matters on crowded days.
+    painter.setPen(QPen(colour, layout.day_width >= 3 ? 2 : 1));
+    const Dots dots(painter, 2.5, colour);
+    for (const QPolygonF& line : lines) {
+        painter.drawPolyline(line);
+        if (line.size() == 1 || layout.points_visible)
+            for (const QPointF& point : line)
+                dots.draw(painter, point);
+    }
+}
+
+qreal mark_radius(const TrendLayout& layout) {
+    return std::clamp(layout.day_width * 1.5, qreal(2), qreal(4.5));
+}
+
+void paint_marks(QPainter& painter, const TrendLayout& layout) {
+    const Dots marks(painter, mark_radius(layout), opportunity_colour);
+    for (const QPointF& mark : layout.marks)
+        marks.draw(painter, mark);
+}
+
+// The two lines and the mark, side by side in the middle of the legend's band.
+void paint_legend(QPainter& painter, const TrendLayout& layout) {
+    const QString names[] = {QString::fromUtf8(total_series_name), QString::fromUtf8(biz_series_name),
+                             QString::fromUtf8(opportunity_series_name)};
+    constexpr qreal sample = 22, gap = 6, spacing = 20;
+    qreal width = 2 * spacing;
+    for (const QString& name : names)
+        width += sample + gap + painter.fontMetrics().horizontalAdvance(name);
+    qreal x = layout.legend.center().x() - width / 2;
+    const qreal y = layout.legend.center().y();
+    for (int i = 0; i < 3; ++i) {
+        if (i < 2) {
+            painter.setPen(QPen(i == 0 ? total_colour : biz_colour, 2));
+            painter.drawLine(QPointF(x, y), QPointF(x + sample, y));
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(opportunity_colour);
+            painter.drawEllipse(QPointF(x + sample / 2, y), 4.5, 4.5);
+        }
+        x += sample + gap;
+        painter.setPen(text_colour);
+        const qreal text_width = painter.fontMetrics().horizontalAdvance(names[i]);
+        painter.drawText(QRectF(x, layout.legend.top(), text_width + 1, layout.legend.height()), Qt::AlignVCenter,
+                         names[i]);
+        x += text_width + spacing;
+    }
+}
+
+// A guide at the day and its figures in a box beside it, on the side with room.
+void paint_hover(QPainter& painter, const TrendLayout& layout, const TrendPoint& day) {
+    const QRectF& plot = layout.plot;
+    const qreal x = layout.x_of(day.day);
+    painter.setPen(QPen(axis_colour, 1, Qt::DashLine));
+    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    const QStringList figures = day_figures(day);
+    const QFontMetricsF metrics(painter.font());
+    qreal width = 0;
+    for (const QString& figure : figures)
+        width = std::max(width, metrics.horizontalAdvance(figure));
+    QRectF box(0, plot.top() + 6, width + 16, metrics.height() * qreal(figures.size()) + 10);
+    box.moveLeft(x + 10 + box.width() <= plot.right() ? x + 10 : x - 10 - box.width());
+    painter.setPen(axis_colour);
+    painter.setBrush(QColor(255, 255, 255, 235));
+    painter.drawRect(box);
+    painter.setPen(text_colour);
+    for (int i = 0; i < figures.size(); ++i)
+        painter.drawText(QPointF(box.left() + 8, box.top() + 5 + metrics.ascent() + metrics.height() * i), figures[i]);
 }
 
 } // namespace
 
-QChart* trend_chart(const std::vector<SearchRecord>& records) {
-    auto* chart = new QChart;
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    const std::vector<std::vector<TrendPoint>> runs = trend_runs(records);
+TrendChart::TrendChart(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
-    const QColor red(0xd0, 0x20, 0x20);
-    // Marks without a line between them: a scatter series would make a graphics item per mark.
-    auto* opportunities = new QLineSeries(chart);
-    opportunities->setName(QString::fromUtf8(opportunity_series_name));
-    QPen no_line(red); // the legend takes the pen's colour
-    no_line.setStyle(Qt::NoPen);
-    opportunities->setPen(no_line);
-    opportunities->setMarkerSize(9);
-    opportunities->setLightMarker(opportunity_mark(red));
-    QList<QAbstractSeries*> all_series;
-    int highest = 0;
-    const DayScale days_x(runs.empty() ? QDate() : runs.front().front().day);
-    const bool crowded =
-        !runs.empty() && runs.front().front().day.daysTo(runs.back().back().day) >= most_days_with_points;
-    QList<QPointF> marks;
-    for (const std::vector<TrendPoint>& run : runs) {
-        QList<QPointF> totals, bizs;
-        for (const TrendPoint& point : run) {
-            const qreal x = days_x.x(point.day);
-            totals.append({x, qreal(point.total)});
-            bizs.append({x, qreal(point.biz)});
-            if (point.opportunity)
-                marks.append({x, qreal(point.total)});
-            highest = std::max({highest, point.total, point.biz});
-        }
-        const bool first = &run == &runs.front();
-        // A run of one day is a single point.
-        const bool with_points = !crowded || run.size() == 1;
-        all_series << line(chart, total_series_name, QColor(0x20, 0x60, 0xc0), totals, first, with_points)
-                   << line(chart, biz_series_name, QColor(0x30, 0xa0, 0x40), bizs, first, with_points);
-    }
-    opportunities->append(marks);
-    chart->addSeries(opportunities);
-    all_series << opportunities;
-    if (opportunities->count() == 0)
-        chart->legend()->markers(opportunities).value(0)->setVisible(false);
+void TrendChart::show_trend(const QString& title, std::vector<TrendPoint> days) {
+    title_ = title;
+    days_ = by_day(std::move(days));
+    hovered_.reset();
+    lay_out();
+}
 
-    auto* days = new QDateTimeAxis(chart);
-    days->setFormat(QStringLiteral("MM-dd"));
-    auto* counts = new QValueAxis(chart);
-    counts->setLabelFormat(QStringLiteral("%d"));
-    counts->setRange(0, std::max(10, highest + highest / 10));
-    counts->applyNiceNumbers();
-    if (!runs.empty()) {
-        const QDate first = runs.front().front().day;
-        const QDate last = runs.back().back().day;
-        days->setRange(QDateTime::fromMSecsSinceEpoch(qint64(days_x.x(first)) - day_ms / 2),
-                       QDateTime::fromMSecsSinceEpoch(qint64(days_x.x(last)) + day_ms / 2));
-        days->setTickCount(int(std::min<qint64>(first.daysTo(last) + 1, 8)) + 1);
-    }
-    chart->addAxis(days, Qt::AlignBottom);
-    chart->addAxis(counts, Qt::AlignLeft);
-    for (QAbstractSeries* series : all_series) {
-        series->attachAxis(days);
-        series->attachAxis(counts);
-    }
-    return chart;
+std::optional<TrendPoint> TrendChart::hovered_day() const {
+    return hovered_ ? std::optional<TrendPoint>(days_[*hovered_]) : std::nullopt;
+}
+
+QSize TrendChart::sizeHint() const {
+    return {600, 320};
+}
+
+QSize TrendChart::minimumSizeHint() const {
+    return {300, 200};
+}
+
+void TrendChart::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(text_colour);
+    paint_title(painter, layout_, title_);
+    paint_axes(painter, layout_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint_lines(painter, layout_, layout_.total_lines, total_colour);
+    paint_lines(painter, layout_, layout_.biz_lines, biz_colour);
+    paint_marks(painter, layout_);
+    paint_legend(painter, layout_);
+    if (hovered_)
+        paint_hover(painter, layout_, days_[*hovered_]);
+}
+
+void TrendChart::resizeEvent(QResizeEvent*) {
+    lay_out();
+}
+
+void TrendChart::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        lay_out();
+    QWidget::changeEvent(event);
+}
+
+void TrendChart::mouseMoveEvent(QMouseEvent* event) {
+    hover(day_at(days_, layout_, event->position().x()));
+}
+
+void TrendChart::leaveEvent(QEvent*) {
+    hover(std::nullopt);
+}
+
+void TrendChart::lay_out() {
+    layout_ = lay_out_trend(days_, QRectF(rect()), QFontMetricsF(font()));
+    update();
+}
+
+void TrendChart::hover(std::optional<std::size_t> day) {
+    if (day == hovered_)
+        return;
+    hovered_ = day;
+    update();
 }
 
 } // namespace history

@@ -1,20 +1,50 @@
 #pragma once
 
-#include "history/search_record.h"
+#include "history/trend_layout.h"
+#include "history/trend_point.h"
 
+#include <QWidget>
+
+#include <optional>
 #include <vector>
-
-class QChart;
 
 namespace history {
 
-inline constexpr const char* total_series_name = "昨日百度查询数量";
-inline constexpr const char* biz_series_name = "包含明确需求数量";
-inline constexpr const char* opportunity_series_name = "蕴含商机";
+// The two counts of one keyword by day as lines, a day without figures as a gap, the opportunity days as red marks
+// on the 昨日百度查询数量 line, with a title, axes of dates and counts and a legend. Under the mouse it shows the
+// figures of the day there.
+class TrendChart : public QWidget {
+public:
+    explicit TrendChart(QWidget* parent = nullptr);
 
-// The two counts of one keyword by day as lines, one line series per run of consecutive days so that a day
-// without a search stays a gap, and the opportunity days as marks on the 昨日百度查询数量 line. A point's x is
-// the day's local noon in milliseconds since the epoch.
-QChart* trend_chart(const std::vector<SearchRecord>& records);
+    // `days` in any order; of a day given twice the last counts, and days without a valid date are left out.
+    void show_trend(const QString& title, std::vector<TrendPoint> days);
+
+    const QString& title() const { return title_; }
+    const std::vector<TrendPoint>& days() const { return days_; }
+    // What is drawn at the present size.
+    const TrendLayout& trend_layout() const { return layout_; }
+    // The day whose figures are shown, if any.
+    std::optional<TrendPoint> hovered_day() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void lay_out();
+    void hover(std::optional<std::size_t> day);
+
+    QString title_;
+    std::vector<TrendPoint> days_;
+    TrendLayout layout_;
+    std::optional<std::size_t> hovered_;
+};
 
 } // namespace history

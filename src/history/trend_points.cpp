@@ -4,7 +4,7 @@
 
 namespace history {
 
-std::vector<std::vector<TrendPoint>> trend_runs(const std::vector<SearchRecord>& records) {
+std::vector<TrendPoint> trend_days(const std::vector<SearchRecord>& records) {
     std::map<QDate, const SearchRecord*> last_of_day;
     for (const SearchRecord& record : records)
         if (record.found.has_row() && record.count_day.isValid()) {
@@ -12,13 +12,11 @@ std::vector<std::vector<TrendPoint>> trend_runs(const std::vector<SearchRecord>&
             if (!last || last->searched_at <= record.searched_at)
                 last = &record;
         }
-    std::vector<std::vector<TrendPoint>> runs;
-    for (const auto& [day, record] : last_of_day) {
-        if (runs.empty() || runs.back().back().day.addDays(1) != day)
-            runs.emplace_back();
-        runs.back().push_back({day, record->found.total_count, record->found.biz_count, record->found.opportunity});
-    }
-    return runs;
+    std::vector<TrendPoint> days;
+    days.reserve(last_of_day.size());
+    for (const auto& [day, record] : last_of_day)
+        days.push_back({day, record->found.total_count, record->found.biz_count, record->found.opportunity});
+    return days;
 }
 
 } // namespace history

@@ -46,6 +46,7 @@ SearchWindowTest::SearchWindowTest() {
         proposed_export_paths.push_back(proposed_path);
         return chosen_export_path;
     };
+    hooks.choose_keyword_file = [this] { return chosen_keyword_file; };
     hooks.search_completed = [this](const search::Findings& found) {
         completed.push_back(found);
         if (also_completed)

@@ -53,7 +53,8 @@ protected:
     KeywordServiceStub service;
     QStringList messages;
     QStringList proposed_export_paths;
-    QString chosen_export_path; // empty: the user cancels the file chooser
+    QString chosen_export_path;  // empty: the user cancels the file chooser
+    QString chosen_keyword_file; // likewise
     std::vector<search::Findings> completed;
     search::SearchCompleted also_completed; // hears each completed search after `completed`
     std::function<void()> closing;          // what the window does on closing, after stopping a batch

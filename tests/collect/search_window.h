@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collect/collection_actions.h"
+#include "collect/keyword_file.h"
 #include "search/keyword_search.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@ public:
     struct Hooks {
         search::ShowMessage show_message;
         collect::ChooseExportFile choose_export_file;
+        collect::ChooseKeywordFile choose_keyword_file;
         search::SearchCompleted search_completed;
         std::function<void()> closing; // after the batch is stopped
     };

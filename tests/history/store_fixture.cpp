@@ -2,6 +2,9 @@
 
 #include "history/history_store.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 search::Findings found(const QString& keyword, const QString& total, const QString& biz, const QString& verdict) {
@@ -33,6 +36,25 @@ std::vector<history::SearchRecord> stored_records(const QString& path, const QSt
     history::Outcome<std::vector<history::SearchRecord>> records = store.records(keyword);
     EXPECT_TRUE(records.ok());
     return records.ok() ? std::move(records).rows() : std::vector<history::SearchRecord>{};
+}
+// Runs `statements` on `path` through a plain connection; the first column of the last one's rows.
+
+QStringList run_sql(const QString& path, const QStringList& statements) {
+    QStringList column;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        database.setDatabaseName(path);
+        EXPECT_TRUE(database.open());
+        QSqlQuery query(database);
+        for (const QString& statement : statements) {
+            EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
+            column.clear();
+            while (query.next())
+                column.append(query.value(0).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return column;
 }
 
 namespace history {

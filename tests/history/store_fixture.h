@@ -22,6 +22,9 @@ void store_searches(const QString& path, const std::vector<std::pair<QDateTime, 
 // Reads the history file through a connection of its own; every keyword's records when `keyword` is empty.
 std::vector<history::SearchRecord> stored_records(const QString& path, const QString& keyword = {});
 
+// Runs `statements` on `path` through a plain connection; the first column of the last one's rows.
+QStringList run_sql(const QString& path, const QStringList& statements);
+
 namespace history {
 
 // Failures as GoogleTest prints them: the kind and the message.

@@ -19,25 +19,6 @@ protected:
     QString path = folder.filePath(QStringLiteral("history.sqlite"));
 };
 
-// Runs `statements` on `path` through a plain connection; the first column of the last one's rows.
-QStringList run_sql(const QString& path, const QStringList& statements) {
-    QStringList column;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
-        database.setDatabaseName(path);
-        EXPECT_TRUE(database.open());
-        QSqlQuery query(database);
-        for (const QString& statement : statements) {
-            EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
-            column.clear();
-            while (query.next())
-                column.append(query.value(0).toString());
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
-    return column;
-}
-
 TEST_F(StoreTest, AFileOfTheFirstVersionIsMigratedWithItsRecordsKept) {
     const QDateTime morning(QDate(2026, 3, 1), QTime(0, 30));
     const QDateTime evening(QDate(2026, 3, 2), QTime(23, 59));
@@ -64,6 +45,12 @@ TEST_F(StoreTest, AFileOfTheFirstVersionIsMigratedWithItsRecordsKept) {
     EXPECT_EQ(records[0].found.volumes, QStringList{QStringLiteral("812")});
     EXPECT_EQ(records[1].count_day, QDate(2026, 3, 1));
     EXPECT_EQ(records[1].found.verdict, QStringLiteral("没有商机"));
+    // The verdict's flag and the counts as numbers are read from the texts of the older version.
+    EXPECT_TRUE(records[0].found.opportunity);
+    EXPECT_EQ(records[0].found.total_count, 100);
+    EXPECT_EQ(records[0].found.biz_count, 50);
+    EXPECT_FALSE(records[1].found.opportunity);
+    EXPECT_EQ(records[1].found.biz_count, 10);
     // The keyword list and the chart's days are filled from the records kept.
     std::vector<history::KeywordSummary> keywords = store.keywords().rows();
     ASSERT_EQ(keywords.size(), 1u);
