@@ -230,13 +230,14 @@ build_icu() {
 
 # Debian's SQLite source is the full tree: the single-file amalgamation is generated on the build machine (with
 # tclsh), then compiled for Windows into sqlite3.dll with the compile-time options of Debian's own build that
-# matter to Qt's driver and to the history (column metadata, threads, URIs).
+# matter to Qt's driver and to the history (column metadata, threads, URIs); Qt finds it by header and import
+# library.
 build_sqlite() {
     local source host
     source=$(source_dir sqlite3)
     host=$tree/sqlite-amalgamation
     rm -rf "$host" "$tree/sqlite"
-    mkdir -p "$host" "$tree/sqlite" "$prefix/bin" "$prefix/lib/pkgconfig" "$prefix/include"
+    mkdir -p "$host" "$tree/sqlite" "$prefix/bin" "$prefix/lib" "$prefix/include"
     (cd "$host" && "${slow[@]}" "$source/configure" --disable-tcl && "${slow[@]}" make sqlite3.c)
     (cd "$tree/sqlite" && "${slow[@]}" $triplet-gcc-posix -O2 -shared -o sqlite3.dll "$host/sqlite3.c" \
         -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_ENABLE_UNLOCK_NOTIFY -DSQLITE_USE_URI=1 \
@@ -245,9 +246,6 @@ build_sqlite() {
     cp "$tree/sqlite/sqlite3.dll" "$prefix/bin/"
     cp "$tree/sqlite/libsqlite3.dll.a" "$prefix/lib/"
     cp "$host/sqlite3.h" "$prefix/include/"
-    printf '%s\n' "prefix=$prefix" 'libdir=${prefix}/lib' 'includedir=${prefix}/include' '' 'Name: SQLite' \
-        'Description: SQL database engine' "Version: $(cat "$source/VERSION")" 'Libs: -L${libdir} -lsqlite3' \
-        'Cflags: -I${includedir}' >"$prefix/lib/pkgconfig/sqlite3.pc"
 }
 
 # Core, Gui, Widgets, Sql with its SQLite driver (against the SQLite above: Debian's source drops Qt's bundled
@@ -367,7 +365,7 @@ step pcre2 "[ -f '$prefix/lib/pkgconfig/libpcre2-8.pc' ]" build_pcre2
 step curl "[ -f '$prefix/lib/pkgconfig/libcurl.pc' ]" build_curl
 step icu-host "icu_data_is_cut || [ -f '$tree/icu-host/built' ]" build_icu_host
 step icu icu_data_is_cut build_icu
-step sqlite "[ -f '$prefix/lib/pkgconfig/sqlite3.pc' ]" build_sqlite
+step sqlite "[ -f '$prefix/include/sqlite3.h' ]" build_sqlite
 step qtbase "[ -f '$prefix/plugins/sqldrivers/qsqlite.dll' ]" build_qtbase
 step render-icon "[ -x '$render_icon' ]" build_render_icon
 step program false build_program
