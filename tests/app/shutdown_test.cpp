@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 #include "app/terminate_process.h"
+#include "history/history_store.h"
+#include "keyword_service_stub.h"
 #include "local_server.h"
 #include "patience.h"
 #include "publisher/latest_software.h"
@@ -8,6 +10,8 @@
 
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,6 +23,8 @@
 namespace {
 
 constexpr const char* scenario_variable = "SHUTDOWN_SCENARIO";
+constexpr const char* history_variable = "SHUTDOWN_HISTORY";
+constexpr int searches_before_escape = 20;
 
 void announce(const char* step) {
     std::printf("%s\n", step);
@@ -42,6 +48,27 @@ void escape_in_keyword_box() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, patience_ms));
     announce("pressing escape");
     QTest::keyClick(keyword, Qt::Key_Escape);
+}
+
+// Searches one after the other with no event handled between them, so that records wait for the writer when
+// Esc ends the process.
+void escape_after_searches() {
+    KeywordServiceStub service;
+    service.reply_with_an_opportunity();
+    app::AppSettings settings;
+    settings.keyword_service_host = service.host();
+    const publisher::QqContact qq_contact("http://127.0.0.1:1");
+    app::MainWindow::Hooks hooks = terminating_hooks();
+    hooks.history_database = [] { return QString::fromLocal8Bit(qgetenv(history_variable)); };
+    app::MainWindow window(settings, qq_contact, std::move(hooks));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, patience_ms));
+    auto* search_button = window.findChild<QPushButton*>(QStringLiteral("按钮1"));
+    for (int i = 0; i < searches_before_escape; ++i)
+        QTest::mouseClick(search_button, Qt::LeftButton);
+    announce("pressing escape after searches");
+    QTest::keyClick(window.findChild<QLineEdit*>(QStringLiteral("编辑框1")), Qt::Key_Escape);
 }
 
 void close_while_header_downloads() {
@@ -78,6 +105,7 @@ struct Scenario {
 
 const Scenario scenarios[] = {
     {"escape", escape_in_keyword_box, "pressing escape"},
+    {"escape_after_searches", escape_after_searches, "pressing escape after searches"},
     {"close_during_download", close_while_header_downloads, "closing during download"},
     {"terminate_self", terminate_self_whatever_the_id, "terminating"},
 };
@@ -94,11 +122,14 @@ TEST(ShutdownChild, RunScenario) {
 }
 
 TEST(Shutdown, EachWayOutEndsTheProcessAtOnceWithExitCodeZero) {
+    const QTemporaryDir folder;
+    const QString history_path = folder.filePath(QStringLiteral("history.sqlite"));
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(scenario_variable, scenario.name);
+        environment.insert(history_variable, history_path);
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ShutdownChild.RunScenario"});
         ASSERT_TRUE(child.waitForFinished(patience_ms));
@@ -109,6 +140,12 @@ TEST(Shutdown, EachWayOutEndsTheProcessAtOnceWithExitCodeZero) {
         EXPECT_FALSE(output.contains("survived")) << output.toStdString();
         EXPECT_FALSE(output.contains("PASSED")) << output.toStdString();
     }
+    // The program ends without its destructors: every search made before Esc was written first.
+    history::Store store(history_path);
+    ASSERT_EQ(store.open(), std::nullopt);
+    const history::Outcome<int> recorded = store.record_count(QStringLiteral("创业"));
+    ASSERT_TRUE(recorded.ok());
+    EXPECT_EQ(recorded.rows(), searches_before_escape);
 }
 
 TEST(TerminateProcess, EndsAnotherProcessByItsId) {

@@ -1,6 +1,7 @@
 #include "history_fixture.h"
 
 #include "history/history_store.h"
+#include "history/records_model.h"
 #include "history/search_history.h"
 
 #include <QLineEdit>
@@ -143,6 +144,44 @@ TEST_F(DialogTest, ExportsWriteTheKeywordsRecordsAndTheWholeHistoryAsCsv) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("no-such-folder"))) << messages[0].toStdString();
     EXPECT_TRUE(dialog()->isVisible());
+}
+
+TEST(RecordsModelTest, TheRecordsTableShowsTheNewestFirstAcrossThePagesItReads) {
+    constexpr int stored = 45; // more than two pages
+    const QDateTime first(QDate(2026, 1, 1), QTime(9, 0));
+    std::vector<std::pair<QDateTime, search::Findings>> searches;
+    for (int n = 0; n < stored; ++n)
+        searches.push_back({first.addSecs(n * 60), found(QStringLiteral("创业"), QString::number(n),
+                                                         QStringLiteral("0"), QStringLiteral("没有商机"))});
+    searches.push_back(
+        {first, found(QStringLiteral("加盟"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("没有商机"))});
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+    store_searches(path, searches);
+
+    const auto store = std::make_shared<history::Store>(path);
+    ASSERT_EQ(store->open(), std::nullopt);
+    int failures = 0;
+    history::RecordsModel model(
+        store, [&failures](const history::Failure&) { ++failures; }, nullptr);
+    model.show_keyword(QStringLiteral("创业"));
+    ASSERT_EQ(model.rowCount(), stored);
+    QStringList totals;
+    for (int row = 0; row < model.rowCount(); ++row)
+        totals.append(model.index(row, 3).data().toString());
+    QStringList expected;
+    for (int n = stored - 1; n >= 0; --n)
+        expected.append(QString::number(n));
+    EXPECT_EQ(totals, expected);
+    model.show_keyword(QString());
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(failures, 0);
+
+    // A page read after the file lost its records is reported, and its rows stay empty.
+    model.show_keyword(QStringLiteral("创业"));
+    run_sql(path, {QStringLiteral("DROP TABLE searches")});
+    EXPECT_EQ(model.index(0, 3).data(), QVariant());
+    EXPECT_EQ(failures, 1);
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <functional>
 
@@ -76,18 +74,11 @@ TEST_F(FailureTest, AFileLockedPastTheBusyTimeoutTurnsTheHistoryOffForTheRun) {
     store_searches(history_path,
                    {{QDateTime::currentDateTime(), found(QStringLiteral("旧"), QStringLiteral("1"), QStringLiteral("1"),
                                                          QStringLiteral("没有商机"))}});
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other instance"));
-        other.setDatabaseName(history_path);
-        ASSERT_TRUE(other.open());
-        QSqlQuery hold(other);
-        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    // The writer gives up after its busy timeout while the file is held.
+    while_another_program_holds_the_file([this] {
         search(QStringLiteral("创业"));
-        // The writer gives up after its busy timeout, while the file is still held.
         history->finish_recording();
-        ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("other instance"));
+    });
     search(QStringLiteral("创业"));
     history->finish_recording();
     QCoreApplication::processEvents();

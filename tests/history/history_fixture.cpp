@@ -3,11 +3,17 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 
 HistoryTest::HistoryTest() {
     history::HistoryHooks hooks{[this] { return history_path; },
-                                [this](const QString& text) { messages.push_back(text); },
+                                [this](const QString& text) {
+                                    messages.push_back(text);
+                                    if (after_message)
+                                        after_message();
+                                },
                                 [this](const QString& question) {
                                     questions.push_back(question);
                                     return confirm_answer;
@@ -61,4 +67,18 @@ void HistoryTest::search(const QString& keyword) {
     type_keyword(keyword);
     click("按钮1");
     ASSERT_EQ(row_count(), rows_before + 1);
+}
+
+void HistoryTest::while_another_program_holds_the_file(const std::function<void()>& meanwhile) {
+    const QString name = QStringLiteral("another program");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(history_path);
+        ASSERT_TRUE(other.open());
+        QSqlQuery hold(other);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        meanwhile();
+        ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
+    }
+    QSqlDatabase::removeDatabase(name);
 }

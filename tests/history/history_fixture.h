@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // The search window after a search for 创业 that holds an opportunity, shown, with its history in history_path
@@ -24,7 +25,10 @@ protected:
 
     // Searches `keyword` with 按钮1 and waits for its row.
     void search(const QString& keyword);
+    // Runs `meanwhile` while another program holds the history file in an exclusive transaction.
+    void while_another_program_holds_the_file(const std::function<void()>& meanwhile);
 
+    std::function<void()> after_message; // what showing a message does besides noting it: nothing by default
     QStringList questions;
     bool confirm_answer = true;
     QTemporaryDir data_folder;

@@ -20,5 +20,6 @@ BareSearchTest::BareSearchTest() {
                                     named<QListWidget>(&window, "列表框3"),
                                     named<QListWidget>(&window, "列表框4")};
     keyword_search = std::make_unique<search::KeywordSearch>(
-        search::SearchContext{controls, service.host(), [this](const QString& text) { messages << text; }, {}});
+        search::SearchContext{controls, service.host(), [this](const QString& text) { messages << text; },
+                              [this](const search::Findings& found) { completed.push_back(found); }});
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // The six controls a search reads and fills, bare under a plain widget with their design names, a keyword
 // service stub on loopback, and messages recorded instead of shown. No main window.
@@ -30,5 +31,6 @@ protected:
     QLineEdit* keyword_box = nullptr;
     QTableWidget* results = nullptr;
     QStringList messages;
+    std::vector<search::Findings> completed; // what each completed search handed to its callback
     std::unique_ptr<search::KeywordSearch> keyword_search;
 };

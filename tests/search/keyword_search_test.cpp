@@ -27,6 +27,55 @@ TEST_F(KeywordSearchTest, OpportunityFillsRowAndAllFourListsWithoutMessage) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// What the search hands on is what the window shows, whatever the service answered; the counts as numbers and
+// the flag are those the verdict was judged on.
+TEST_F(KeywordSearchTest, TheFindingsHandedOnAreWhatTheWindowShows) {
+    const struct {
+        const char* name;
+        const char* statistics;
+        bool has_row;
+        bool opportunity;
+        int total;
+        int biz;
+    } cases[] = {
+        {"opportunity", nullptr, true, true, 100, 50},
+        {"no opportunity", R"({"biznum":"10","totalnum":"9"})", true, false, 9, 10},
+        {"full-width digits", R"({"biznum":"５","totalnum":"１２"})", true, true, 12, 5},
+        {"nothing known", R"({"status":1})", false, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.statistics)
+            service.reply(KeywordServiceStub::statistics, c.statistics);
+        results->setRowCount(0);
+        completed.clear();
+        const std::optional<search::Findings> returned = keyword_search->run_search();
+        ASSERT_TRUE(returned.has_value());
+        ASSERT_EQ(completed.size(), 1u);
+        const search::Findings& found = completed[0];
+        EXPECT_EQ(found.keyword, QStringLiteral("创业"));
+        EXPECT_EQ(found.has_row(), c.has_row);
+        EXPECT_EQ(row_count(), c.has_row ? 1 : 0);
+        if (c.has_row) {
+            EXPECT_EQ(row(0), QStringList({found.keyword, found.total, found.biz, found.verdict}));
+        }
+        EXPECT_EQ(found.opportunity, c.opportunity);
+        EXPECT_EQ(found.total_count, c.total);
+        EXPECT_EQ(found.biz_count, c.biz);
+        EXPECT_EQ(found.similar, entries("列表框1"));
+        EXPECT_EQ(found.exact, entries("列表框2"));
+        EXPECT_EQ(found.regions, entries("列表框3"));
+        EXPECT_EQ(found.volumes, entries("列表框4"));
+        EXPECT_EQ(returned->verdict, found.verdict);
+        EXPECT_EQ(returned->similar, found.similar);
+    }
+    // An empty keyword searches nothing and hands nothing on.
+    completed.clear();
+    type_keyword(QString());
+    EXPECT_FALSE(keyword_search->run_search().has_value());
+    EXPECT_TRUE(completed.empty());
+}
+
 TEST_F(KeywordSearchTest, RequestsGoOutInOrderWithTheirExactBodies) {
     search();
     const std::string word = "%E5%88%9B%E4%B8%9A";

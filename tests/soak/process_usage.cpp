@@ -2,6 +2,17 @@
 
 #include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KEYWORD_SCOUT_SANITIZED_HEAP
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KEYWORD_SCOUT_SANITIZED_HEAP
+#endif
+#endif
+#if defined(KEYWORD_SCOUT_SANITIZED_HEAP)
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,8 +35,13 @@ std::size_t open_descriptors() {
     return count;
 }
 
+// The sanitizers replace malloc: glibc's own counters then read 0, and the sanitizer's allocator counts instead.
 std::size_t heap_in_use_kilobytes() {
+#if defined(KEYWORD_SCOUT_SANITIZED_HEAP)
+    return __sanitizer_get_current_allocated_bytes() / 1024;
+#else
     return mallinfo2().uordblks / 1024;
+#endif
 }
 
 void return_free_memory() {

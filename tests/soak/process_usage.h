@@ -5,7 +5,7 @@
 // What the process holds now, from /proc/self.
 std::size_t resident_kilobytes();    // VmRSS
 std::size_t open_descriptors();      // entries of /proc/self/fd
-std::size_t heap_in_use_kilobytes(); // allocated and not yet freed, in every arena
+std::size_t heap_in_use_kilobytes(); // allocated and not yet freed: in every arena, or the sanitizer's allocator
 
 // Gives the allocator's free pages back to the system, so that what stays resident is what is still in use.
 void return_free_memory();
@@ -13,7 +13,8 @@ void return_free_memory();
 // body of tens of megabytes resident in the arena of the thread that read it, where no trimming reaches.
 void map_large_blocks_apart();
 
-// Under AddressSanitizer freed memory stays in quarantine, so resident memory says nothing about leaks.
+// Under AddressSanitizer freed memory stays in quarantine, so resident memory says nothing about leaks; the heap in
+// use still does.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool memory_is_instrumented = true;
 #elif defined(__has_feature)

@@ -62,6 +62,14 @@ protected:
         return succeeded;
     }
 
+    // What may come and go is put in one state before each measurement: the history's writer has written
+    // everything and holds its file open, the news it posted has been handled, and freed pages are given back.
+    void settle() {
+        window->search_history().finish_recording();
+        QCoreApplication::processEvents();
+        return_free_memory();
+    }
+
     LocalServer standin;
     publisher::QqContact qq_contact{""};
     QStringList messages;
@@ -78,17 +86,14 @@ TEST_F(SoakTest, ThousandSearchesAllSucceedWithSteadyMemoryAndDescriptors) {
         const char* keyword = keywords[i % std::size(keywords)];
         ASSERT_TRUE(search_and_clear(keyword)) << "search " << i << " for " << keyword;
         if (i == warm_up_searches) {
-            // Measured with the history's writer idle: a record half written holds memory that is not kept.
-            window->search_history().finish_recording();
-            return_free_memory();
+            settle();
             warm_kilobytes = resident_kilobytes();
             warm_descriptors = open_descriptors();
             warm_heap = heap_in_use_kilobytes();
         }
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    window->search_history().finish_recording();
-    return_free_memory();
+    settle();
     const std::size_t end_kilobytes = resident_kilobytes();
     const std::size_t end_descriptors = open_descriptors();
     const std::size_t end_heap = heap_in_use_kilobytes();
@@ -99,9 +104,11 @@ TEST_F(SoakTest, ThousandSearchesAllSucceedWithSteadyMemoryAndDescriptors) {
 
     if (!memory_is_instrumented) {
         EXPECT_LT(end_kilobytes, warm_kilobytes + allowed_growth_kilobytes);
-        EXPECT_LT(end_heap, warm_heap + allowed_heap_growth_kilobytes);
     }
-    EXPECT_EQ(end_descriptors, warm_descriptors);
+    EXPECT_LT(end_heap, warm_heap + allowed_heap_growth_kilobytes);
+    // No growth. A descriptor may be one fewer at the end (the service's connection closed between two searches
+    // and not yet opened again): a leak is one more per search, and shows as hundreds here.
+    EXPECT_LE(end_descriptors, warm_descriptors);
 }
 
 } // namespace

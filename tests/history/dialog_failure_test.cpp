@@ -1,0 +1,72 @@
+#include "history_fixture.h"
+
+#include "history/history_store.h"
+
+#include <QDir>
+#include <QPointer>
+
+namespace {
+
+const QStringList menu_when_off = {QStringLiteral("-历史与趋势…"), QStringLiteral("-查看「创业」的趋势")};
+
+class DialogFailureTest : public HistoryTest {
+protected:
+    DialogFailureTest() {
+        store_searches(history_path, {{QDateTime(QDate(2026, 12, 1), QTime(9, 0)),
+                                       found(QStringLiteral("创业项目"), QStringLiteral("300"), QStringLiteral("30"),
+                                             QStringLiteral("蕴含商机"))}});
+        search(QStringLiteral("创业"));
+    }
+
+    // The history is off for the run: one message naming the file, the dialog gone, the menu's entries disabled.
+    void expect_off_with_one_message() {
+        QPointer<history::HistoryDialog> shown = dialog();
+        EXPECT_TRUE(wait_for([&shown] { return shown.isNull(); }));
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+        EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(history_path))) << messages[0].toStdString();
+        EXPECT_TRUE(history->is_off());
+        const QStringList menu = results_menu_states(0);
+        EXPECT_EQ(menu.mid(menu.size() - 2), menu_when_off) << menu.join(u' ').toStdString();
+    }
+};
+
+TEST_F(DialogFailureTest, AReadThatFailsInTheDialogTurnsTheHistoryOffWithOneMessage) {
+    history->open_dialog(QStringLiteral("创业"));
+    ASSERT_NE(dialog(), nullptr);
+    const QStringList menu = results_menu_states(0);
+    EXPECT_EQ(menu.mid(menu.size() - 2),
+              QStringList({QStringLiteral("+历史与趋势…"), QStringLiteral("+查看「创业」的趋势")}));
+
+    // Another program damages the file's tables under the open dialog; the next keyword's trend cannot be read.
+    run_sql(history_path, {QStringLiteral("DROP TABLE days")});
+    dialog()->select_keyword(QStringLiteral("创业项目"));
+    expect_off_with_one_message();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("无法打开或写入"))) << messages[0].toStdString();
+
+    // Off for the run: a later search is not recorded, and the dialog does not open again.
+    search(QStringLiteral("创业"));
+    history->finish_recording();
+    history->open_dialog(QString());
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(run_sql(history_path, {QStringLiteral("SELECT count(*) FROM searches")}), QStringList{"2"});
+}
+
+// The writer fails while the dialog is open and the news of a record written before is still on its way; the
+// message box runs an event loop in which that news arrives. Nothing may read through the closed history then.
+TEST_F(DialogFailureTest, TheHistoryTurningOffUnderAnOpenDialogLeavesNothingReadingIt) {
+    history->open_dialog(QString());
+    ASSERT_NE(dialog(), nullptr);
+    search(QStringLiteral("创业"));
+    history->finish_recording(); // written; its news waits for the event loop
+    after_message = [] { QCoreApplication::processEvents(); };
+    // The writer gives up after its busy timeout while the file is held.
+    while_another_program_holds_the_file([this] {
+        search(QStringLiteral("创业"));
+        history->finish_recording();
+    });
+    expect_off_with_one_message();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("被另一个程序占用"))) << messages[0].toStdString();
+}
+
+} // namespace
