@@ -356,12 +356,12 @@ end_with_escape() {
 check_history_file() {
     local records
     records=$(python3 - "$history_file" "$keyword" <<'EOF'
-import sqlite3, sys
-rows = sqlite3.connect(f"file:{sys.argv[1]}?mode=ro", uri=True).execute(
-    "SELECT keyword, total, biz, verdict, similar FROM searches").fetchall()
+import json, sqlite3, sys
+rows = sqlite3.connect(sys.argv[1]).execute("SELECT keyword, total, biz, verdict, similar FROM searches").fetchall()
 assert len(rows) == 1 and rows[0][0] == sys.argv[2], rows
-assert any("\u4e00" <= c <= "\u9fff" for c in rows[0][4]), rows[0][4]
-print(" | ".join(str(value)[:60] for value in rows[0]))
+similar = json.dumps(json.loads(rows[0][4]), ensure_ascii=False)
+assert any("\u4e00" <= c <= "\u9fff" for c in similar), similar
+print(" | ".join(str(value)[:60] for value in rows[0][:4]) + " | " + similar[:60])
 EOF
     ) || { fail "the history file $history_file does not hold the one search"; return 0; }
     log "history file: $records"
