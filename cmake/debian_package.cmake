@@ -2,7 +2,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${debian_package_name})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR Varnholt)
+set(CPACK_PACKAGE_VENDOR ${PUBLISHER_NAME})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyword market research tool with a Chinese interface")
 set(CPACK_PACKAGE_DESCRIPTION "Keyword Scout (${PRODUCT_TITLE}) asks a search engine's keyword-statistics
 service how often a keyword was searched yesterday and how often with an
@@ -13,7 +13,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Varnholt <${SUPPORT_EMAIL}>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PUBLISHER_NAME} <${SUPPORT_EMAIL}>")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PUBLISHER_SITE_URL})

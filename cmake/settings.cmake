@@ -1,6 +1,8 @@
 # The program's settings, fixed at build time. The defaults are the real outside services; the run script
 # points them at the loopback stand-in in tools/.
 set(PRODUCT_TITLE "百度关键字商机采集器" CACHE STRING "Caption of the main window")
+set(PUBLISHER_NAME "Varnholt" CACHE STRING
+    "Publisher named by the packages, the installer and the Windows version information")
 set(KEYWORD_SERVICE_HOST "shangji.baidu.com" CACHE STRING "Host (and optional :port) of the keyword service")
 set(PUBLISHER_SITE_URL "http://www.vhsoft.cn" CACHE STRING "Scheme and host of the publisher's site")
 set(QQ_SERVICE_URL "http://wpa.qq.com" CACHE STRING "Scheme and host of QQ's contact-link service")

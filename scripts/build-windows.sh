@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Cross-builds the program for 64-bit Windows (x86_64-w64-mingw32) from Debian's archive alone: the MinGW-w64
-# compilers and zlib come as packages, PCRE2, curl, ICU and Qt base are built here from Debian's sources
+# compilers and zlib come as packages, PCRE2, curl, ICU, SQLite and Qt base are built here from Debian's sources
 # (`apt-get source`; a deb-src entry for the archive is added when missing). Each library is installed into
 # build-windows/prefix and kept there, so a second run only rebuilds the program. Packs the program with every
-# DLL it needs, the Qt platform plugin and styles into dist/keyword-scout-win64.zip and prints how long each
-# step took. Library builds run under `nice -n 19`, the program's under `nice -n 10`.
+# DLL it needs and the Qt plugins into dist/keyword-scout-win64.zip, makes the installer
+# dist/keyword-scout-setup.exe from the same files (windows/installer.nsi) and prints how long each step took.
+# Library builds run under `nice -n 19`, the program's and the packing under `nice -n 10`.
 #
-# Usage: scripts/build-windows.sh [--only STEP[,STEP...]] [--build-dir DIR] [--zip FILE] [-DSETTING=value ...]
-#   --only       run just these steps (packages sources pcre2 curl icu-host icu qtbase program pack); the
-#                libraries' own steps may run side by side in separate invocations once pcre2 is installed
+# Usage: scripts/build-windows.sh [--only STEP[,STEP...]] [--build-dir DIR] [--zip FILE] [--installer FILE]
+#                                 [-DSETTING=value ...]
+#   --only       run just these steps (packages sources pcre2 curl icu-host icu sqlite qtbase render-icon
+#                program pack installer); the libraries' own steps may run side by side in separate invocations
+#                once pcre2 is installed
 #   --build-dir  the program's build folder (default build-windows/program)
 #   --zip        the zip to write (default dist/keyword-scout-win64.zip)
+#   --installer  the installer to write (default dist/keyword-scout-setup.exe)
 #   -D...        the program's settings (cmake/settings.cmake), as for the Linux build
 # Environment: JOBS (default 2).
 set -euo pipefail
@@ -25,6 +29,7 @@ triplet=x86_64-w64-mingw32
 jobs=${JOBS:-2}
 program_build=$tree/program
 zip=$root/dist/keyword-scout-win64.zip
+installer=$root/dist/keyword-scout-setup.exe
 only=""
 settings=()
 
@@ -33,6 +38,7 @@ while [ $# -gt 0 ]; do
         --only) only=,$2, && shift 2 ;;
         --build-dir) program_build=$(realpath -m "$2") && shift 2 ;;
         --zip) zip=$(realpath -m "$2") && shift 2 ;;
+        --installer) installer=$(realpath -m "$2") && shift 2 ;;
         -D*) settings+=("$1") && shift ;;
         *) echo "build-windows.sh: unknown argument $1" >&2 && exit 2 ;;
     esac
@@ -111,7 +117,7 @@ source_dir() {
 
 all_sources_present() {
     local package
-    for package in pcre2 curl icu qt6-base; do
+    for package in pcre2 curl icu sqlite3 qt6-base; do
         [ -n "$(source_dir "$package" 2>/dev/null)" ] || return 1
     done
 }
@@ -136,7 +142,7 @@ fetch_source() {
 fetch_sources() {
     local package
     [ -n "$(apt-cache showsrc pcre2 2>/dev/null)" ] || $sudo apt-get -o DPkg::Lock::Timeout=1200 update -qq
-    for package in pcre2 curl icu qt6-base; do
+    for package in pcre2 curl icu sqlite3 qt6-base; do
         fetch_source "$package"
     done
 }
@@ -180,18 +186,71 @@ build_icu_host() {
     touch "$tree/icu-host/built"
 }
 
-# With the full data (Debian's source carries it prebuilt): GBK, the converter the program needs most, is in it.
+# ICU's data cut to what the program opens: the GBK converter ("windows-936-2000", an extension of IBM's 1386
+# table), GB18030 and the alias table that ucnv_open looks names up in. UTF-8 and UTF-16 need no data. The
+# full data would make icudt*.dll some 30 MB.
+icu_data_items=(cnvalias.icu windows-936-2000.cnv ibm-1386_P100-2001.cnv gb18030.cnv)
+icu_data_list=$prefix/share/keyword-scout/icu-data-items.txt
+
+icu_data_is_cut() {
+    [ -f "$prefix/lib/pkgconfig/icu-uc.pc" ] && [ "$(cat "$icu_data_list" 2>/dev/null)" = "${icu_data_items[*]}" ]
+}
+
+host_icupkg() {
+    LD_LIBRARY_PATH="$tree/icu-host/lib" "$tree/icu-host/bin/icupkg" "$@"
+}
+
+# Takes the items out of the prebuilt data that Debian's source carries and packs them into archive $1, which
+# the cross build then turns into the data DLL. icupkg refuses an item whose base is left out.
+cut_icu_data() {
+    local full items=$tree/icu-data/items
+    full=$(find "$(source_dir icu)/source/data/in" -name 'icudt*l.dat' -print -quit)
+    rm -rf "$tree/icu-data"
+    mkdir -p "$items"
+    printf '%s\n' "${icu_data_items[@]}" >"$tree/icu-data/items.txt"
+    host_icupkg -x "$tree/icu-data/items.txt" -d "$items" "$full"
+    host_icupkg -tl -s "$items" -a "$tree/icu-data/items.txt" new "$1"
+    host_icupkg -l "$1"
+}
+
 build_icu() {
+    local data
+    data=$tree/icu-data/$(basename "$(find "$(source_dir icu)/source/data/in" -name 'icudt*l.dat' -print -quit)")
+    cut_icu_data "$data"
     rm -rf "$tree/icu"
     mkdir -p "$tree/icu"
     (cd "$tree/icu" && "${slow[@]}" "$(source_dir icu)/source/configure" "${icu_options[@]}" \
         --host=$triplet --with-cross-build="$tree/icu-host" --prefix="$prefix" \
         CC=$triplet-gcc-posix CXX=$triplet-g++-posix &&
-        "${slow[@]}" make -j"$jobs" && "${slow[@]}" make install)
+        "${slow[@]}" make -j"$jobs" ICUDATA_SOURCE_ARCHIVE="$data" &&
+        "${slow[@]}" make install ICUDATA_SOURCE_ARCHIVE="$data")
+    mkdir -p "$(dirname "$icu_data_list")"
+    echo "${icu_data_items[*]}" >"$icu_data_list"
 }
 
-# Core, Gui, Widgets and the Windows platform plugin, with the build machine's Qt tools (moc, rcc, uic) from
-# Debian. The Windows plugin needs OpenGL on and tablet events off (Debian's source lacks the bundled wintab.h).
+# Debian's SQLite source is the full tree: the single-file amalgamation is generated on the build machine (with
+# tclsh), then compiled for Windows into sqlite3.dll with the compile-time options of Debian's own build that
+# matter to Qt's driver and to the history (column metadata, threads, URIs); Qt finds it by header and import
+# library.
+build_sqlite() {
+    local source host
+    source=$(source_dir sqlite3)
+    host=$tree/sqlite-amalgamation
+    rm -rf "$host" "$tree/sqlite"
+    mkdir -p "$host" "$tree/sqlite" "$prefix/bin" "$prefix/lib" "$prefix/include"
+    (cd "$host" && "${slow[@]}" "$source/configure" --disable-tcl && "${slow[@]}" make sqlite3.c)
+    (cd "$tree/sqlite" && "${slow[@]}" $triplet-gcc-posix -O2 -shared -o sqlite3.dll "$host/sqlite3.c" \
+        -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA -DSQLITE_ENABLE_UNLOCK_NOTIFY -DSQLITE_USE_URI=1 \
+        -DSQLITE_SECURE_DELETE -DSQLITE_ENABLE_FTS3 -DSQLITE_ENABLE_RTREE=1 -DSQLITE_ENABLE_JSON1 \
+        -DSQLITE_MAX_SCHEMA_RETRY=25 -DSQLITE_API='__declspec(dllexport)' -Wl,--out-implib,libsqlite3.dll.a)
+    cp "$tree/sqlite/sqlite3.dll" "$prefix/bin/"
+    cp "$tree/sqlite/libsqlite3.dll.a" "$prefix/lib/"
+    cp "$host/sqlite3.h" "$prefix/include/"
+}
+
+# Core, Gui, Widgets, Sql with its SQLite driver (against the SQLite above: Debian's source drops Qt's bundled
+# copy) and the Windows platform plugin, with the build machine's Qt tools (moc, rcc, uic) from Debian. The
+# Windows plugin needs OpenGL on and tablet events off (Debian's source lacks the bundled wintab.h).
 # Qt keeps its own copy of PCRE2 (16-bit); the program's PCRE2 is the 8-bit one above. Left out: the modules
 # the program does not use. Direct2D must stay: Qt 6.4.2 compiles the DirectWrite font engine only with it, and
 # the Windows platform plugin does not link without that engine.
@@ -199,10 +258,22 @@ build_qtbase() {
     cross_cmake -S "$(source_dir qt6-base)" -B "$tree/qtbase" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-        -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF \
+        -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF \
         -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON \
-        -DFEATURE_icu=OFF -DFEATURE_system_zlib=ON -DFEATURE_system_pcre2=OFF
+        -DFEATURE_icu=OFF -DFEATURE_system_zlib=ON -DFEATURE_system_pcre2=OFF \
+        -DFEATURE_sql=ON -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON -DFEATURE_sql_odbc=OFF \
+        -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF \
+        -DFEATURE_sql_db2=OFF
     build_and_install "$tree/qtbase"
+}
+
+# The icon's PNGs are rendered from the SVG with Qt SVG, which only the build machine has: render_icon is built
+# for it from the same sources, in a build of its own with nothing else.
+render_icon=$tree/host-tools/desktop/render_icon
+build_render_icon() {
+    nice -n 10 cmake -S "$root" -B "$tree/host-tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWITH_TESTS=OFF \
+        -DWITH_STANDIN=OFF
+    nice -n 10 cmake --build "$tree/host-tools" --target render_icon -j"$jobs"
 }
 
 # The project's own CMake, finding curl, PCRE2 and ICU through their pkg-config files in the prefix alone.
@@ -212,7 +283,8 @@ build_program() {
         nice -n 10 cmake -S "$root" -B "$program_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DMINGW_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
-        -DWITH_TESTS=OFF -DWITH_STANDIN=OFF -DWITH_HISTORY=OFF -DWARNINGS_AS_ERRORS=ON "${settings[@]}"
+        -DWITH_TESTS=OFF -DWITH_STANDIN=OFF -DWITH_HISTORY=ON -DWARNINGS_AS_ERRORS=ON -DRENDER_ICON="$render_icon" \
+        "${settings[@]}"
     nice -n 10 cmake --build "$program_build" --target keyword_scout -j"$jobs"
 }
 
@@ -255,20 +327,22 @@ copy_needed_dlls() {
     done
 }
 
-# The program, the Qt platform plugin and styles, Qt's Chinese texts for its own dialogs (the message box's
-# buttons) and every DLL they need, in one folder named after the zip.
+# The program, the Qt platform plugin, styles and SQLite driver, Qt's Chinese texts for its own dialogs (the
+# message box's buttons) and every DLL they need, in one folder named after the zip.
 pack() {
     local name stage
     name=$(basename "$zip" .zip)
     stage=$program_build/pack/$name
     rm -rf "$program_build/pack"
-    mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
+    mkdir -p "$stage/platforms" "$stage/styles" "$stage/sqldrivers" "$stage/translations"
     cp "$program_build/src/app/keyword_scout.exe" "$stage/"
     cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
     cp "$prefix/plugins/styles/"*.dll "$stage/styles/"
+    cp "$prefix/plugins/sqldrivers/qsqlite.dll" "$stage/sqldrivers/"
     cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
     printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$stage/qt.conf"
-    "$triplet-strip" "$stage/keyword_scout.exe" "$stage"/platforms/*.dll "$stage"/styles/*.dll
+    "$triplet-strip" "$stage/keyword_scout.exe" "$stage"/platforms/*.dll "$stage"/styles/*.dll \
+        "$stage"/sqldrivers/*.dll
     copy_needed_dlls "$stage"
     mkdir -p "$(dirname "$zip")"
     rm -f "$zip"
@@ -276,13 +350,24 @@ pack() {
     echo "$zip: $(du -k "$zip" | cut -f1) KiB"
 }
 
+# The installer holds the folder that was zipped; its names, version and icon come from the program's build.
+make_installer() {
+    mkdir -p "$(dirname "$installer")"
+    nice -n 10 makensis -V2 -WX -INPUTCHARSET UTF8 -DSETTINGS="$program_build/desktop/installer_settings.nsh" \
+        -DPAYLOAD="$program_build/pack/$(basename "$zip" .zip)" -DOUTFILE="$installer" "$root/windows/installer.nsi"
+    echo "$installer: $(du -k "$installer" | cut -f1) KiB"
+}
+
 step packages false install_packages
 step sources "source_entry_present && all_sources_present" \
     eval "source_entry_present || add_source_entry; fetch_sources"
 step pcre2 "[ -f '$prefix/lib/pkgconfig/libpcre2-8.pc' ]" build_pcre2
 step curl "[ -f '$prefix/lib/pkgconfig/libcurl.pc' ]" build_curl
-step icu-host "[ -f '$prefix/lib/pkgconfig/icu-uc.pc' ] || [ -f '$tree/icu-host/built' ]" build_icu_host
-step icu "[ -f '$prefix/lib/pkgconfig/icu-uc.pc' ]" build_icu
-step qtbase "[ -f '$prefix/plugins/platforms/qwindows.dll' ]" build_qtbase
+step icu-host "icu_data_is_cut || [ -f '$tree/icu-host/built' ]" build_icu_host
+step icu icu_data_is_cut build_icu
+step sqlite "[ -f '$prefix/include/sqlite3.h' ]" build_sqlite
+step qtbase "[ -f '$prefix/plugins/sqldrivers/qsqlite.dll' ]" build_qtbase
+step render-icon "[ -x '$render_icon' ]" build_render_icon
 step program false build_program
 step pack false pack
+step installer false make_installer

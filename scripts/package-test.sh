@@ -17,6 +17,7 @@ app_pid=""
 log() { echo "package-test.sh: $*" >&2; }
 
 source "$root/scripts/process-helpers.sh"
+source "$root/scripts/window-helpers.sh"
 
 cleanup() {
     stop_process "$app_pid"
@@ -56,13 +57,6 @@ install_package() {
         [ -e "$file" ] || { log "the package did not install $file"; exit 1; }
     done
     log "installed $(wc -l <"$work/files") paths"
-}
-
-start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    wait_for 10 test -s "$work/display" || { cat "$work/xvfb.log" >&2; log "Xvfb did not start"; exit 1; }
-    export DISPLAY=":$(cat "$work/display")"
 }
 
 app_window() {

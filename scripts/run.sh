@@ -25,6 +25,7 @@ app_pid=""
 log() { echo "run.sh: $*" >&2; }
 
 source "$root/scripts/process-helpers.sh"
+source "$root/scripts/window-helpers.sh"
 
 cleanup() {
     stop_process "$app_pid"
@@ -45,35 +46,8 @@ build_program() {
     cmake --build "$build" --target standin keyword_scout -j"$(nproc)" >&2
 }
 
-window_title() {
-    sed -n 's/^PRODUCT_TITLE:STRING=//p' "$build/CMakeCache.txt"
-}
-
 display_is_usable() {
     [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1
-}
-
-# Xvfb picks a free display itself and writes its number to descriptor 3.
-start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "$xvfb_screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    wait_for 10 test -s "$work/display" || { cat "$work/xvfb.log" >&2; log "Xvfb did not start"; exit 1; }
-    DISPLAY=":$(cat "$work/display")"
-    export DISPLAY
-    log "Xvfb on display $DISPLAY"
-}
-
-app_window() {
-    xdotool search --onlyvisible --name "^$(window_title)\$" 2>/dev/null | head -n 1 | grep .
-}
-
-find_window() {
-    local deadline=$((SECONDS + 30))
-    until app_window; do
-        is_running "$app_pid" || { log "the program ended before its window appeared"; return 1; }
-        [ "$SECONDS" -lt "$deadline" ] || { log "the window did not appear within 30 s"; return 1; }
-        sleep 0.2
-    done
 }
 
 # A place in the window's logical pixels as X11 sees it, in device pixels.
@@ -85,15 +59,12 @@ search_and_screenshot() {
     "$build/src/app/keyword_scout" &
     app_pid=$!
     local window
-    window=$(find_window) || exit 1
+    window=$(find_window "$(window_title "$build")") || exit 1
     sleep 3 # the header task downloads the latest-software page and the QQ pictures
     xdotool mousemove --sync --window "$window" "$(device_pixels $search_button_x)" \
         "$(device_pixels $search_button_y)" click 1
     sleep 2 # the search's five requests to the stand-in
-    mkdir -p "$(dirname "$screenshot")"
-    # The screen cut to the window, so that a message box over it is caught too.
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$screenshot"
+    screenshot "$window" "$screenshot"
     echo "$screenshot"
     xdotool windowfocus --sync "$window" key Escape 2>/dev/null || true
     if wait_for 5 eval "! is_running $app_pid"; then
@@ -112,6 +83,7 @@ log "stand-in $(cat "$work/standin.log")"
 if display_is_usable; then
     "$build/src/app/keyword_scout"
 else
-    start_xvfb
+    start_xvfb "$xvfb_screen"
+    log "Xvfb on display $DISPLAY"
     search_and_screenshot
 fi

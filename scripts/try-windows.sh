@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Tries the Windows build under Wine on Xvfb against the loopback stand-in (its Linux build): builds the
-# program for Windows pointed at the stand-in (scripts/build-windows.sh, which reuses the libraries it built
-# before) and packs it as the release zip is packed, starts it from the unpacked zip, makes one search by a
-# click, saves screenshots/windows-after-search.png, checks that the stand-in received the search's five posts
-# in order, empties the keyword and searches again for the message box (screenshots/windows-message-box.png),
-# and presses Esc: the program must end with exit code 0.
+# Tries the Windows build as a user gets it, under Wine on Xvfb against the loopback stand-in (its Linux build).
+# Builds the program for Windows pointed at the stand-in with its zip and installer (scripts/build-windows.sh,
+# which reuses the libraries it built before), then:
+#   - opens the installer's pages and saves the components page (screenshots/windows-installer.png);
+#   - installs it silently (setup.exe /S) and checks the installed files against the zip, the shortcuts, the
+#     Uninstall key (`wine64 reg query`) and the version information of the installed .exe;
+#   - starts the installed program from its install folder, checks the window's icon, makes one search by a click
+#     (the stand-in's pages are GBK), checks the five posts in order and saves screenshots/windows-after-search.png;
+#   - runs the installer while the program runs: silently it must give up and leave the files alone, otherwise
+#     ask for the program to be closed (screenshots/windows-installer-program-running.png);
+#   - opens the search's trend from the results' context menu: the history dialog with its chart
+#     (screenshots/windows-history.png);
+#   - empties the keyword and searches again for the message box (screenshots/windows-message-box.png), and
+#     presses Esc: the program must end with exit code 0, and its history file must hold the search;
+#   - installs again over the installed version, then uninstalls silently: the program's folder, shortcuts and
+#     key must be gone and the history file still there.
 # Environment: STANDIN_PORT (default 18080).
 set -euo pipefail
 
@@ -15,10 +25,14 @@ tree=$root/build-windows
 standin_build=$root/build-standin
 program_build=$tree/program-standin
 zip=$tree/keyword-scout-standin-win64.zip
+setup=$tree/keyword-scout-standin-setup.exe
 shots=$root/screenshots
-# In the window's client area: the centre of the search button 按钮1 and of the keyword box 编辑框1.
+keyword=创业
+# In the window's client area: the centre of the search button 按钮1 and of the keyword box 编辑框1, and a place
+# on the first row of the results view 超级列表框1.
 search_button=(100 164)
 keyword_box=(224 128)
+first_result=(60 228)
 # The search's posts: the statistics, on an opportunity the similar and the exact keywords, then the regions
 # form twice (once for the regions, once for the volumes).
 expected_posts="POST /trade/wordPv_statistics.htm
@@ -29,15 +43,23 @@ POST /recomword/recomWordCache_findProvPvCache.htm"
 
 export WINEPREFIX=$tree/wine-prefix
 export WINEDEBUG=-all
-# Without Wine's .NET and HTML engines Wine does not offer to download them.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# Without Wine's .NET and HTML engines Wine does not offer to download them; without its menu builder the
+# shortcuts stay inside the prefix instead of becoming launchers on the build machine.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+user=$(id -un)
+profile=$WINEPREFIX/drive_c/users/$user
+install_folder=$profile/AppData/Local/Programs/KeywordScout
+start_menu=$profile/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
+history_file=$profile/AppData/Roaming/keyword_scout/history.sqlite
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KeywordScout'
 
 work=$(mktemp -d)
 standin_pid=""
 xvfb_pid=""
 app_pid=""
+window=""
 failures=0
 
 log() { echo "try-windows.sh: $*" >&2; }
@@ -47,6 +69,7 @@ fail() {
 }
 
 source "$root/scripts/process-helpers.sh"
+source "$root/scripts/window-helpers.sh"
 
 cleanup() {
     stop_process "$app_pid"
@@ -64,67 +87,150 @@ build() {
         -DPUBLISHER_SITE_URL="$service" -DQQ_SERVICE_URL="$service" >"$work/configure.log" ||
         { cat "$work/configure.log" >&2; return 1; }
     nice -n 10 cmake --build "$standin_build" --target standin -j2 >&2
-    "$root/scripts/build-windows.sh" --build-dir "$program_build" --zip "$zip" \
+    "$root/scripts/build-windows.sh" --build-dir "$program_build" --zip "$zip" --installer "$setup" \
         -DKEYWORD_SERVICE_HOST="127.0.0.1:$port" -DPUBLISHER_SITE_URL="$service" -DQQ_SERVICE_URL="$service"
-    unzip -q "$zip" -d "$work"
 }
 
 requests() { grep -E '^(GET|POST) ' "$work/standin.log" || true; }
 posts() { requests | grep '^POST ' || true; }
 post_count_is() { [ "$(posts | wc -l)" -ge "$1" ]; }
 
-start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    wait_for 10 test -s "$work/display" || { cat "$work/xvfb.log" >&2; log "Xvfb did not start"; exit 1; }
-    DISPLAY=":$(cat "$work/display")"
-    export DISPLAY
-}
-
-# A new prefix takes a minute to set up; it is kept in the build tree for the next run.
+# A new prefix takes a minute to set up; it is kept in the build tree for the next run. Wine links the profile's
+# Desktop and Documents to folders of $HOME: a home of its own keeps the desktop shortcut out of the real one.
 prepare_wine() {
     local started=$SECONDS
+    export HOME=$tree/wine-home
+    mkdir -p "$HOME"
     "$wine" wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; exit 1; }
+    # The installer's Chinese pages ask for SimSun (宋体), which Wine finds only with a Chinese locale.
+    for face in 宋体 SimSun; do
+        "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "WenQuanYi Micro Hei" /f \
+            >>"$work/wineboot.log" 2>&1
+    done
     "$wineserver" -w
     log "Wine $("$wine" --version) ready in $((SECONDS - started)) s, prefix $WINEPREFIX"
 }
 
-window_title() {
-    sed -n 's/^PRODUCT_TITLE:STRING=//p' "$program_build/CMakeCache.txt"
+# Runs Windows program $1 with the other arguments and waits for every process it started (an uninstaller
+# copies itself elsewhere and runs from there); returns the program's exit code.
+run_to_end() {
+    local status=0
+    "$wine" "$@" >>"$work/wine.log" 2>&1 || status=$?
+    "$wineserver" -w
+    return "$status"
 }
 
-find_window() {
-    local deadline=$((SECONDS + 60)) window
-    until window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .); do
-        is_running "$app_pid" || { log "the program ended before the window \"$1\" appeared"; return 1; }
-        [ "$SECONDS" -lt "$deadline" ] || { log "the window \"$1\" did not appear within 60 s"; return 1; }
-        sleep 0.2
+# The Uninstall key as `reg export` writes it, in UTF-8 (`reg query` prints in the console's code page, which
+# turns Chinese into question marks).
+uninstall_key_text() {
+    rm -f "$work/key.reg"
+    "$wine" reg export "$uninstall_key" 'Z:'"${work//\//\\}"'\key.reg' /y >>"$work/wine.log" 2>&1 || return 1
+    iconv -f UTF-16 -t UTF-8 "$work/key.reg" | tr -d '\r'
+}
+
+# The StringFileInfo texts of the .exe $1, as "Name=value" lines.
+version_texts() {
+    wrestool -x --raw --type=16 "$1" | python3 -c '
+import re, sys
+text = sys.stdin.buffer.read().decode("utf-16-le", "replace")
+parts = [p for p in re.split("\0+", text) if p]
+names = ("CompanyName", "FileDescription", "FileVersion", "ProductName", "ProductVersion")
+for key, value in zip(parts, parts[1:]):
+    for name in names:
+        if key.endswith(name):
+            print(name + "=" + value)
+'
+}
+
+install_silently() {
+    local title status=0 expected
+    title=$(window_title "$program_build")
+    rm -f "$history_file" "$history_file"-*
+    run_to_end "$setup" /S || status=$?
+    [ "$status" -eq 0 ] || { fail "the installer ended with exit code $status"; return 0; }
+    expected=$( (unzip -Z1 "$zip" | sed -n 's|^[^/]*/\(.*[^/]\)$|\1|p'; echo uninstall.exe) | sort)
+    if [ "$(cd "$install_folder" 2>/dev/null && find . -type f | sed 's|^\./||' | sort)" = "$expected" ]; then
+        log "installed into $install_folder: the zip's $(unzip -Z1 "$zip" | grep -vc '/$') files and uninstall.exe"
+    else
+        fail "the install folder does not hold the zip's files and uninstall.exe:"
+        diff <(echo "$expected") <(cd "$install_folder" && find . -type f | sed 's|^\./||' | sort) >&2 || true
+    fi
+    for shortcut in "$start_menu/$title.lnk" "$profile/Desktop/$title.lnk"; do
+        [ -f "$shortcut" ] || fail "no shortcut $shortcut"
     done
-    echo "$window"
+    "$wine" reg query "$uninstall_key" >"$work/key.txt" 2>&1 || fail "no Uninstall key: $(cat "$work/key.txt")"
+    tr -d '\r' <"$work/key.txt" | grep -v '^$' | sed 's/^/    /' >&2
+    check_uninstall_key "$title"
+    check_version_information "$title"
 }
 
-# The screen cut to window $1, so that a message box over it is caught too.
-screenshot() {
-    local WINDOW WIDTH HEIGHT X Y SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    mkdir -p "$shots"
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
-    log "screenshot $2"
+check_uninstall_key() {
+    local key value
+    key=$(uninstall_key_text) || { fail "reg export of the Uninstall key failed"; return 0; }
+    for value in "\"DisplayName\"=\"$1\"" '"DisplayIcon"=".*\\\\keyword_scout.exe,0"' '"DisplayVersion"="[0-9.]+"' \
+        '"Publisher"=".+"' '"EstimatedSize"=dword:[0-9a-f]{8}' '"UninstallString"=".*uninstall.exe\\""'; do
+        grep -Eq "^$value\$" <<<"$key" || fail "the Uninstall key lacks $value"
+    done
+    log "the Uninstall key holds $(grep -c '^"' <<<"$key") values, DisplayName \"$1\""
+}
+
+check_version_information() {
+    local texts version
+    texts=$(version_texts "$install_folder/keyword_scout.exe")
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$program_build/CMakeCache.txt")
+    for line in "ProductName=$1" "FileDescription=$1" "ProductVersion=$version" \
+        "CompanyName=$(sed -n 's/^PUBLISHER_NAME:STRING=//p' "$program_build/CMakeCache.txt")"; do
+        grep -qxF "$line" <<<"$texts" || fail "the .exe's version information lacks $line: $(echo "$texts" | tr '\n' ' ')"
+    done
+    log "version information: $(echo "$texts" | tr '\n' ' ')"
+}
+
+# The window's icon as Wine hands it to X (_NET_WM_ICON, 32 x 32) against the PNG rendered for the .ico: the
+# program sets none of its own, so it comes from the .exe's resources.
+check_window_icon() {
+    local png=$program_build/desktop/icons/32x32/cn.varnholt.KeywordScout.png difference
+    xprop -id "$1" -notype 32c _NET_WM_ICON >"$work/icon.txt" 2>&1 || true
+    difference=$(convert "$png" -depth 8 rgba:- | python3 -c '
+import sys
+png = sys.stdin.buffer.read()
+numbers = [int(n) for n in open(sys.argv[1]).read().split("=", 1)[1].replace(",", " ").split()]
+at = 0
+while at + 2 < len(numbers) and (numbers[at], numbers[at + 1]) != (32, 32):
+    at += 2 + numbers[at] * numbers[at + 1]
+if at + 2 >= len(numbers):
+    print("none")
+    sys.exit()
+pixels = numbers[at + 2:at + 2 + 32 * 32]
+total = 0
+for i, argb in enumerate(pixels):
+    r, g, b, a = png[4 * i:4 * i + 4]
+    total += abs(((argb >> 24) & 255) - a) + abs(((argb >> 16) & 255) - r) + abs(((argb >> 8) & 255) - g) + abs((argb & 255) - b)
+print(round(total / (32 * 32 * 4), 1))
+' "$work/icon.txt" 2>&1) || difference="unreadable"
+    if [[ $difference =~ ^[0-9.]+$ ]] && awk -v d="$difference" 'BEGIN { exit !(d < 8) }'; then
+        log "the window's 32 px icon is the program's (mean difference $difference per channel)"
+    else
+        fail "the window's icon is not the program's 32 px one: $difference"
+    fi
+}
+
+window_is_gone() {
+    ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
 }
 
 click() {
-    xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+    xdotool mousemove --sync --window "$1" "$2" "$3" click "${4:-1}"
 }
 
-run_program() {
-    local exe
-    exe=$(find "$work" -name keyword_scout.exe | head -n 1)
-    log "starting $exe under Wine"
-    (cd "$(dirname "$exe")" && exec "$wine" "$exe") >"$work/program.log" 2>&1 &
+start_installed_program() {
+    log "starting $install_folder/keyword_scout.exe under Wine"
+    (cd "$install_folder" && exec "$wine" keyword_scout.exe) >"$work/program.log" 2>&1 &
     app_pid=$!
-    local window
-    window=$(find_window "$(window_title)") || exit 1
+    window=$(find_window "$(window_title "$program_build")") || exit 1
+    check_window_icon "$window"
+}
 
+search_once() {
     # The header task: the latest-software page and the two QQ status pictures.
     if wait_for 30 eval '[ "$(requests | grep -c "^GET /pa")" -ge 2 ] && requests | grep -q "^GET /plugin.php"'; then
         log "header task: $(requests | grep '^GET' | tr '\n' ' ')"
@@ -137,13 +243,80 @@ run_program() {
     wait_for 30 post_count_is 5 || fail "the stand-in received $(posts | wc -l) posts within 30 s, not 5"
     sleep 1 # the window draws the lists
     screenshot "$window" "$shots/windows-after-search.png"
+    log "screenshot $shots/windows-after-search.png"
     if [ "$(posts)" = "$expected_posts" ]; then
         log "the stand-in received the five posts in order"
     else
         fail "the posts differ from the expected ones:"
         diff <(echo "$expected_posts") <(posts) >&2 || true
     fi
+}
 
+# Silent, the installer gives up at once; otherwise it asks for the program to be closed, and 取消 (Esc) ends it.
+installer_refuses_while_running() {
+    local status=0 before installer_pid box
+    before=$(stat -c %Y "$install_folder/keyword_scout.exe")
+    "$wine" "$setup" /S >>"$work/wine.log" 2>&1 || status=$?
+    if [ "$status" -eq 2 ] && [ "$(stat -c %Y "$install_folder/keyword_scout.exe")" = "$before" ]; then
+        log "with the program running, the silent installer gave up (exit code 2) and left its files alone"
+    else
+        fail "with the program running, the silent installer ended with exit code $status"
+    fi
+    "$wine" "$setup" >>"$work/wine.log" 2>&1 &
+    installer_pid=$!
+    if box=$(app_pid=$installer_pid find_window "$(window_title "$program_build") 安装"); then
+        sleep 0.5 # the box draws its text
+        screenshot "$box" "$shots/windows-installer-program-running.png"
+        log "screenshot $shots/windows-installer-program-running.png"
+        xdotool windowfocus --sync "$box" key Escape
+    else
+        fail "the installer did not ask for the running program to be closed"
+    fi
+    status=0
+    wait_for 15 eval "! is_running $installer_pid" && wait "$installer_pid" || status=$?
+    [ "$status" -eq 2 ] || fail "the installer did not end with exit code 2 on 取消: $status"
+}
+
+# The installer's components page (the desktop shortcut is one), then 取消 and 是 to the question whether to quit.
+installer_pages() {
+    local installer_pid page status=0
+    "$wine" "$setup" >>"$work/wine.log" 2>&1 &
+    installer_pid=$!
+    page=$(app_pid=$installer_pid find_window "$(window_title "$program_build") 安装") ||
+        { fail "the installer's window did not open"; return 0; }
+    sleep 1
+    xdotool windowfocus --sync "$page" key Return
+    sleep 1
+    xdotool windowfocus --sync "$page" key Return
+    sleep 1 # the components page draws
+    screenshot "$page" "$shots/windows-installer.png"
+    log "screenshot $shots/windows-installer.png"
+    xdotool windowfocus --sync "$page" key Escape
+    sleep 1
+    xdotool key Return
+    wait_for 15 eval "! is_running $installer_pid" && wait "$installer_pid" || status=$?
+    [ "$status" -eq 1 ] || fail "the installer's 取消 ended it with exit code $status, not 1"
+}
+
+# 查看「创业」的趋势, the last entry of the results' context menu.
+open_history() {
+    click "$window" "${first_result[@]}" 3
+    sleep 0.5 # the menu opens
+    xdotool key Up Return
+    local dialog
+    if dialog=$(find_window "历史与趋势"); then
+        sleep 1 # the dialog reads the history and draws the chart
+        screenshot "$dialog" "$shots/windows-history.png"
+        log "screenshot $shots/windows-history.png"
+        xdotool windowfocus --sync "$dialog" key Escape
+        wait_for 10 window_is_gone "历史与趋势" ||
+            fail "the history dialog did not close on Esc"
+    else
+        fail "no history dialog from the results' context menu"
+    fi
+}
+
+message_box_for_empty_keyword() {
     click "$window" "${keyword_box[@]}"
     xdotool key --clearmodifiers ctrl+a BackSpace
     click "$window" "${search_button[@]}"
@@ -151,14 +324,17 @@ run_program() {
     if box=$(find_window "信息："); then
         sleep 0.5 # the box draws its text
         screenshot "$window" "$shots/windows-message-box.png"
+        log "screenshot $shots/windows-message-box.png"
         xdotool windowfocus --sync "$box" key Return
-        wait_for 10 eval '! xdotool search --onlyvisible --name "^信息：\$" >/dev/null' ||
+        wait_for 10 window_is_gone "信息：" ||
             fail "the message box did not close on Enter"
     else
         fail "no message box for an empty keyword"
     fi
     [ "$(posts | wc -l)" -eq 5 ] || fail "the empty keyword was posted"
+}
 
+end_with_escape() {
     xdotool windowfocus --sync "$window" key Escape
     if wait_for 15 eval "! is_running $app_pid"; then
         local status=0
@@ -172,13 +348,66 @@ run_program() {
     else
         fail "the window did not close on Esc"
     fi
+    "$wineserver" -w
+}
+
+# Read from Linux once the program has ended: one record of the search, its lists converted from the stand-in's
+# GBK pages.
+check_history_file() {
+    local records
+    records=$(python3 - "$history_file" "$keyword" <<'EOF'
+import json, sqlite3, sys
+rows = sqlite3.connect(sys.argv[1]).execute("SELECT keyword, total, biz, verdict, similar FROM searches").fetchall()
+assert len(rows) == 1 and rows[0][0] == sys.argv[2], rows
+similar = json.dumps(json.loads(rows[0][4]), ensure_ascii=False)
+assert any("\u4e00" <= c <= "\u9fff" for c in similar), similar
+print(" | ".join(str(value)[:60] for value in rows[0][:4]) + " | " + similar[:60])
+EOF
+    ) || { fail "the history file $history_file does not hold the one search"; return 0; }
+    log "history file: $records"
+}
+
+install_over_installed() {
+    echo stale >"$install_folder/stale.dll"
+    local status=0
+    run_to_end "$setup" /S || status=$?
+    if [ "$status" -eq 0 ] && [ ! -e "$install_folder/stale.dll" ] && [ -f "$install_folder/keyword_scout.exe" ]; then
+        log "installing again replaced the installed version (a stale DLL in its folder went)"
+    else
+        fail "installing over the installed version: exit code $status, $(ls "$install_folder" | tr '\n' ' ')"
+    fi
+}
+
+uninstall_silently() {
+    local title status=0
+    title=$(window_title "$program_build")
+    run_to_end "$install_folder/uninstall.exe" /S || status=$?
+    [ "$status" -eq 0 ] || fail "the uninstaller ended with exit code $status"
+    [ ! -e "$install_folder" ] || fail "the program's folder is left: $(find "$install_folder" | head -n 5 | tr '\n' ' ')"
+    for shortcut in "$start_menu/$title.lnk" "$profile/Desktop/$title.lnk"; do
+        [ ! -e "$shortcut" ] || fail "the shortcut $shortcut is left"
+    done
+    ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the Uninstall key is left"
+    [ -f "$history_file" ] || fail "the uninstaller removed the history file"
+    log "uninstalled: folder, shortcuts and Uninstall key gone, $history_file kept"
 }
 
 build
+log "installer $(du -k "$setup" | cut -f1) KiB, zip $(du -k "$zip" | cut -f1) KiB"
 start_standin "$standin_build/tools/standin" "$port" "$work/standin.log"
 start_xvfb
 prepare_wine
-run_program
+installer_pages
+install_silently
+start_installed_program
+search_once
+installer_refuses_while_running
+open_history
+message_box_for_empty_keyword
+end_with_escape
+check_history_file
+install_over_installed
+uninstall_silently
 if [ "$failures" -ne 0 ]; then
     log "$failures check(s) failed; the program's output under Wine:"
     cat "$work/program.log" >&2

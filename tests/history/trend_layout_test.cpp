@@ -175,10 +175,12 @@ TEST_F(TrendLayoutTest, DaysWithoutFiguresBreakTheLinesAndOpportunitiesAreMarked
     const qreal top = qreal(label_step(labels(layout.count_ticks)) * qint64(layout.count_ticks.size() - 1));
     const auto y = [&](int count) { return layout.plot.bottom() - layout.plot.height() * count / top; };
     EXPECT_EQ(layout.total_lines[0],
-              QPolygonF({{layout.x_of(november(1)), y(120)}, {layout.x_of(november(2)), y(90)}}));
-    EXPECT_EQ(layout.total_lines[1], QPolygonF({{layout.x_of(november(4)), y(130)}, {layout.x_of(november(5)), y(5)}}));
-    EXPECT_EQ(layout.total_lines[2], QPolygonF({{layout.x_of(november(8)), y(1234)}}));
-    EXPECT_EQ(layout.biz_lines[1], QPolygonF({{layout.x_of(november(4)), y(13)}, {layout.x_of(november(5)), y(6)}}));
+              QPolygonF(QList<QPointF>{{layout.x_of(november(1)), y(120)}, {layout.x_of(november(2)), y(90)}}));
+    EXPECT_EQ(layout.total_lines[1],
+              QPolygonF(QList<QPointF>{{layout.x_of(november(4)), y(130)}, {layout.x_of(november(5)), y(5)}}));
+    EXPECT_EQ(layout.total_lines[2], QPolygonF(QList<QPointF>{{layout.x_of(november(8)), y(1234)}}));
+    EXPECT_EQ(layout.biz_lines[1],
+              QPolygonF(QList<QPointF>{{layout.x_of(november(4)), y(13)}, {layout.x_of(november(5)), y(6)}}));
     EXPECT_EQ(layout.marks, std::vector<QPointF>({{layout.x_of(november(1)), y(120)},
                                                   {layout.x_of(november(4)), y(130)},
                                                   {layout.x_of(november(8)), y(1234)}}));

@@ -1,0 +1,137 @@
+; The Windows installer: per user and without administrator rights, into %LOCALAPPDATA%\Programs, in Simplified
+; Chinese. Built by scripts/build-windows.sh:
+;   makensis -INPUTCHARSET UTF8 -DSETTINGS=<installer_settings.nsh> -DPAYLOAD=<packed folder> -DOUTFILE=<exe>
+;            windows/installer.nsi
+; Silent with /S, installing and uninstalling. The user's history in %APPDATA%\keyword_scout is never touched.
+Unicode true
+Target amd64-unicode
+RequestExecutionLevel user
+ManifestDPIAware true
+SetCompressor /SOLID lzma
+
+!include "${SETTINGS}"
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+
+!define PROGRAM_EXE "keyword_scout.exe"
+!define UNINSTALLER "uninstall.exe"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\KeywordScout"
+!define SHORTCUT "${PRODUCT_TITLE}.lnk"
+
+Name "${PRODUCT_TITLE}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\KeywordScout"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "${PRODUCT_TITLE} ${PRODUCT_VERSION}"
+
+VIProductVersion "${PRODUCT_VERSION_4}"
+VIFileVersion "${PRODUCT_VERSION_4}"
+VIAddVersionKey /LANG=2052 "ProductName" "${PRODUCT_TITLE}"
+VIAddVersionKey /LANG=2052 "ProductVersion" "${PRODUCT_VERSION}"
+VIAddVersionKey /LANG=2052 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=2052 "FileDescription" "${PRODUCT_TITLE} 安装程序"
+VIAddVersionKey /LANG=2052 "FileVersion" "${PRODUCT_VERSION}"
+VIAddVersionKey /LANG=2052 "LegalCopyright" "© ${PUBLISHER}"
+
+!define MUI_ICON "${PROGRAM_ICON}"
+!define MUI_UNICON "${PROGRAM_ICON}"
+!define MUI_ABORTWARNING
+!define MUI_FINISHPAGE_RUN "$INSTDIR\${PROGRAM_EXE}"
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "SimpChinese"
+
+; Asks for the program to be closed while its window is open; a silent run gives up instead (exit code 2).
+; Its files cannot be replaced while it runs.
+!macro WAIT_UNTIL_PROGRAM_CLOSED
+    ${Do}
+        FindWindow $0 "" "${PRODUCT_TITLE}"
+        ${If} $0 = 0
+            ${Break}
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+            "${PRODUCT_TITLE} 正在运行。请先关闭它，然后点击“重试”；点击“取消”退出。" /SD IDCANCEL IDRETRY +2
+        Abort
+    ${Loop}
+!macroend
+
+; The program's files, known by name and by folder, so that an install folder the user chose keeps whatever
+; else it holds. Every DLL goes: a newer version may need fewer.
+!macro REMOVE_PROGRAM_FILES
+    Delete "$INSTDIR\${PROGRAM_EXE}"
+    Delete "$INSTDIR\*.dll"
+    Delete "$INSTDIR\qt.conf"
+    RMDir /r "$INSTDIR\platforms"
+    RMDir /r "$INSTDIR\styles"
+    RMDir /r "$INSTDIR\sqldrivers"
+    RMDir /r "$INSTDIR\translations"
+!macroend
+
+Function .onInit
+    !insertmacro WAIT_UNTIL_PROGRAM_CLOSED
+FunctionEnd
+
+Function un.onInit
+    !insertmacro WAIT_UNTIL_PROGRAM_CLOSED
+FunctionEnd
+
+; An older version is uninstalled by its own uninstaller (silently, waiting for it); its folder is then the
+; default for this one.
+Function RemoveOlderVersion
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 != ""
+    ${AndIf} ${FileExists} "$0\${UNINSTALLER}"
+        DetailPrint "卸载旧版本：$0"
+        ExecWait '"$0\${UNINSTALLER}" /S _?=$0'
+        Delete "$0\${UNINSTALLER}"
+        RMDir "$0"
+    ${EndIf}
+FunctionEnd
+
+Section "程序" SectionProgram
+    SectionIn RO
+    Call RemoveOlderVersion
+    SetOutPath "$INSTDIR"
+    !insertmacro REMOVE_PROGRAM_FILES
+    File /r "${PAYLOAD}\*.*"
+    WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+    CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${PROGRAM_EXE}"
+
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT_TITLE}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM_EXE},0"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${PRODUCT_VERSION}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "URLInfoAbout" "${PUBLISHER_SITE}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section "桌面快捷方式" SectionDesktop
+    CreateShortcut "$DESKTOP\${SHORTCUT}" "$INSTDIR\${PROGRAM_EXE}"
+SectionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+    !insertmacro MUI_DESCRIPTION_TEXT ${SectionProgram} "程序本身及其运行所需的文件，并在开始菜单中添加快捷方式。"
+    !insertmacro MUI_DESCRIPTION_TEXT ${SectionDesktop} "在桌面上添加快捷方式。"
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+
+Section "Uninstall"
+    !insertmacro REMOVE_PROGRAM_FILES
+    Delete "$INSTDIR\${UNINSTALLER}"
+    RMDir "$INSTDIR"
+    Delete "$SMPROGRAMS\${SHORTCUT}"
+    Delete "$DESKTOP\${SHORTCUT}"
+    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
