@@ -10,14 +10,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <string>
 
 // A mining run of 1,000 keywords from the mining dialog, pause 0, beside a batch of the same 1,000 keywords from
 // the batch dialog: both against the stand-in in this process, each in a window of its own, with the history on.
 namespace {
 
 constexpr int keyword_count = 1000;
-// Outside the stand-in's graph of a few hundred keywords every keyword lists more: the run stops at the limit.
-const QString seed = QStringLiteral("手机");
+// Outside the stand-in's graph of a few hundred keywords, most keywords hold an opportunity and list more: the run
+// stops at the limit.
+const QString seeds = QStringLiteral("手机\n电脑\n旅游\n美食");
 
 // Resident memory, from /proc: the benchmarks run on Linux.
 double resident_mb() {
@@ -35,29 +37,35 @@ void wait_while(const std::function<bool()>& running) {
 
 collect::MiningDialog* mining_dialog(CollectingWindow& window) {
     auto* dialog = window.open_dialog<collect::MiningDialog>(QStringLiteral("挖掘长尾词…"));
-    dialog->findChild<QPlainTextEdit*>(QStringLiteral("seeds"))->setPlainText(seed);
+    dialog->findChild<QPlainTextEdit*>(QStringLiteral("seeds"))->setPlainText(seeds);
     dialog->findChild<QSpinBox*>(QStringLiteral("depth"))->setValue(collect::deepest_mining_level);
     dialog->findChild<QSpinBox*>(QStringLiteral("keyword_limit"))->setValue(keyword_count);
     dialog->findChild<QSpinBox*>(QStringLiteral("pause_seconds"))->setValue(0);
     return dialog;
 }
 
-// What the mining run searches, for the batch: found by one run of its own.
-const QStringList& mined_keywords() {
-    static const QStringList keywords = [] {
+struct MinedRun {
+    QStringList keywords;
+    int rows = 0; // a keyword the service knows nothing of adds none
+};
+
+// What the mining run searches, for the batch, and the rows it adds: found by one run of its own.
+const MinedRun& mined_run() {
+    static const MinedRun run = [] {
         CollectingWindow window;
         collect::MiningDialog* dialog = mining_dialog(window);
         dialog->findChild<QPushButton*>(QStringLiteral("start"))->click();
         wait_while([dialog] { return dialog->runner().running(); });
-        QStringList mined;
+        MinedRun mined;
         for (const collect::MinedKeyword& keyword : dialog->runner().run().mined)
-            mined.append(keyword.found.keyword);
+            mined.keywords.append(keyword.found.keyword);
+        mined.rows = window.rows();
         return mined;
     }();
-    return keywords;
+    return run;
 }
 
-// The largest growth of resident memory over one timed run, and the rows checked after it.
+// The largest growth of resident memory over one timed run; the rows are checked after each.
 template <typename Start, typename Running>
 void measure(benchmark::State& state, CollectingWindow& window, Start start, Running running) {
     double growth = 0;
@@ -67,8 +75,10 @@ void measure(benchmark::State& state, CollectingWindow& window, Start start, Run
         wait_while(running);
         state.PauseTiming();
         growth = std::max(growth, resident_mb() - before);
-        if (window.rows() != keyword_count)
-            state.SkipWithError("the run did not add a row per keyword");
+        if (window.rows() != mined_run().rows) {
+            state.SkipWithError(("a row per keyword, but the window has " + std::to_string(window.rows())).c_str());
+            break;
+        }
         window.clear();
         state.ResumeTiming();
     }
@@ -76,8 +86,8 @@ void measure(benchmark::State& state, CollectingWindow& window, Start start, Run
 }
 
 void mining_1000(benchmark::State& state) {
-    if (mined_keywords().size() != keyword_count) {
-        state.SkipWithError("the seed did not reach 1,000 keywords");
+    if (mined_run().keywords.size() != keyword_count) {
+        state.SkipWithError(("the seeds reached " + std::to_string(mined_run().keywords.size()) + " keywords").c_str());
         return;
     }
     CollectingWindow window;
@@ -88,7 +98,7 @@ void mining_1000(benchmark::State& state) {
 }
 
 void batch_of_mined_1000(benchmark::State& state) {
-    const QStringList& keywords = mined_keywords();
+    const QStringList& keywords = mined_run().keywords;
     CollectingWindow window;
     auto* dialog = window.open_dialog<collect::BatchDialog>(QStringLiteral("批量采集…"));
     dialog->findChild<QPlainTextEdit*>(QStringLiteral("keyword_lines"))->setPlainText(keywords.join(u'\n'));

@@ -18,18 +18,24 @@ QString text(const QString& value) {
 
 const QString last_run = QStringLiteral("(SELECT MAX(id) FROM mining_runs)");
 
-// Appends a keyword after the last of the run's queue.
+// Appends keywords of one level and source, a JSON array of texts, after the last of the run's queue: one
+// statement however many a search queued.
 const QString queue_statement =
-    QStringLiteral("INSERT INTO mining_keywords (run, position, keyword, level, source) SELECT id,"
-                   " (SELECT COALESCE(MAX(position), -1) + 1 FROM mining_keywords WHERE run = id), ?, ?, ?"
-                   " FROM mining_runs WHERE id = ") +
+    QStringLiteral("INSERT INTO mining_keywords (run, position, keyword, level, source) SELECT kept.id,"
+                   " (SELECT COALESCE(MAX(position), -1) + 1 FROM mining_keywords WHERE run = kept.id) + listed.key,"
+                   " listed.value, ?, ? FROM mining_runs AS kept, json_each(?) AS listed WHERE kept.id = ") +
     last_run;
 
 void add_queued(const std::vector<collect::QueuedKeyword>& queued, QStringList& statements,
                 QList<QVariantList>& values) {
-    for (const collect::QueuedKeyword& keyword : queued) {
+    for (auto first = queued.begin(); first != queued.end();) {
+        QStringList keywords;
+        auto next = first;
+        for (; next != queued.end() && next->level == first->level && next->source == first->source; ++next)
+            keywords.append(next->keyword);
         statements.append(queue_statement);
-        values.append({text(keyword.keyword), keyword.level, text(keyword.source)});
+        values.append({first->level, text(first->source), to_json(keywords)});
+        first = next;
     }
 }
 
