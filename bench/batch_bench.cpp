@@ -1,18 +1,9 @@
-#include "app/main_window.h"
 #include "collect/batch_dialog.h"
-#include "local_server.h"
-#include "publisher/qq_contact.h"
-#include "standin_routes.h"
+#include "collecting_window.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QLineEdit>
-#include <QMenu>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -29,63 +20,9 @@ QStringList bench_keywords() {
     return keywords;
 }
 
-const std::string& standin_host() {
-    static LocalServer* standin = [] {
-        auto* server = new LocalServer;
-        standin::add_routes(server->http, server->url(""), 1);
-        server->http.set_keep_alive_max_count(1000000);
-        server->start();
-        return server;
-    }();
-    static const std::string host = standin->host();
-    return host;
-}
-
-class CollectingWindow {
-public:
-    CollectingWindow() {
-        app::AppSettings settings;
-        settings.keyword_service_host = standin_host();
-        app::MainWindow::Hooks hooks;
-        hooks.show_message = [](const QString&) {};
-        window_ = std::make_unique<app::MainWindow>(settings, qq_contact_, std::move(hooks));
-        window_->show();
-        QApplication::processEvents();
-    }
-
-    QLineEdit* keyword_box() const { return control<QLineEdit>(window_.get(), "编辑框1"); }
-    QPushButton* search_button() const { return control<QPushButton>(window_.get(), "按钮1"); }
-    int rows() const { return control<QTableWidget>(window_.get(), "超级列表框1")->rowCount(); }
-
-    // Through 编辑框1's context menu, as a user opens it.
-    collect::BatchDialog* open_batch_dialog() {
-        QTimer::singleShot(0, [] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            menu->close();
-            menu->actions().constLast()->trigger();
-        });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, {10, 10}, keyword_box()->mapToGlobal(QPoint(10, 10)));
-        QApplication::sendEvent(keyword_box(), &event);
-        return window_->findChild<collect::BatchDialog*>();
-    }
-
-    void clear() {
-        control<QPushButton>(window_.get(), "按钮2")->click();
-        QApplication::processEvents();
-    }
-
-private:
-    template <typename Control> Control* control(const QObject* parent, const char* name) const {
-        return parent->findChild<Control*>(QString::fromUtf8(name));
-    }
-
-    publisher::QqContact qq_contact_{""};
-    std::unique_ptr<app::MainWindow> window_;
-};
-
 void batch_of_100(benchmark::State& state) {
     CollectingWindow window;
-    collect::BatchDialog* dialog = window.open_batch_dialog();
+    auto* dialog = window.open_dialog<collect::BatchDialog>(QStringLiteral("批量采集…"));
     dialog->findChild<QPlainTextEdit*>(QStringLiteral("keyword_lines"))->setPlainText(bench_keywords().join(u'\n'));
     dialog->findChild<QSpinBox*>(QStringLiteral("pause_seconds"))->setValue(0);
     auto* start = dialog->findChild<QPushButton*>(QStringLiteral("start"));

@@ -184,6 +184,7 @@ void MainWindow::build_body() {
 #ifdef WITH_HISTORY
     collection_->extend_results_menu(
         [this](QMenu& menu, const QString& row_keyword) { history_->add_menu_actions(menu, row_keyword); });
+    collection_->keep_mining_runs_in([this] { return history_->mining_journal(); });
 #endif
 }
 

@@ -7,9 +7,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSet>
 #include <QSpinBox>
-#include <QTextCursor>
 
 namespace collect {
 
@@ -122,36 +120,8 @@ void BatchDialog::collect(const QStringList& keywords) {
 
 // A refused file leaves the list and the counts as they were: the message says why.
 void BatchDialog::import_keywords() {
-    const QString path = keyword_import_.choose_file();
-    if (path.isEmpty())
-        return;
-    const KeywordFile file = read_keyword_file(path);
-    if (file.refusal) {
-        keyword_import_.show_message(*file.refusal);
-        return;
-    }
-    append_keywords(file.keywords);
-}
-
-// Appends the keywords not yet in the list, as one step that Ctrl+Z undoes.
-void BatchDialog::append_keywords(const QStringList& keywords) {
-    const QString text = keyword_lines_->toPlainText();
-    const QStringList present = batch_keywords(text);
-    const QSet<QString> known(present.begin(), present.end());
-    QStringList added;
-    for (const QString& keyword : keywords)
-        if (!known.contains(keyword))
-            added.append(keyword);
-    if (!added.isEmpty()) {
-        QTextCursor end(keyword_lines_->document());
-        end.movePosition(QTextCursor::End);
-        const bool needs_line_end = !text.isEmpty() && !text.endsWith(u'\n');
-        end.insertText((needs_line_end ? QStringLiteral("\n") : QString()) + added.join(u'\n'));
-        keyword_lines_->setTextCursor(end);
-    }
-    counts_->setText(keywords.isEmpty() ? QStringLiteral("文件中没有关键字")
-                     : added.isEmpty()  ? QStringLiteral("文件中的关键字都已在列表中")
-                                        : QStringLiteral("已导入 %1 个关键字").arg(added.size()));
+    if (const std::optional<QString> told = collect::import_keywords(keyword_lines_, keyword_import_))
+        counts_->setText(*told);
 }
 
 void BatchDialog::show_starting(int number, const QString& keyword) {

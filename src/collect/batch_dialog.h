@@ -1,7 +1,7 @@
 #pragma once
 
 #include "collect/keyword_batch.h"
-#include "collect/keyword_file.h"
+#include "collect/keyword_import.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -27,11 +27,6 @@ class BatchDialog : public QDialog {
 public:
     using ExportRecords = std::function<void(const std::vector<search::Findings>&)>;
 
-    struct KeywordImport {
-        ChooseKeywordFile choose_file;
-        std::function<void(const QString&)> show_message; // tells why a file was refused
-    };
-
     BatchDialog(KeywordBatch::Search search, ExportRecords export_records, KeywordImport keyword_import,
                 QWidget* parent);
 
@@ -47,7 +42,6 @@ private:
     void build();
     void start();
     void import_keywords();
-    void append_keywords(const QStringList& keywords);
     void show_starting(int number, const QString& keyword);
     void show_done();
     void show_finished(bool completed);

@@ -65,11 +65,14 @@ CollectionActions::CollectionActions(const search::SearchContext& window_search,
 
 CollectionActions::~CollectionActions() {
     delete batch_dialog_;
+    delete mining_dialog_;
 }
 
 void CollectionActions::stop_batch() {
     if (batch_dialog_)
         batch_dialog_->batch().stop();
+    if (mining_dialog_)
+        mining_dialog_->runner().stop();
 }
 
 void CollectionActions::add_results_view_actions() {
@@ -130,10 +133,16 @@ void CollectionActions::open_view_menu(QAbstractItemView* view, const ViewTables
     menu.addSeparator();
     menu.addAction(QStringLiteral("导出为CSV文件…"),
                    [this, tables] { export_table(tables.exported(), tables.keyword()); });
-    if (view == controls_.results && results_menu_addition_) {
+    if (view == controls_.results) {
         const std::set<int> rows = chosen_rows(view, position);
-        results_menu_addition_(menu,
-                               rows.size() == 1 ? row_texts(controls_.results, *rows.begin()).value(0) : QString());
+        const QString row_keyword = rows.size() == 1 ? row_texts(controls_.results, *rows.begin()).value(0) : QString();
+        if (!row_keyword.isEmpty()) {
+            menu.addSeparator();
+            menu.addAction(QStringLiteral("从「%1」开始挖掘").arg(row_keyword),
+                           [this, row_keyword] { open_mining_dialog(row_keyword); });
+        }
+        if (results_menu_addition_)
+            results_menu_addition_(menu, row_keyword);
     }
     menu.exec(view->viewport()->mapToGlobal(position));
 }
@@ -142,6 +151,8 @@ void CollectionActions::open_keyword_menu(QPoint position) {
     const std::unique_ptr<QMenu> menu(controls_.keyword->createStandardContextMenu());
     menu->addSeparator();
     menu->addAction(QStringLiteral("批量采集…"), this, [this] { open_batch_dialog(); });
+    menu->addAction(QStringLiteral("挖掘长尾词…"), this,
+                    [this] { open_mining_dialog(controls_.keyword->text().trimmed()); });
     menu->exec(controls_.keyword->mapToGlobal(position));
 }
 
@@ -160,6 +171,18 @@ BatchDialog& CollectionActions::open_batch_dialog() {
     batch_dialog_->raise();
     batch_dialog_->activateWindow();
     return *batch_dialog_;
+}
+
+void CollectionActions::open_mining_dialog(const QString& seeds) {
+    if (!mining_dialog_)
+        mining_dialog_ = new MiningDialog(
+            [this](const QString& keyword) { return search_in_batch(keyword); }, mining_journal_,
+            [this](const QList<QStringList>& rows) { export_table(rows, QStringLiteral("挖掘长尾词")); },
+            {choose_keyword_file_, show_message_}, window_);
+    mining_dialog_->set_seeds(seeds);
+    mining_dialog_->show();
+    mining_dialog_->raise();
+    mining_dialog_->activateWindow();
 }
 
 search::Findings CollectionActions::search_in_batch(const QString& keyword) {

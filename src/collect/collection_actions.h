@@ -4,6 +4,7 @@
 #include "collect/keyword_batch.h"
 #include "collect/keyword_file.h"
 #include "collect/list_origin.h"
+#include "collect/mining_dialog.h"
 #include "search/keyword_search.h"
 #include "search/search_context.h"
 
@@ -22,7 +23,8 @@ namespace collect {
 class BatchDialog;
 
 // What takes the window's findings out of it: copy (Ctrl+C and context menus) and CSV export on the results
-// view and the four lists, and batch collection from the keyword box's context menu.
+// view and the four lists, batch collection from the keyword box's context menu, and long-tail mining from it and
+// from a row of the results view.
 class CollectionActions : public QObject {
 public:
     CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file,
@@ -31,8 +33,13 @@ public:
 
     // Opens the batch dialog and runs the keywords as a batch there, unless a batch is under way.
     void collect_keywords(const QStringList& keywords);
-    // Stops a running batch after the search under way.
+    // Stops a running batch or mining run after the search under way.
     void stop_batch();
+
+    // Where mining runs are kept so that they can be resumed; without it they are not kept.
+    void keep_mining_runs_in(MiningDialog::JournalSource journal) { mining_journal_ = std::move(journal); }
+    // Opens 挖掘长尾词 with `seeds` (one a line) unless a run is under way.
+    void open_mining_dialog(const QString& seeds);
 
     // Lets a layer above add its entries to the results view's context menu, given the keyword of the row
     // under the mouse or selected (empty when there is none).
@@ -69,6 +76,8 @@ private:
     ListOrigin* exact_origin_;
     ListOrigin* regions_origin_;
     QPointer<BatchDialog> batch_dialog_;
+    QPointer<MiningDialog> mining_dialog_;
+    MiningDialog::JournalSource mining_journal_;
     MenuAddition results_menu_addition_;
 };
 

@@ -1,12 +1,11 @@
 #include "history/history_store.h"
 
+#include "history/json_texts.h"
 #include "history/schema.h"
 #include "history/sql_write.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -22,17 +21,6 @@ std::atomic<int> connections_made{0};
 
 QString error_detail(const QSqlError& error) {
     return QStringLiteral("（") + error.text().trimmed() + QStringLiteral("）");
-}
-
-QString to_json(const QStringList& texts) {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
-}
-
-QStringList from_json(const QString& text) {
-    QStringList texts;
-    for (const QJsonValue& value : QJsonDocument::fromJson(text.toUtf8()).array())
-        texts.append(value.toString());
-    return texts;
 }
 
 // Local time is worked out only where a time is shown: every conversion asks the system's time zone again.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collect/mining_run.h"
 #include "history/search_record.h"
 #include "history/store_failure.h"
 
@@ -63,6 +64,16 @@ public:
     // The keyword's last search of each day that gave counts, by day, without its lists: what the chart draws.
     Outcome<std::vector<SearchRecord>> last_of_each_day(const QString& keyword) const;
 
+    // The last long-tail mining run, the only one kept (mining_store.cpp): begun with its seeds queued, in place of
+    // the one before; each keyword searched with the keywords its search queued; marked finished when it ended by
+    // itself.
+    std::optional<Failure> begin_mining(const collect::MiningState& run, const QDateTime& started_at);
+    std::optional<Failure> record_mining(const collect::MinedKeyword& searched,
+                                         const std::vector<collect::QueuedKeyword>& queued);
+    std::optional<Failure> finish_mining();
+    // The last run unless it finished (or none was kept): its settings, keywords searched and queue.
+    Outcome<std::optional<collect::MiningState>> unfinished_mining() const;
+
     // Ends the connection; reads and writes after it fail.
     void close() const;
 
@@ -76,6 +87,7 @@ private:
     std::optional<QSqlError> read(const QString& statement, const QVariantList& values,
                                   const std::function<void(const QSqlQuery& row)>& take_row) const;
     Outcome<QStringList> keyword_column(const QString& statement, const QVariantList& values) const;
+    // Runs `statements` with their values as one transaction; the failure that undid it.
     std::optional<Failure> write(const QStringList& statements, const QList<QVariantList>& values) const;
     // Closes the connection and says why.
     Failure failure(const QSqlError& error) const;

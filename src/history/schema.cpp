@@ -73,6 +73,20 @@ const QStringList migrations[] = {
                     " WHERE excluded.searched_at >= days.searched_at; END")},
     // 5: the watch list: keywords to collect every day, whether or not they have records yet.
     {QStringLiteral("CREATE TABLE watched (keyword TEXT PRIMARY KEY, since INTEGER NOT NULL)")},
+    // 6: the last long-tail mining run, kept as it goes so that it can be resumed: its settings, and its keywords
+    // in queue order (`position`), searched ones with what their search found, the lists as JSON arrays.
+    {QStringLiteral("CREATE TABLE mining_runs (id INTEGER PRIMARY KEY, started_at INTEGER NOT NULL,"
+                    " seeds TEXT NOT NULL, depth INTEGER NOT NULL, keyword_limit INTEGER NOT NULL,"
+                    " pause_ms INTEGER NOT NULL, finished INTEGER NOT NULL DEFAULT 0)"),
+     QStringLiteral("CREATE TABLE mining_keywords (run INTEGER NOT NULL REFERENCES mining_runs (id),"
+                    " position INTEGER NOT NULL, keyword TEXT NOT NULL, level INTEGER NOT NULL,"
+                    " source TEXT NOT NULL, searched INTEGER NOT NULL DEFAULT 0,"
+                    " total TEXT NOT NULL DEFAULT '', biz TEXT NOT NULL DEFAULT '',"
+                    " verdict TEXT NOT NULL DEFAULT '', opportunity INTEGER NOT NULL DEFAULT 0,"
+                    " total_count INTEGER NOT NULL DEFAULT 0, biz_count INTEGER NOT NULL DEFAULT 0,"
+                    " similar TEXT NOT NULL DEFAULT '[]', exact TEXT NOT NULL DEFAULT '[]',"
+                    " regions TEXT NOT NULL DEFAULT '[]', volumes TEXT NOT NULL DEFAULT '[]',"
+                    " PRIMARY KEY (run, position), UNIQUE (run, keyword)) WITHOUT ROWID")},
 };
 static_assert(std::size(migrations) == schema_version);
 

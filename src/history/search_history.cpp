@@ -4,6 +4,7 @@
 #include "history/history_dialog.h"
 #include "history/history_store.h"
 #include "history/instance_mark.h"
+#include "history/mining_records.h"
 #include "history/record_writer.h"
 
 #include <QDateTime>
@@ -72,6 +73,20 @@ void SearchHistory::post_once(std::atomic<bool>& posted, std::function<void()> n
             news();
         },
         Qt::QueuedConnection);
+}
+
+collect::MiningJournal* SearchHistory::mining_journal() {
+    if (off_)
+        return nullptr;
+    if (!mining_) {
+        mark_in_use();
+        // Told after the journal's call has returned, as the writer's failures are.
+        mining_ = std::make_unique<MiningRecords>(hooks_.database_path(), [this](const Failure& failure) {
+            QMetaObject::invokeMethod(
+                &news_, [this, failure] { turn_off(failure); }, Qt::QueuedConnection);
+        });
+    }
+    return mining_.get();
 }
 
 std::shared_ptr<Store> SearchHistory::reader() {
@@ -205,6 +220,9 @@ void SearchHistory::turn_off(Failure failure) {
     if (reader_)
         reader_->close();
     reader_.reset();
+    // Kept, closed: a mining run may still hold it, and learns from its next call that the run is no longer kept.
+    if (mining_)
+        mining_->close();
     // Stops after the record under way; the writer runs at normal priority, so this is never a long wait.
     writer_.reset();
     mark_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collect/export_file.h"
+#include "collect/mining_journal.h"
 #include "history/store_failure.h"
 #include "search/findings.h"
 #include "search/search_context.h"
@@ -21,6 +22,7 @@ namespace history {
 
 class HistoryDialog;
 class InstanceMark;
+class MiningRecords;
 class RecordWriter;
 class Store;
 
@@ -54,6 +56,9 @@ public:
     // handles its events.
     void finish_recording();
 
+    // Where long-tail mining keeps its runs, in the same file; nullptr once the history is off.
+    collect::MiningJournal* mining_journal();
+
     bool is_off() const { return off_; }
     HistoryDialog* dialog() const;
 
@@ -83,6 +88,7 @@ private:
     std::unique_ptr<InstanceMark> mark_;
     std::unique_ptr<RecordWriter> writer_;
     std::shared_ptr<Store> reader_;
+    std::unique_ptr<MiningRecords> mining_;
     QPointer<HistoryDialog> dialog_;
 };
 

@@ -45,7 +45,7 @@ protected:
         QLineEdit* keyword_box = control<QLineEdit>("编辑框1");
         const QStringList menu = use_context_menu(keyword_box, {10, 10}, QStringLiteral("批量采集…"));
         EXPECT_GT(menu.size(), 3);
-        EXPECT_EQ(menu.mid(menu.size() - 2), QStringList({"", "批量采集…"}));
+        EXPECT_EQ(menu.mid(menu.size() - 3), QStringList({"", "批量采集…", "挖掘长尾词…"}));
         return window->findChild<collect::BatchDialog*>();
     }
 

@@ -7,10 +7,13 @@
 
 namespace {
 
-// The history's entries of the results view's menu, after 复制, 复制全部 and 导出为CSV文件…, each marked "+" when
-// enabled and "-" when not.
+// The history's entries of the results view's menu, from 历史与趋势… on, each marked "+" when enabled and "-" when
+// not.
 QStringList history_entries(const QStringList& menu_states) {
-    return menu_states.mid(3);
+    for (qsizetype i = 0; i < menu_states.size(); ++i)
+        if (menu_states[i].mid(1) == QStringLiteral("历史与趋势…"))
+            return menu_states.mid(i);
+    return {};
 }
 
 QStringList marked(QChar mark, const QStringList& entries) {

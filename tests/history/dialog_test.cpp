@@ -67,7 +67,8 @@ TEST_F(DialogTest, TheRowsMenuOpensTheTrendOfItsKeywordWithItsRecords) {
     EXPECT_EQ(records->index(0, 6).data().toString(), entries("列表框1").join(u'、'));
 
     // Below the rows there is no row's keyword; a later search shows up in the open dialog.
-    EXPECT_EQ(use_results_menu(-1, QString()).mid(menu.size() - 5),
+    const QStringList below_rows = use_results_menu(-1, QString());
+    EXPECT_EQ(below_rows.mid(below_rows.size() - 3),
               QStringList({QString(), QStringLiteral("历史与趋势…"), QStringLiteral("采集关注的关键字")}));
     search(QStringLiteral("创业"));
     ASSERT_TRUE(wait_for([&] { return records->rowCount() == 2; }));

@@ -1,0 +1,311 @@
+#include "collect/mining_dialog.h"
+
+#include "collect/batch_keywords.h"
+#include "collect/copy_key.h"
+#include "collect/mining_table.h"
+#include "collect/tab_text.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+
+#include <set>
+
+namespace collect {
+
+namespace {
+
+constexpr int default_pause_seconds = 2;
+constexpr int longest_pause_seconds = 3600;
+constexpr int largest_keyword_limit = 100000;
+constexpr int progress_interval_milliseconds = 100;
+
+template <typename Widget> Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromUtf8(name));
+    return widget;
+}
+
+QSpinBox* spin_box(const char* name, int lowest, int highest, int value, const QString& suffix) {
+    auto* box = named(new QSpinBox, name);
+    box->setRange(lowest, highest);
+    box->setValue(value);
+    box->setSuffix(suffix);
+    return box;
+}
+
+} // namespace
+
+MiningDialog::MiningDialog(MiningRunner::Search search, JournalSource journal, ExportTable export_table,
+                           KeywordImport keyword_import, QWidget* parent)
+    : QDialog(parent), runner_(std::move(search)), journal_source_(std::move(journal)),
+      export_table_(std::move(export_table)), keyword_import_(std::move(keyword_import)) {
+    setObjectName(QStringLiteral("MiningDialog"));
+    setWindowTitle(QStringLiteral("挖掘长尾词"));
+    build();
+    connect_controls();
+    progress_pacer_.setSingleShot(true);
+    progress_pacer_.setInterval(progress_interval_milliseconds);
+    connect(&progress_pacer_, &QTimer::timeout, this, &MiningDialog::show_progress);
+    set_running(false);
+    show_progress();
+}
+
+void MiningDialog::build() {
+    seeds_ = named(new QPlainTextEdit, "seeds");
+    seeds_->setPlaceholderText(QStringLiteral("每行一个种子关键字"));
+    seeds_->setMaximumHeight(96);
+    import_ = named(new QPushButton(QStringLiteral("导入…")), "import");
+    import_->setToolTip(QStringLiteral("从 TXT 或 CSV 文件导入关键字（CSV 取第一列）"));
+    progress_ = named(new QLabel, "progress");
+    notice_ = named(new QLabel, "notice");
+    notice_->setWordWrap(true);
+    notice_->hide();
+    only_opportunities_ = named(new QCheckBox(QStringLiteral("只看蕴含商机")), "only_opportunities");
+    table_ = named(new QTableView, "results");
+    table_->setModel(results_.model());
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(-1, Qt::AscendingOrder); // the order searched until a header is clicked
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->verticalHeader()->setVisible(false);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    copy_ = named(new QPushButton(QStringLiteral("复制")), "copy");
+    export_ = named(new QPushButton(QStringLiteral("导出为CSV文件…")), "export");
+
+    auto* seeds_row = new QHBoxLayout;
+    seeds_row->addWidget(new QLabel(QStringLiteral("种子关键字（每行一个）：")));
+    seeds_row->addStretch();
+    seeds_row->addWidget(import_);
+    auto* table_row = new QHBoxLayout;
+    table_row->addWidget(only_opportunities_);
+    table_row->addStretch();
+    table_row->addWidget(copy_);
+    table_row->addWidget(export_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(seeds_row);
+    layout->addWidget(seeds_);
+    layout->addLayout(build_settings());
+    layout->addLayout(build_buttons());
+    layout->addWidget(progress_);
+    layout->addWidget(notice_);
+    layout->addLayout(table_row);
+    layout->addWidget(table_, 1);
+    resize(640, 600);
+}
+
+QLayout* MiningDialog::build_settings() {
+    depth_ = spin_box("depth", 1, deepest_mining_level, MiningSettings{}.depth, QStringLiteral(" 层"));
+    keyword_limit_ =
+        spin_box("keyword_limit", 1, largest_keyword_limit, MiningSettings{}.keyword_limit, QStringLiteral(" 个"));
+    pause_seconds_ = spin_box("pause_seconds", 0, longest_pause_seconds, default_pause_seconds, QStringLiteral(" 秒"));
+    auto* settings = new QFormLayout;
+    settings->addRow(QStringLiteral("挖掘深度："), depth_);
+    settings->addRow(QStringLiteral("最多关键字："), keyword_limit_);
+    settings->addRow(QStringLiteral("每个关键字之间暂停："), pause_seconds_);
+    return settings;
+}
+
+QLayout* MiningDialog::build_buttons() {
+    start_ = named(new QPushButton(QStringLiteral("开始")), "start");
+    pause_ = named(new QPushButton(QStringLiteral("暂停")), "pause");
+    stop_ = named(new QPushButton(QStringLiteral("停止")), "stop");
+    resume_last_ = named(new QPushButton(QStringLiteral("继续上次的挖掘")), "resume_last");
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {start_, pause_, stop_})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(resume_last_);
+    return buttons;
+}
+
+void MiningDialog::connect_controls() {
+    connect(import_, &QPushButton::clicked, this, &MiningDialog::import_seeds);
+    connect(start_, &QPushButton::clicked, this, &MiningDialog::start);
+    connect(pause_, &QPushButton::clicked, this, &MiningDialog::toggle_pause);
+    connect(stop_, &QPushButton::clicked, &runner_, &MiningRunner::stop);
+    connect(resume_last_, &QPushButton::clicked, this, &MiningDialog::resume_last);
+    connect(only_opportunities_, &QCheckBox::toggled, this,
+            [this](bool only) { results_.show_only_opportunities(only); });
+    connect(copy_, &QPushButton::clicked, this, [this] { copy_rows(false); });
+    on_copy_key(table_, [this] { copy_rows(true); });
+    connect(export_, &QPushButton::clicked, this, [this] { export_table_(mining_table(shown_keywords())); });
+    connect(&runner_, &MiningRunner::keyword_done, this, &MiningDialog::show_done);
+    connect(&runner_, &MiningRunner::finished, this, &MiningDialog::show_finished);
+    connect(&runner_, &MiningRunner::paused_changed, this, [this](bool paused) {
+        pause_->setText(paused ? QStringLiteral("继续") : QStringLiteral("暂停"));
+        show_progress();
+    });
+    connect(&runner_, &MiningRunner::journal_failed, this, [this] {
+        notice_->setText(QStringLiteral("历史记录已关闭：本次挖掘仍在进行，但停止后无法继续。"));
+        notice_->show();
+    });
+}
+
+void MiningDialog::set_seeds(const QString& seeds) {
+    if (!runner_.running())
+        seeds_->setPlainText(seeds);
+}
+
+void MiningDialog::start() {
+    MiningSettings settings{batch_keywords(seeds_->toPlainText()), depth_->value(), keyword_limit_->value(),
+                            pause_seconds_->value() * 1000};
+    if (settings.seeds.isEmpty()) {
+        progress_->setText(QStringLiteral("请输入种子关键字"));
+        return;
+    }
+    runner_.set_journal(journal_for_run());
+    results_.clear();
+    rows_shown_ = 0;
+    set_running(true);
+    runner_.start(settings);
+    show_progress();
+}
+
+void MiningDialog::resume_last() {
+    if (!last_run_)
+        return;
+    runner_.set_journal(journal_for_run());
+    MiningState run = std::move(*last_run_);
+    last_run_.reset();
+    const MiningSettings& settings = run.settings;
+    seeds_->setPlainText(settings.seeds.join(u'\n'));
+    depth_->setValue(settings.depth);
+    keyword_limit_->setValue(settings.keyword_limit);
+    pause_seconds_->setValue(settings.pause_milliseconds / 1000);
+    results_.clear();
+    rows_shown_ = 0;
+    set_running(true);
+    runner_.resume(std::move(run));
+    add_rows_from(0);
+    show_progress();
+}
+
+// Without a journal the run goes on but is not kept: the dialog says so before it starts.
+MiningJournal* MiningDialog::journal_for_run() {
+    MiningJournal* journal = journal_source_ ? journal_source_() : nullptr;
+    notice_->setVisible(journal == nullptr);
+    if (!journal)
+        notice_->setText(QStringLiteral("历史记录未开启：可以挖掘，但停止后无法继续。"));
+    return journal;
+}
+
+void MiningDialog::toggle_pause() {
+    if (runner_.paused())
+        runner_.go_on();
+    else
+        runner_.pause();
+}
+
+void MiningDialog::import_seeds() {
+    if (const std::optional<QString> told = import_keywords(seeds_, keyword_import_))
+        progress_->setText(*told);
+}
+
+// Without a pause the searches come faster than anyone reads: the table and the counts catch up at most ten
+// times a second.
+void MiningDialog::show_done(const MinedKeyword&) {
+    if (progress_pacer_.isActive())
+        return;
+    show_progress();
+    progress_pacer_.start();
+}
+
+void MiningDialog::show_finished(bool completed) {
+    progress_pacer_.stop();
+    set_running(false);
+    show_progress();
+    if (!completed)
+        refresh_resumable();
+}
+
+void MiningDialog::show_progress() {
+    add_rows_from(rows_shown_);
+    const MiningState& run = runner_.run();
+    QString text = QStringLiteral("已搜索 %1 个，等待 %2 个，蕴含商机 %3 个，当前层级 %4")
+                       .arg(run.mined.size())
+                       .arg(run.queue.size())
+                       .arg(runner_.opportunities())
+                       .arg(runner_.current_level());
+    if (runner_.paused())
+        text += QStringLiteral("（已暂停）");
+    else if (!runner_.running() && !run.mined.empty())
+        text += run.queue.empty() || static_cast<int>(run.mined.size()) >= run.settings.keyword_limit
+                    ? QStringLiteral("（完成）")
+                    : QStringLiteral("（已停止）");
+    progress_->setText(text);
+}
+
+void MiningDialog::add_rows_from(std::size_t first) {
+    const std::vector<MinedKeyword>& mined = runner_.run().mined;
+    for (std::size_t i = first; i < mined.size(); ++i)
+        results_.add(mined[i], static_cast<int>(i));
+    rows_shown_ = mined.size();
+}
+
+// Only while shown: a dialog hidden or destroyed with its window asks nothing of a history that may be gone.
+void MiningDialog::refresh_resumable() {
+    MiningJournal* journal = runner_.running() || !journal_source_ || !isVisible() ? nullptr : journal_source_();
+    last_run_ = journal ? journal->unfinished_run() : std::nullopt;
+    resume_last_->setEnabled(last_run_.has_value());
+    resume_last_->setToolTip(
+        last_run_ ? QStringLiteral("已搜索 %1 个，等待 %2 个").arg(last_run_->mined.size()).arg(last_run_->queue.size())
+                  : QString());
+}
+
+void MiningDialog::set_running(bool running) {
+    seeds_->setReadOnly(running);
+    for (QWidget* control :
+         {static_cast<QWidget*>(import_), static_cast<QWidget*>(depth_), static_cast<QWidget*>(keyword_limit_),
+          static_cast<QWidget*>(pause_seconds_), static_cast<QWidget*>(start_)})
+        control->setEnabled(!running);
+    pause_->setEnabled(running);
+    pause_->setText(QStringLiteral("暂停"));
+    stop_->setEnabled(running);
+    if (running)
+        resume_last_->setEnabled(false);
+}
+
+std::vector<const MinedKeyword*> MiningDialog::shown_keywords() const {
+    std::vector<const MinedKeyword*> keywords;
+    const std::vector<MinedKeyword>& mined = runner_.run().mined;
+    for (int position : results_.shown_positions())
+        keywords.push_back(&mined[static_cast<std::size_t>(position)]);
+    return keywords;
+}
+
+// The selected rows (Ctrl+C), or the header row and every row shown (复制), in the table's order.
+void MiningDialog::copy_rows(bool selected_only) {
+    QList<QStringList> rows;
+    if (!selected_only)
+        rows.append(mining_columns());
+    const std::vector<MinedKeyword>& mined = runner_.run().mined;
+    std::set<int> selected;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+        selected.insert(index.row());
+    for (int row = 0; row < results_.model()->rowCount(); ++row)
+        if (!selected_only || selected.count(row))
+            rows.append(mining_row(mined[static_cast<std::size_t>(results_.position(row))]));
+    if (!rows.isEmpty())
+        QGuiApplication::clipboard()->setText(tab_separated(rows));
+}
+
+void MiningDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!runner_.running())
+        refresh_resumable();
+}
+
+void MiningDialog::hideEvent(QHideEvent* event) {
+    runner_.stop();
+    QDialog::hideEvent(event);
+}
+
+} // namespace collect

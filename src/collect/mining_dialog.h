@@ -1,0 +1,88 @@
+#pragma once
+
+#include "collect/keyword_import.h"
+#include "collect/mining_results.h"
+#include "collect/mining_runner.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+namespace collect {
+
+// 挖掘长尾词: seeds one per line (typed, pasted or imported), depth, keyword limit and pause; 开始, 暂停/继续, 停止
+// and 继续上次的挖掘; progress; the keywords mined in a table that sorts and filters, with copy and CSV export.
+// Hiding or closing the dialog stops the run after the search under way, and the run stays resumable.
+class MiningDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    using ExportTable = std::function<void(const QList<QStringList>& rows)>;
+    // Where runs are kept, asked before each run; nullptr when the history is off.
+    using JournalSource = std::function<MiningJournal*()>;
+
+    MiningDialog(MiningRunner::Search search, JournalSource journal, ExportTable export_table,
+                 KeywordImport keyword_import, QWidget* parent);
+
+    void set_seeds(const QString& seeds);
+    MiningRunner& runner() { return runner_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void build();
+    QLayout* build_settings();
+    QLayout* build_buttons();
+    void connect_controls();
+    void start();
+    void resume_last();
+    void toggle_pause();
+    void import_seeds();
+    MiningJournal* journal_for_run();
+    void show_done(const MinedKeyword& mined);
+    void show_finished(bool completed);
+    void show_progress();
+    void add_rows_from(std::size_t first);
+    void refresh_resumable();
+    void set_running(bool running);
+    std::vector<const MinedKeyword*> shown_keywords() const;
+    void copy_rows(bool selected_only);
+
+    MiningRunner runner_;
+    JournalSource journal_source_;
+    ExportTable export_table_;
+    KeywordImport keyword_import_;
+    MiningResults results_;
+    std::size_t rows_shown_ = 0; // keywords of the run already in the table
+    std::optional<MiningState> last_run_;
+    QTimer progress_pacer_;
+    QPlainTextEdit* seeds_ = nullptr;
+    QPushButton* import_ = nullptr;
+    QSpinBox* depth_ = nullptr;
+    QSpinBox* keyword_limit_ = nullptr;
+    QSpinBox* pause_seconds_ = nullptr;
+    QPushButton* start_ = nullptr;
+    QPushButton* pause_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* resume_last_ = nullptr;
+    QLabel* progress_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QCheckBox* only_opportunities_ = nullptr;
+    QTableView* table_ = nullptr;
+    QPushButton* copy_ = nullptr;
+    QPushButton* export_ = nullptr;
+};
+
+} // namespace collect

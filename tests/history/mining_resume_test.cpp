@@ -1,0 +1,113 @@
+#include "collect_fixture.h"
+#include "history/search_history.h"
+#include "mining_fixture.h"
+#include "store_fixture.h"
+
+#include <QLabel>
+#include <QSpinBox>
+
+#include <map>
+
+namespace {
+
+const QStringList seeds{QStringLiteral("创业"), QStringLiteral("加盟")};
+
+// A mining window whose searches and runs go to the history in `path`, made again as after a restart.
+class MiningResumeTest : public testing::Test {
+protected:
+    MiningResumeTest() { open_window(); }
+    ~MiningResumeTest() override { close_window(); }
+
+    void open_window() {
+        mining = std::make_unique<MiningWindow>(standin.host(),
+                                                [this](const search::Findings& found) { history->record(found); });
+        history::HistoryHooks hooks{
+            [this] { return path; }, [this](const QString& text) { messages.append(text); },
+            [](const QString&) { return true; }, [](const QString&) { return QString(); },
+            [this](const QStringList& keywords) { mining->window().collection().collect_keywords(keywords); }};
+        history = std::make_unique<history::SearchHistory>(std::move(hooks), &mining->window());
+        mining->window().collection().keep_mining_runs_in([this] { return history->mining_journal(); });
+    }
+
+    // As the program ends: the window closes and finishes the history, then both go.
+    void close_window() {
+        mining->window().close();
+        history->finish_recording();
+        mining.reset();
+        history.reset();
+    }
+
+    QPushButton* button(const char* name) const {
+        return mining->dialog->findChild<QPushButton*>(QString::fromUtf8(name));
+    }
+    QString notice() const {
+        const auto* label = mining->dialog->findChild<QLabel*>(QStringLiteral("notice"));
+        return label->isVisible() ? label->text() : QString();
+    }
+
+    StandinService standin;
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("history.sqlite"));
+    QStringList messages;
+    std::unique_ptr<MiningWindow> mining;
+    std::unique_ptr<history::SearchHistory> history;
+};
+
+TEST_F(MiningResumeTest, AStoppedRunGoesOnInTheNextSessionWithNothingLostOrSearchedAgain) {
+    constexpr int depth = 3, limit = 80, stopped_after = 12;
+    const QStringList expected = expected_mining(seeds, depth, limit);
+    collect::MiningDialog* dialog = mining->open_dialog(QString());
+    EXPECT_FALSE(button("resume_last")->isEnabled());
+    QObject::connect(&dialog->runner(), &collect::MiningRunner::keyword_done, dialog, [this, dialog] {
+        if (dialog->runner().run().mined.size() == stopped_after)
+            mining->click("stop");
+    });
+    ASSERT_TRUE(mining->mine(seeds, depth, limit));
+    EXPECT_EQ(mining->searched, expected.mid(0, stopped_after));
+    EXPECT_TRUE(notice().isEmpty()) << notice().toStdString() << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(button("resume_last")->isEnabled());
+
+    close_window();
+    open_window();
+    mining->open_dialog(QStringLiteral("别的关键字"));
+    ASSERT_TRUE(button("resume_last")->isEnabled());
+    mining->click("resume_last");
+    ASSERT_TRUE(mining->wait_until_ended());
+    EXPECT_EQ(mining->mined_keywords(), expected);
+    EXPECT_EQ(mining->column(0), expected);
+    EXPECT_EQ(mining->searched, expected.mid(stopped_after));
+    EXPECT_EQ(mining->dialog->findChild<QSpinBox*>(QStringLiteral("depth"))->value(), depth);
+    EXPECT_EQ(mining->dialog->runner().run().mined.front().found.similar.isEmpty(), false);
+    EXPECT_FALSE(button("resume_last")->isEnabled());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+
+    close_window();
+    std::map<QString, int> records;
+    for (const history::SearchRecord& record : stored_records(path))
+        ++records[record.found.keyword];
+    // The history records the searches that added a row: not those of keywords the service knows nothing of.
+    const QStringList unknown = unknown_graph_keywords();
+    for (const QString& keyword : expected)
+        EXPECT_EQ(records[keyword], unknown.contains(keyword) ? 0 : 1) << keyword.toStdString();
+    EXPECT_EQ(records.size(), std::size_t(expected.size()));
+
+    // A run that ended by itself is not offered again.
+    open_window();
+    mining->open_dialog(QString());
+    EXPECT_FALSE(button("resume_last")->isEnabled());
+}
+
+TEST_F(MiningResumeTest, WithoutAHistoryMiningWorksAndTheDialogSaysItCannotBeResumed) {
+    // A file where the history's folder should be: the history cannot be opened.
+    QFile blocker(folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    path = folder.filePath(QStringLiteral("blocker/history.sqlite"));
+    ASSERT_TRUE(mining->mine({seeds.front()}, 1, 300));
+    EXPECT_EQ(mining->mined_keywords(), expected_mining({seeds.front()}, 1, 300));
+    EXPECT_NE(notice().indexOf(u"无法继续"), -1) << notice().toStdString();
+    EXPECT_FALSE(button("resume_last")->isEnabled());
+    EXPECT_FALSE(messages.isEmpty());
+}
+
+} // namespace
