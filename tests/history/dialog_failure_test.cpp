@@ -71,16 +71,26 @@ TEST_F(DialogFailureTest, AReadThatFailsInTheDialogTurnsTheHistoryOffWithOneMess
 TEST_F(DialogFailureTest, TheHistoryTurningOffUnderAnOpenDialogLeavesNothingReadingIt) {
     history->open_dialog(QString());
     ASSERT_NE(dialog(), nullptr);
-    search(QStringLiteral("创业"));
-    history->finish_recording(); // written; its news waits for the event loop
+    const search::Findings record =
+        found(QStringLiteral("创业"), QStringLiteral("100"), QStringLiteral("10"), QStringLiteral("蕴含商机"));
+    // Handed over and written with no event handled in between: the news of it stays queued.
+    history->record(record);
+    history->finish_recording();
     after_message = [] { QCoreApplication::processEvents(); };
+    // A read through a closed or deleted connection makes Qt SQL complain; nothing may read at all.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.append(text); });
     // The writer gives up after its busy timeout while the file is held.
-    while_another_program_holds_the_file([this] {
-        search(QStringLiteral("创业"));
+    while_another_program_holds_the_file([this, &record] {
+        history->record(record);
         history->finish_recording();
     });
+    qInstallMessageHandler(previous);
     expect_off_with_one_message();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("被另一个程序占用"))) << messages[0].toStdString();
+    EXPECT_TRUE(warnings.filter(QStringLiteral("QSql")).isEmpty()) << warnings.join(u'\n').toStdString();
 }
 
 } // namespace
