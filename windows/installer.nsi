@@ -18,6 +18,7 @@ SetCompressor /SOLID lzma
 !define UNINSTALLER "uninstall.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\KeywordScout"
 !define SHORTCUT "${PRODUCT_TITLE}.lnk"
+!define DAILY_TASK "Keyword Scout 关注的关键字"
 
 Name "${PRODUCT_TITLE}"
 OutFile "${OUTFILE}"
@@ -122,9 +123,16 @@ Section "桌面快捷方式" SectionDesktop
     CreateShortcut "$DESKTOP\${SHORTCUT}" "$INSTDIR\${PROGRAM_EXE}"
 SectionEnd
 
+; Off unless chosen: a task that runs by itself is the user's decision. The same task as the README's schtasks line.
+Section /o "每天采集关注的关键字" SectionDailyTask
+    nsExec::Exec 'schtasks /Create /F /SC DAILY /ST 09:00 /TN "${DAILY_TASK}" /TR "\"$INSTDIR\${PROGRAM_EXE}\" --watched --out \"$DOCUMENTS\关注的关键字.csv\""'
+    Pop $0
+SectionEnd
+
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
     !insertmacro MUI_DESCRIPTION_TEXT ${SectionProgram} "程序本身及其运行所需的文件，并在开始菜单中添加快捷方式。"
     !insertmacro MUI_DESCRIPTION_TEXT ${SectionDesktop} "在桌面上添加快捷方式。"
+    !insertmacro MUI_DESCRIPTION_TEXT ${SectionDailyTask} "在 Windows 任务计划程序中添加每天 9:00 的任务：采集关注的关键字，结果保存到“文档”文件夹的“关注的关键字.csv”。"
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Section "Uninstall"
@@ -134,4 +142,7 @@ Section "Uninstall"
     Delete "$SMPROGRAMS\${SHORTCUT}"
     Delete "$DESKTOP\${SHORTCUT}"
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    ; Whether or not it was chosen: deleting a task that is not there changes nothing.
+    nsExec::Exec 'schtasks /Delete /F /TN "${DAILY_TASK}"'
+    Pop $0
 SectionEnd
