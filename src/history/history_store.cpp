@@ -10,8 +10,12 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <QElapsedTimer>
+
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace history {
 
@@ -50,6 +54,18 @@ SearchRecord record_from(const QSqlQuery& query, bool with_lists) {
 }
 
 } // namespace
+
+std::optional<Failure> open_patiently(Store& store) {
+    constexpr auto pause = std::chrono::milliseconds(50);
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<Failure> failure = store.open();
+    while (failure && failure->kind == Failure::Kind::busy && waited.elapsed() < default_busy_timeout_ms) {
+        std::this_thread::sleep_for(pause);
+        failure = store.open();
+    }
+    return failure;
+}
 
 QString default_database_path() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

@@ -98,4 +98,9 @@ private:
     mutable bool is_open_ = false;
 };
 
+// Opens the store, trying again while SQLite answers busy at once (it does so without its busy timeout when
+// waiting could deadlock, as when two programs create the file and switch it to WAL together), up to the busy
+// timeout. For a thread where waiting holds up nobody: never the window's.
+std::optional<Failure> open_patiently(Store& store);
+
 } // namespace history

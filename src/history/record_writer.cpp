@@ -2,9 +2,6 @@
 
 #include "history/history_store.h"
 
-#include <QElapsedTimer>
-
-#include <chrono>
 #include <memory>
 
 namespace history {
@@ -13,20 +10,6 @@ namespace {
 
 // Records a writer left asleep may hold: few enough to be nothing in memory, however long nobody wakes it.
 constexpr size_t records_before_waking = 8;
-
-// SQLite answers busy at once, without its busy timeout, when waiting could deadlock, as when two programs create
-// the file and switch it to WAL at once: on this thread, where waiting holds up nobody, the open is tried again.
-std::optional<Failure> open_patiently(Store& store) {
-    constexpr auto pause = std::chrono::milliseconds(50);
-    QElapsedTimer waited;
-    waited.start();
-    std::optional<Failure> failure = store.open();
-    while (failure && failure->kind == Failure::Kind::busy && waited.elapsed() < default_busy_timeout_ms) {
-        std::this_thread::sleep_for(pause);
-        failure = store.open();
-    }
-    return failure;
-}
 
 } // namespace
 

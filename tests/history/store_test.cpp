@@ -106,7 +106,7 @@ TEST_F(StoreTest, TwoConnectionsWritingAtOnceLoseNothing) {
     constexpr int each = 300;
     auto write_many = [this](const QString& keyword, std::optional<history::Failure>* failure) {
         history::Store store(path);
-        *failure = store.open();
+        *failure = history::open_patiently(store);
         for (int i = 0; i < each && !*failure; ++i)
             *failure = store.append(found(keyword, QString::number(i), QStringLiteral("0"), QStringLiteral("没有商机")),
                                     QDateTime::currentDateTime());
