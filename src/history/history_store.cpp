@@ -36,20 +36,8 @@ SearchRecord record_from(const QSqlQuery& query, bool with_lists) {
     SearchRecord record;
     record.searched_at = utc_time(query.value(0));
     record.count_day = QDate::fromString(query.value(1).toString(), Qt::ISODate);
-    search::Findings& found = record.found;
-    found.keyword = query.value(2).toString();
-    found.total = query.value(3).toString();
-    found.biz = query.value(4).toString();
-    found.verdict = query.value(5).toString();
-    found.opportunity = query.value(6).toBool();
-    found.total_count = query.value(7).toInt();
-    found.biz_count = query.value(8).toInt();
-    if (with_lists) {
-        found.similar = from_json(query.value(9).toString());
-        found.exact = from_json(query.value(10).toString());
-        found.regions = from_json(query.value(11).toString());
-        found.volumes = from_json(query.value(12).toString());
-    }
+    record.found.keyword = query.value(2).toString();
+    read_findings(query, 3, with_lists, record.found);
     return record;
 }
 

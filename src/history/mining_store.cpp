@@ -43,18 +43,8 @@ collect::MinedKeyword mined_from(const QSqlQuery& row) {
     collect::MinedKeyword mined;
     mined.level = row.value(1).toInt();
     mined.source = row.value(2).toString();
-    search::Findings& found = mined.found;
-    found.keyword = row.value(0).toString();
-    found.total = row.value(4).toString();
-    found.biz = row.value(5).toString();
-    found.verdict = row.value(6).toString();
-    found.opportunity = row.value(7).toBool();
-    found.total_count = row.value(8).toInt();
-    found.biz_count = row.value(9).toInt();
-    found.similar = from_json(row.value(10).toString());
-    found.exact = from_json(row.value(11).toString());
-    found.regions = from_json(row.value(12).toString());
-    found.volumes = from_json(row.value(13).toString());
+    mined.found.keyword = row.value(0).toString();
+    read_findings(row, 4, true, mined.found);
     return mined;
 }
 
