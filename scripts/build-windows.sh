@@ -269,7 +269,7 @@ build_qtbase() {
 
 # The icon's PNGs are rendered from the SVG with Qt SVG, which only the build machine has: render_icon is built
 # for it from the same sources, in a build of its own with nothing else.
-render_icon=$tree/host-tools/desktop/render_icon
+render_icon=$tree/host-tools/render_icon
 build_render_icon() {
     nice -n 10 cmake -S "$root" -B "$tree/host-tools" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWITH_TESTS=OFF \
         -DWITH_STANDIN=OFF
@@ -283,7 +283,7 @@ build_program() {
         nice -n 10 cmake -S "$root" -B "$program_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DMINGW_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
-        -DWITH_TESTS=OFF -DWITH_STANDIN=OFF -DWITH_HISTORY=ON -DWARNINGS_AS_ERRORS=ON -DRENDER_ICON="$render_icon" \
+        -DWITH_TESTS=OFF -DWITH_STANDIN=OFF -DWARNINGS_AS_ERRORS=ON -DRENDER_ICON="$render_icon" \
         "${settings[@]}"
     nice -n 10 cmake --build "$program_build" --target keyword_scout -j"$jobs"
 }

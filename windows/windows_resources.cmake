@@ -1,5 +1,5 @@
-# Included by desktop/CMakeLists.txt on Windows, after the PNGs are rendered: the program's icon as an .ico with
-# the sizes 16-256 made from those PNGs (icotool; 256 stored as PNG, as Windows expects), the resource file
+# Included by desktop/CMakeLists.txt on Windows: the program's icon as an .ico with the sizes 16-256 made from
+# the PNGs of cmake/icon_pngs.cmake (icotool; 256 stored as PNG, as Windows expects), the resource file
 # that puts it and the version information into keyword_scout.exe, and the installer's settings.
 find_program(ICOTOOL icotool REQUIRED)
 set(windows_ico ${CMAKE_CURRENT_BINARY_DIR}/keyword_scout.ico)
@@ -9,6 +9,7 @@ add_custom_command(OUTPUT ${windows_ico}
     DEPENDS ${icon_pngs}
     VERBATIM)
 add_custom_target(windows_icon DEPENDS ${windows_ico})
+add_dependencies(windows_icon icon_pngs)
 
 set(windows_rc ${CMAKE_CURRENT_BINARY_DIR}/keyword_scout.rc)
 configure_file(${PROJECT_SOURCE_DIR}/windows/keyword_scout.rc.in ${windows_rc} @ONLY)

@@ -2,9 +2,7 @@
 
 #include "app/app_settings.h"
 #include "app/command_line.h"
-#ifdef WITH_HISTORY
 #include "history/history_store.h"
-#endif
 
 #include <QApplication>
 
@@ -22,12 +20,8 @@ void print(std::FILE* stream, const QString& text) {
 } // namespace
 
 CommandEnvironment built_in_environment() {
-#ifdef WITH_HISTORY
-    const std::function<QString()> history_path = history::default_database_path;
-#else
-    const std::function<QString()> history_path = [] { return QString(); };
-#endif
-    return {built_in_settings().keyword_service_host, history_path, [] { return QDateTime::currentDateTimeUtc(); }};
+    return {built_in_settings().keyword_service_host, history::default_database_path,
+            [] { return QDateTime::currentDateTimeUtc(); }};
 }
 
 int run_command_line(int argc, char** argv, const std::function<CommandEnvironment()>& environment) {

@@ -5,9 +5,7 @@
 #include "app/local_time.h"
 #include "app/window_accessibility.h"
 #include "collect/collection_actions.h"
-#ifdef WITH_HISTORY
 #include "history/search_history.h"
-#endif
 #include "publisher/about_window.h"
 #include "publisher/header_design.h"
 #include "publisher/qq_contact.h"
@@ -168,24 +166,18 @@ void MainWindow::build_body() {
         NormalCursor normal;
         hooks_.show_message(text);
     };
-#ifdef WITH_HISTORY
     history_ = std::make_unique<history::SearchHistory>(
         history::HistoryHooks{hooks_.history_database, show_message, hooks_.confirm, hooks_.choose_export_file,
                               [this](const QStringList& keywords) { collection_->collect_keywords(keywords); }},
         this);
     const search::SearchContext context{body_, settings_.keyword_service_host, show_message,
                                         [this](const search::Findings& found) { history_->record(found); }};
-#else
-    const search::SearchContext context{body_, settings_.keyword_service_host, show_message, {}};
-#endif
     search_ = std::make_unique<search::KeywordSearch>(context);
     collection_ = std::make_unique<collect::CollectionActions>(context, hooks_.choose_export_file,
                                                                hooks_.choose_keyword_file, this);
-#ifdef WITH_HISTORY
     collection_->extend_results_menu(
         [this](QMenu& menu, const QString& row_keyword) { history_->add_menu_actions(menu, row_keyword); });
     collection_->keep_mining_runs_in([this] { return history_->mining_journal(); });
-#endif
 }
 
 void MainWindow::build_footer() {
@@ -278,10 +270,8 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     collection_->stop_batch();
-#ifdef WITH_HISTORY
     // The program may end without its destructors: the searches made are written first.
     history_->finish_recording();
-#endif
     if (hooks_.about_to_be_destroyed)
         hooks_.about_to_be_destroyed();
 }

@@ -5,9 +5,7 @@
 #include "app/choose_keyword_file.h"
 #include "app/confirm.h"
 #include "app/show_message.h"
-#ifdef WITH_HISTORY
 #include "history/history_store.h"
-#endif
 #include "publisher/header_controls.h"
 #include "search/keyword_search.h"
 
@@ -31,11 +29,9 @@ class QqContact;
 namespace collect {
 class CollectionActions;
 } // namespace collect
-#ifdef WITH_HISTORY
 namespace history {
 class SearchHistory;
 } // namespace history
-#endif
 
 namespace app {
 
@@ -50,9 +46,7 @@ public:
         std::function<QString(const QString& proposed_path)> choose_export_file = app::choose_export_file;
         std::function<QString()> choose_keyword_file = app::choose_keyword_file;
         std::function<bool(const QString& question)> confirm = app::confirm;
-#ifdef WITH_HISTORY
         std::function<QString()> history_database = history::default_database_path;
-#endif
         std::function<void()> first_activation; // once per run
         std::function<void()> about_to_be_destroyed;
     };
@@ -60,14 +54,8 @@ public:
     MainWindow(const AppSettings& settings, const publisher::QqContact& qq_contact, Hooks hooks);
     ~MainWindow() override;
 
-    const publisher::HeaderControls& header_controls() const {
-        return header_;
-    }
-#ifdef WITH_HISTORY
-    history::SearchHistory& search_history() const {
-        return *history_;
-    }
-#endif
+    const publisher::HeaderControls& header_controls() const { return header_; }
+    history::SearchHistory& search_history() const { return *history_; }
 
     void update_clock();
     void recolour_contact_button();
@@ -90,9 +78,7 @@ private:
     Hooks hooks_;
     publisher::HeaderControls header_;
     search::SearchControls body_;
-#ifdef WITH_HISTORY
     std::unique_ptr<history::SearchHistory> history_;
-#endif
     std::unique_ptr<search::KeywordSearch> search_;
     std::unique_ptr<collect::CollectionActions> collection_;
     QPushButton* search_button_ = nullptr;
