@@ -5,7 +5,6 @@
 #include "history/keywords_model.h"
 #include "history/records_model.h"
 #include "history/trend_chart.h"
-#include "history/trend_points.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -215,12 +214,12 @@ void HistoryDialog::toggle_watch() {
 }
 
 void HistoryDialog::show_trend() {
-    std::optional<std::vector<SearchRecord>> days;
+    std::optional<std::vector<TrendPoint>> days;
     if (!shown_keyword_.isEmpty())
-        days = rows_of(store_->last_of_each_day(shown_keyword_));
+        days = rows_of(store_->trend(shown_keyword_));
     chart_->show_trend(shown_keyword_.isEmpty() ? QStringLiteral("请在左侧选择关键字")
                                                 : QStringLiteral("「") + shown_keyword_ + QStringLiteral("」的趋势"),
-                       days ? trend_days(*days) : std::vector<TrendPoint>{});
+                       days ? std::move(*days) : std::vector<TrendPoint>{});
 }
 
 void HistoryDialog::export_records(const QString& keyword, const QString& name) {

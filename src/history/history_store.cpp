@@ -205,10 +205,18 @@ Outcome<int> Store::record_count(const QString& keyword) const {
     return error ? Outcome<int>(failure(*error)) : count;
 }
 
-Outcome<std::vector<SearchRecord>> Store::last_of_each_day(const QString& keyword) const {
-    return select(QStringLiteral("SELECT searched_at, count_day, keyword, total, biz, verdict, opportunity,"
-                                 " total_count, biz_count FROM days WHERE keyword = ? ORDER BY count_day"),
-                  {keyword}, without_lists);
+// Only the columns drawn: the chart of a long history reads a thousand days each time its dialog opens.
+Outcome<std::vector<TrendPoint>> Store::trend(const QString& keyword) const {
+    std::vector<TrendPoint> days;
+    const std::optional<QSqlError> error =
+        read(QStringLiteral("SELECT count_day, total_count, biz_count, opportunity FROM days WHERE keyword = ?"
+                            " ORDER BY count_day"),
+             {keyword}, [&days](const QSqlQuery& row) {
+                 const QDate day = QDate::fromString(row.value(0).toString(), Qt::ISODate);
+                 if (day.isValid())
+                     days.push_back({day, row.value(1).toInt(), row.value(2).toInt(), row.value(3).toBool()});
+             });
+    return error ? Outcome<std::vector<TrendPoint>>(failure(*error)) : std::move(days);
 }
 
 Outcome<std::vector<SearchRecord>> Store::select(const QString& statement, const QVariantList& values,

@@ -3,6 +3,7 @@
 #include "collect/mining_run.h"
 #include "history/search_record.h"
 #include "history/store_failure.h"
+#include "history/trend_point.h"
 
 #include <QDate>
 #include <QString>
@@ -61,8 +62,9 @@ public:
     // Up to `count` of the keyword's records, newest first, from the `offset`-th newest on.
     Outcome<std::vector<SearchRecord>> newest_records(const QString& keyword, int offset, int count) const;
     Outcome<int> record_count(const QString& keyword) const;
-    // The keyword's last search of each day that gave counts, by day, without its lists: what the chart draws.
-    Outcome<std::vector<SearchRecord>> last_of_each_day(const QString& keyword) const;
+    // The counts of the keyword's last search of each day that gave them, by day: what the chart draws. A day
+    // without a search is missing.
+    Outcome<std::vector<TrendPoint>> trend(const QString& keyword) const;
 
     // The last long-tail mining run, the only one kept (mining_store.cpp): begun with its seeds queued, in place of
     // the one before; each keyword searched with the keywords its search queued; marked finished when it ended by

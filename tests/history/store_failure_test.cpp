@@ -46,7 +46,7 @@ const Read reads[] = {
     {"newest records",
      [](const Store& store) { return failure_of(store.newest_records(QStringLiteral("创业"), 0, 20)); }},
     {"record count", [](const Store& store) { return failure_of(store.record_count(QStringLiteral("创业"))); }},
-    {"last of each day", [](const Store& store) { return failure_of(store.last_of_each_day(QStringLiteral("创业"))); }},
+    {"trend", [](const Store& store) { return failure_of(store.trend(QStringLiteral("创业"))); }},
 };
 
 TEST_F(StoreFailureTest, EveryReadGivesItsRowsOrAFailureNeverASilentEmpty) {
@@ -131,11 +131,11 @@ TEST_F(StoreFailureTest, AFileOfTheSecondVersionIsMigratedWithFlagsAndCountsFrom
     EXPECT_EQ(records[1].found.biz_count, 7);
     EXPECT_FALSE(records[2].found.has_row());
 
-    const std::vector<history::SearchRecord> days = store.last_of_each_day(QStringLiteral("创业")).rows();
+    const std::vector<history::TrendPoint> days = store.trend(QStringLiteral("创业")).rows();
     ASSERT_EQ(days.size(), 2u);
-    EXPECT_TRUE(days[0].found.opportunity);
-    EXPECT_EQ(days[0].found.total_count, 1200);
-    EXPECT_FALSE(days[1].found.opportunity);
+    EXPECT_TRUE(days[0].opportunity);
+    EXPECT_EQ(days[0].total, 1200);
+    EXPECT_FALSE(days[1].opportunity);
     const std::vector<history::KeywordSummary> keywords = store.keywords().rows();
     ASSERT_EQ(keywords.size(), 2u);
     EXPECT_EQ(keywords[0].records, 2);

@@ -57,12 +57,11 @@ TEST_F(StoreTest, AFileOfTheFirstVersionIsMigratedWithItsRecordsKept) {
     ASSERT_EQ(keywords.size(), 1u);
     EXPECT_EQ(keywords[0].records, 2);
     EXPECT_EQ(keywords[0].last_search, evening);
-    const std::vector<history::SearchRecord> days = store.last_of_each_day(QStringLiteral("创业")).rows();
+    const std::vector<history::TrendPoint> days = store.trend(QStringLiteral("创业")).rows();
     ASSERT_EQ(days.size(), 2u);
-    EXPECT_EQ(days[0].count_day, QDate(2026, 2, 28));
-    EXPECT_EQ(days[0].found.total, QStringLiteral("100"));
-    EXPECT_EQ(days[1].count_day, QDate(2026, 3, 1));
-    EXPECT_EQ(days[1].found.biz, QStringLiteral("10"));
+    EXPECT_EQ(days[0], (history::TrendPoint{QDate(2026, 2, 28), 100, 50, true}));
+    EXPECT_EQ(days[1].day, QDate(2026, 3, 1));
+    EXPECT_EQ(days[1].biz, 10);
     ASSERT_EQ(store.append(
                   found(QStringLiteral("网店"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("没有商机")),
                   QDateTime::currentDateTime()),
