@@ -185,10 +185,10 @@ check_version_information() {
     log "version information: $(echo "$texts" | tr '\n' ' ')"
 }
 
-# The window's icon as Wine hands it to X (_NET_WM_ICON, 32 x 32) against the PNG rendered for the .ico: the
-# program sets none of its own, so it comes from the .exe's resources.
+# The window's icon as Wine hands it to X (_NET_WM_ICON, 32 x 32) against the PNG rendered at build time: without
+# Qt SVG on Windows, the window's icon is made of those PNGs.
 check_window_icon() {
-    local png=$program_build/desktop/icons/32x32/cn.varnholt.KeywordScout.png difference
+    local png=$program_build/icons/32x32/cn.varnholt.KeywordScout.png difference
     xprop -id "$1" -notype 32c _NET_WM_ICON >"$work/icon.txt" 2>&1 || true
     difference=$(convert "$png" -depth 8 rgba:- | python3 -c '
 import sys
