@@ -298,11 +298,12 @@ installer_pages() {
     [ "$status" -eq 1 ] || fail "the installer's 取消 ended it with exit code $status, not 1"
 }
 
-# 查看「创业」的趋势, the last entry of the results' context menu.
+# 查看「创业」的趋势, the third entry from the end of the results' context menu (关注「创业」 and 采集关注的关键字
+# follow it).
 open_history() {
     click "$window" "${first_result[@]}" 3
     sleep 0.5 # the menu opens
-    xdotool key Up Return
+    xdotool key Up Up Up Return
     local dialog
     if dialog=$(find_window "历史与趋势"); then
         sleep 1 # the dialog reads the history and draws the chart
