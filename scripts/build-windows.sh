@@ -253,7 +253,8 @@ build_sqlite() {
 # Windows plugin needs OpenGL on and tablet events off (Debian's source lacks the bundled wintab.h).
 # Qt keeps its own copy of PCRE2 (16-bit); the program's PCRE2 is the 8-bit one above. Left out: the modules
 # the program does not use. Direct2D must stay: Qt 6.4.2 compiles the DirectWrite font engine only with it, and
-# the Windows platform plugin does not link without that engine.
+# the Windows platform plugin does not link without that engine. Optimised for size: Qt's three DLLs were three
+# quarters of the zip, and -Os takes them from 9.5 MB to 6.5 MB compressed.
 build_qtbase() {
     cross_cmake -S "$(source_dir qt6-base)" -B "$tree/qtbase" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
@@ -263,7 +264,7 @@ build_qtbase() {
         -DFEATURE_icu=OFF -DFEATURE_system_zlib=ON -DFEATURE_system_pcre2=OFF \
         -DFEATURE_sql=ON -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON -DFEATURE_sql_odbc=OFF \
         -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF \
-        -DFEATURE_sql_db2=OFF
+        -DFEATURE_sql_db2=OFF -DFEATURE_optimize_size=ON
     build_and_install "$tree/qtbase"
 }
 
