@@ -48,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t body_start = blank_line == std::string_view::npos ? 0 : blank_line + 4;
     const web::FormReply reply = web::form_reply(input.substr(0, body_start), std::string(input.substr(body_start)));
     check_both_paths(reply);
-    if (!reply.utf8)
-        check_both_paths(web::FormReply{reply.body, true});
+    if (!reply.utf8) {
+        web::FormReply as_utf8 = reply;
+        as_utf8.utf8 = true;
+        check_both_paths(as_utf8);
+    }
     return 0;
 }

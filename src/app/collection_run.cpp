@@ -2,18 +2,19 @@
 
 #include "app/binary_output.h"
 #include "app/command_history.h"
-#include "app/hidden_search.h"
-#include "app/mining_table.h"
 #include "collect/batch_table.h"
 #include "collect/csv_file.h"
 #include "collect/export_file.h"
 #include "collect/keyword_batch.h"
 #include "collect/keyword_file.h"
 #include "collect/mining_runner.h"
+#include "collect/mining_table.h"
+#include "search/keyword_finder.h"
 
 #include <QDir>
 #include <QEventLoop>
 
+#include <atomic>
 #include <memory>
 
 namespace app {
@@ -27,6 +28,37 @@ QString counts_text(const search::Findings& found) {
         return QStringLiteral("没有找到相关信息");
     return QStringLiteral("昨日百度查询数量 %1，包含明确需求数量 %2，%3").arg(found.total, found.biz, found.verdict);
 }
+
+search::SearchThread::Search service_search(const std::string& service_host) {
+    return [finder = search::KeywordFinder(service_host)](const QString& keyword, const std::stop_token& stop) {
+        return finder.find(keyword, stop);
+    };
+}
+
+// Stops a run from any thread: the stop itself is made on the run's thread, through its event loop, and never
+// after the run has ended.
+class Interruption {
+public:
+    template <typename Stop>
+    Interruption(const CommandEnvironment& environment, Stop stop) : environment_(environment) {
+        if (!environment_.on_interrupt)
+            return;
+        environment_.on_interrupt([this, stop] {
+            interrupted_ = true;
+            QMetaObject::invokeMethod(&receiver_, stop, Qt::QueuedConnection);
+        });
+    }
+    ~Interruption() {
+        if (environment_.on_interrupt)
+            environment_.on_interrupt(nullptr);
+    }
+    bool interrupted() const { return interrupted_; }
+
+private:
+    const CommandEnvironment& environment_;
+    QObject receiver_;
+    std::atomic<bool> interrupted_ = false;
+};
 
 class Run {
 public:
@@ -60,17 +92,19 @@ public:
     }
 
     int change_watch_list() {
-        const bool watch = command_.mode == Mode::watch;
-        const std::optional<QString> failure =
-            watch ? history_->watch(command_.keywords, environment_.now()) : history_->unwatch(command_.keywords);
-        if (failure)
-            return fail(exit_history_failed, *failure);
-        say((watch ? QStringLiteral("已关注：") : QStringLiteral("已取消关注：")) + command_.keywords.join(u'、'));
-        return exit_done;
+        say_blanks_skipped();
+        if (command_.mode == Mode::watch) {
+            if (const std::optional<QString> failure = history_->watch(command_.keywords, environment_.now()))
+                return fail(exit_history_failed, *failure);
+            say(QStringLiteral("已关注：") + command_.keywords.join(u'、'));
+            return exit_done;
+        }
+        return unwatch();
     }
 
     int mine() {
-        collect::MiningRunner runner([this](const QString& keyword) { return search_->search(keyword); });
+        say_blanks_skipped();
+        collect::MiningRunner runner(service_search(environment_.service_host));
         QObject::connect(&runner, &collect::MiningRunner::keyword_done, [this](const collect::MinedKeyword& mined) {
             const QString source =
                 mined.source.isEmpty() ? QString() : QStringLiteral("（来自“%1”）").arg(mined.source);
@@ -80,30 +114,70 @@ public:
                     .arg(mined.found.keyword, source, counts_text(mined.found)));
             keep(mined.found);
         });
+        QObject::connect(
+            &runner, &collect::MiningRunner::keyword_failed,
+            [this](const collect::QueuedKeyword& keyword, const search::SearchFailure& failure, bool retrying) {
+                say(QStringLiteral("“%1”搜索失败：%2%3")
+                        .arg(keyword.keyword, failure.text(), retrying ? QStringLiteral("，稍后重试") : QString()));
+                failures_ += retrying ? 0 : 1;
+            });
         QEventLoop loop;
         QObject::connect(&runner, &collect::MiningRunner::finished, &loop, &QEventLoop::quit);
+        const Interruption interruption(environment_, [&runner] { runner.stop(); });
         if (!runner.start({command_.keywords, command_.depth, command_.limit, command_.pause_milliseconds}))
             return fail(exit_bad_arguments, QStringLiteral("--mine 后面缺少关键字。"));
         loop.exec();
-        return finish(mining_table(runner.run().mined));
+        std::vector<const collect::MinedKeyword*> mined;
+        for (const collect::MinedKeyword& keyword : runner.run().mined)
+            mined.push_back(&keyword);
+        return finish(collect::mining_table(mined), interruption.interrupted());
     }
 
 private:
     int collect(const QStringList& keywords) {
-        collect::KeywordBatch batch([this](const QString& keyword) { return search_->search(keyword); });
+        collect::KeywordBatch batch(service_search(environment_.service_host));
         QObject::connect(&batch, &collect::KeywordBatch::keyword_done,
-                         [this, &keywords](const search::Findings& found) {
+                         [this, &keywords](const search::SearchOutcome& outcome) {
+                             const QString told = outcome ? counts_text(outcome.findings)
+                                                          : QStringLiteral("搜索失败：") + outcome.failure->text();
                              say(QStringLiteral("[%1/%2] %3：%4")
-                                     .arg(++searched_)
+                                     .arg(searched_ + failures_ + 1)
                                      .arg(keywords.size())
-                                     .arg(found.keyword, counts_text(found)));
-                             keep(found);
+                                     .arg(outcome.findings.keyword, told));
+                             if (outcome) {
+                                 ++searched_;
+                                 keep(outcome.findings);
+                             } else
+                                 ++failures_;
                          });
         QEventLoop loop;
         QObject::connect(&batch, &collect::KeywordBatch::finished, &loop, &QEventLoop::quit);
+        const Interruption interruption(environment_, [&batch] { batch.stop(); });
         batch.start(keywords, command_.pause_milliseconds);
         loop.exec();
-        return finish(collect::batch_table(batch.records()));
+        return finish(collect::batch_table(batch.findings()), interruption.interrupted());
+    }
+
+    int unwatch() {
+        QStringList watched;
+        if (const std::optional<QString> failure = history_->watched_keywords(watched))
+            return fail(exit_history_failed, *failure);
+        QStringList unwatched;
+        QStringList not_watched;
+        for (const QString& keyword : command_.keywords)
+            (watched.contains(keyword) ? unwatched : not_watched).append(keyword);
+        if (const std::optional<QString> failure = history_->unwatch(unwatched))
+            return fail(exit_history_failed, *failure);
+        if (!unwatched.isEmpty())
+            say(QStringLiteral("已取消关注：") + unwatched.join(u'、'));
+        if (!not_watched.isEmpty())
+            say(QStringLiteral("没有关注这些关键字：") + not_watched.join(u'、'));
+        return exit_done;
+    }
+
+    void say_blanks_skipped() const {
+        if (command_.blank_keywords > 0)
+            say(QStringLiteral("跳过了 %1 个空白的关键字。").arg(command_.blank_keywords));
     }
 
     void keep(const search::Findings& found) {
@@ -113,15 +187,25 @@ private:
             history_->record(found, environment_.now());
     }
 
-    int finish(const QList<QStringList>& table) {
-        say(QStringLiteral("完成：采集 %1 个关键字，蕴含商机 %2 个，没有找到相关信息 %3 个。")
-                .arg(searched_)
-                .arg(opportunities_)
-                .arg(without_counts_));
+    // What was found is written whatever stopped the run; the exit code then says the worst of what happened.
+    int finish(const QList<QStringList>& table, bool interrupted) {
+        QString summary = QStringLiteral("%1：采集 %2 个关键字，蕴含商机 %3 个，没有找到相关信息 %4 个")
+                              .arg(interrupted ? QStringLiteral("已中断") : QStringLiteral("完成"))
+                              .arg(searched_)
+                              .arg(opportunities_)
+                              .arg(without_counts_);
+        if (failures_ > 0)
+            summary += QStringLiteral("，搜索失败 %1 个").arg(failures_);
+        say(summary + u'。');
+        int exit_code = interrupted ? exit_interrupted : failures_ > 0 ? exit_searches_failed : exit_done;
         if (history_)
-            if (const std::optional<QString> failure = history_->finish_recording())
+            if (const std::optional<QString> failure = history_->finish_recording()) {
                 say(*failure + QStringLiteral("部分搜索没有记入历史。"));
-        return write_output(collect::csv_file_bytes(table));
+                if (command_.mode == Mode::watched && exit_code == exit_done)
+                    exit_code = exit_history_failed;
+            }
+        const int written = write_output(collect::csv_file_bytes(table));
+        return written == exit_done ? exit_code : written;
     }
 
     int write_output(const QByteArray& bytes) {
@@ -151,8 +235,8 @@ private:
     const CommandLine& command_;
     const CommandEnvironment& environment_;
     std::unique_ptr<CommandHistory> history_;
-    std::unique_ptr<HiddenSearch> search_ = std::make_unique<HiddenSearch>(environment_.service_host);
     int searched_ = 0;
+    int failures_ = 0;
     int opportunities_ = 0;
     int without_counts_ = 0;
 };

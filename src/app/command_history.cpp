@@ -80,6 +80,16 @@ std::optional<QString> CommandHistory::watched_not_searched_on(const QDate& day,
     return std::nullopt;
 }
 
+std::optional<QString> CommandHistory::watched_keywords(QStringList& keywords) {
+    if (std::optional<QString> failure = parts_->open())
+        return failure;
+    history::Outcome<QStringList> outcome = parts_->store->watched_keywords();
+    if (!outcome.ok())
+        return message(outcome.failure());
+    keywords = std::move(outcome).rows();
+    return std::nullopt;
+}
+
 void CommandHistory::record(const search::Findings& found, const QDateTime& searched_at) {
     if (!found.has_row())
         return;

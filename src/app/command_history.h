@@ -22,6 +22,8 @@ public:
 
     std::optional<QString> watch(const QStringList& keywords, const QDateTime& now);
     std::optional<QString> unwatch(const QStringList& keywords);
+    // In the order they were first watched.
+    std::optional<QString> watched_keywords(QStringList& keywords);
     // The watched keywords without a search of `day`.
     std::optional<QString> watched_not_searched_on(const QDate& day, QStringList& keywords);
 

@@ -10,9 +10,6 @@ namespace {
 
 using Mode = CommandLine::Mode;
 
-constexpr int longest_pause_seconds = 3600;
-constexpr int largest_limit = 100000;
-
 const std::map<QString, Mode> modes{
     {QStringLiteral("--help"), Mode::help},       {QStringLiteral("-h"), Mode::help},
     {QStringLiteral("--version"), Mode::version}, {QStringLiteral("--collect"), Mode::collect},
@@ -70,22 +67,25 @@ private:
         if (argument == QStringLiteral("--out"))
             command_.out = value_of(argument);
         else if (argument == QStringLiteral("--pause"))
-            set_number(argument, 0, longest_pause_seconds,
+            set_number(argument, 0, collect::longest_pause_seconds,
                        [this](int seconds) { command_.pause_milliseconds = seconds * 1000; });
         else if (argument == QStringLiteral("--depth"))
             set_number(argument, 1, collect::deepest_mining_level, [this](int depth) { command_.depth = depth; });
         else if (argument == QStringLiteral("--limit"))
-            set_number(argument, 1, largest_limit, [this](int limit) { command_.limit = limit; });
+            set_number(argument, 1, collect::largest_keyword_limit, [this](int limit) { command_.limit = limit; });
         else
             return fail(QStringLiteral("未知的参数“%1”").arg(argument));
         given(argument);
     }
 
+    // A keyword is taken trimmed, as the dialogs take a line; a blank one is counted, not taken.
     void take_bare(const QString& argument) {
-        if (takes_keywords_)
-            command_.keywords.append(argument);
+        if (!takes_keywords_)
+            return fail(QStringLiteral("多余的参数“%1”").arg(argument));
+        if (argument.trimmed().isEmpty())
+            ++command_.blank_keywords;
         else
-            fail(QStringLiteral("多余的参数“%1”").arg(argument));
+            command_.keywords.append(argument.trimmed());
     }
 
     void take_mode(const QString& option, Mode mode) {

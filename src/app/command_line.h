@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collect/mining_run.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,12 +14,13 @@ struct CommandLine {
     enum class Mode { window, help, version, collect, mine, watch, unwatch, watched };
 
     Mode mode = Mode::window;
-    QString keyword_file;          // --collect
-    QStringList keywords;          // the seeds of --mine, the keywords of --watch and --unwatch
-    QString out;                   // the CSV file; empty for standard output
-    int pause_milliseconds = 2000; // between two searches, as in the dialogs
-    int depth = 2;                 // --mine
-    int limit = 300;               // --mine
+    QString keyword_file;   // --collect
+    QStringList keywords;   // the seeds of --mine, the keywords of --watch and --unwatch, trimmed
+    int blank_keywords = 0; // of those, given blank and left out
+    QString out;            // the CSV file; empty for standard output
+    int pause_milliseconds = collect::MiningSettings{}.pause_milliseconds; // between two searches, as in the dialogs
+    int depth = collect::MiningSettings{}.depth;                           // --mine
+    int limit = collect::MiningSettings{}.keyword_limit;                   // --mine
     bool no_history = false;
 };
 

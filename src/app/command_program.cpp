@@ -2,9 +2,10 @@
 
 #include "app/app_settings.h"
 #include "app/command_line.h"
+#include "app/console.h"
 #include "history/history_store.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -20,15 +21,19 @@ void print(std::FILE* stream, const QString& text) {
 } // namespace
 
 CommandEnvironment built_in_environment() {
-    return {built_in_settings().keyword_service_host, history::default_database_path,
-            [] { return QDateTime::currentDateTimeUtc(); }};
+    return {built_in_settings().keyword_service_host,
+            history::default_database_path,
+            [] { return QDateTime::currentDateTimeUtc(); },
+            stdout,
+            stderr,
+            set_interrupt_handler};
 }
 
 int run_command_line(int argc, char** argv, const std::function<CommandEnvironment()>& environment) {
-    // No display is needed: the search's controls are never shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    attach_to_console();
+    watch_interrupts(exit_interrupted);
+    // Qt Core alone: no platform plugin is loaded, so no display is needed, whatever QT_QPA_PLATFORM says.
+    QCoreApplication application(argc, argv);
     // The window's name, whatever the file is called: the history lives in a folder named after it.
     QCoreApplication::setApplicationName(QStringLiteral("keyword_scout"));
     const ParsedCommandLine parsed = parse_command_line(QCoreApplication::arguments().mid(1));

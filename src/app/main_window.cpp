@@ -174,7 +174,7 @@ void MainWindow::build_body() {
                                         [this](const search::Findings& found) { history_->record(found); }};
     search_ = std::make_unique<search::KeywordSearch>(context);
     collection_ = std::make_unique<collect::CollectionActions>(context, hooks_.choose_export_file,
-                                                               hooks_.choose_keyword_file, this);
+                                                               hooks_.choose_keyword_file, hooks_.confirm, this);
     collection_->extend_results_menu(
         [this](QMenu& menu, const QString& row_keyword) { history_->add_menu_actions(menu, row_keyword); });
     collection_->keep_mining_runs_in([this] { return history_->mining_journal(); });

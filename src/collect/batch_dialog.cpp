@@ -1,25 +1,31 @@
 #include "collect/batch_dialog.h"
 
 #include "collect/batch_keywords.h"
+#include "collect/dialog_controls.h"
+#include "collect/run_limits.h"
 
 #include <QBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 
 namespace collect {
 
 namespace {
 
-constexpr int default_pause_seconds = 2;
-constexpr int longest_pause_seconds = 3600;
 constexpr int progress_interval_milliseconds = 100;
 
-template <typename Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
+QStringList row_texts(const search::SearchOutcome& outcome) {
+    const search::Findings& found = outcome.findings;
+    if (!outcome)
+        return {found.keyword, QString(), QString(), QStringLiteral("失败：") + outcome.failure->text()};
+    if (!found.has_row())
+        return {found.keyword, QString(), QString(), QStringLiteral("没有找到相关信息")};
+    return {found.keyword, found.total, found.biz, found.verdict};
 }
 
 } // namespace
@@ -39,17 +45,17 @@ private:
     QString caption_;
 };
 
-BatchDialog::BatchDialog(KeywordBatch::Search search, ExportRecords export_records, KeywordImport keyword_import,
-                         QWidget* parent)
-    : QDialog(parent), batch_(std::move(search)), export_records_(std::move(export_records)),
-      keyword_import_(std::move(keyword_import)) {
+BatchDialog::BatchDialog(search::SearchThread::Search search, RecordFindings record, ExportRecords export_records,
+                         KeywordImport keyword_import, QWidget* parent)
+    : QDialog(parent), batch_(std::move(search)), record_(std::move(record)),
+      export_records_(std::move(export_records)), keyword_import_(std::move(keyword_import)) {
     setObjectName(QStringLiteral("BatchDialog"));
     setWindowTitle(QStringLiteral("批量采集"));
     build();
     connect(import_, &QPushButton::clicked, this, &BatchDialog::import_keywords);
     connect(start_, &QPushButton::clicked, this, &BatchDialog::start);
     connect(stop_, &QPushButton::clicked, &batch_, &KeywordBatch::stop);
-    connect(export_, &QPushButton::clicked, this, [this] { export_records_(batch_.records()); });
+    connect(export_, &QPushButton::clicked, this, [this] { export_records_(batch_.findings()); });
     connect(&batch_, &KeywordBatch::keyword_starting, this, &BatchDialog::show_starting);
     connect(&batch_, &KeywordBatch::keyword_done, this, &BatchDialog::show_done);
     connect(&batch_, &KeywordBatch::finished, this, &BatchDialog::show_finished);
@@ -60,20 +66,27 @@ BatchDialog::BatchDialog(KeywordBatch::Search search, ExportRecords export_recor
 }
 
 void BatchDialog::build() {
-    keyword_lines_ = named(new QPlainTextEdit, "keyword_lines");
+    keyword_lines_ = named(new QPlainTextEdit, "keyword_lines", "关键字（每行一个）");
     keyword_lines_->setPlaceholderText(QStringLiteral("每行一个关键字，可从表格中粘贴一列"));
-    import_ = named(new QPushButton(QStringLiteral("导入…")), "import");
+    import_ = named(new QPushButton(QStringLiteral("导入…")), "import", "导入关键字文件");
     import_->setToolTip(QStringLiteral("从 TXT 或 CSV 文件导入关键字（CSV 取第一列）"));
-    pause_seconds_ = named(new QSpinBox, "pause_seconds");
+    pause_seconds_ = named(new QSpinBox, "pause_seconds", "每个关键字之间暂停");
     pause_seconds_->setRange(0, longest_pause_seconds);
     pause_seconds_->setValue(default_pause_seconds);
     pause_seconds_->setSuffix(QStringLiteral(" 秒"));
-    progress_ = named(new CaptionedProgressBar, "progress");
+    progress_ = named(new CaptionedProgressBar, "progress", "进度");
     progress_->setTextVisible(true);
-    counts_ = named(new QLabel, "counts");
-    start_ = named(new QPushButton(QStringLiteral("开始")), "start");
-    stop_ = named(new QPushButton(QStringLiteral("停止")), "stop");
-    export_ = named(new QPushButton(QStringLiteral("导出为CSV文件…")), "export");
+    counts_ = named(new QLabel, "counts", "采集结果统计");
+    results_ = named(new QTableWidget(0, 4), "results", "采集结果");
+    results_->setHorizontalHeaderLabels({QStringLiteral("关键字"), QStringLiteral("昨日百度查询数量"),
+                                         QStringLiteral("包含明确需求数量"), QStringLiteral("是否有商业机会")});
+    results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    results_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    results_->verticalHeader()->setVisible(false);
+    results_->horizontalHeader()->setStretchLastSection(true);
+    start_ = named(new QPushButton(QStringLiteral("开始")), "start", "开始");
+    stop_ = named(new QPushButton(QStringLiteral("停止")), "stop", "停止");
+    export_ = named(new QPushButton(QStringLiteral("导出为CSV文件…")), "export", "导出为CSV文件");
 
     auto* keywords_row = new QHBoxLayout;
     keywords_row->addWidget(new QLabel(QStringLiteral("关键字（每行一个）：")));
@@ -90,12 +103,14 @@ void BatchDialog::build() {
     button_row->addWidget(export_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keywords_row);
-    layout->addWidget(keyword_lines_);
+    layout->addWidget(keyword_lines_, 1);
     layout->addLayout(pause_row);
     layout->addWidget(progress_);
     layout->addWidget(counts_);
+    layout->addWidget(results_, 2);
     layout->addLayout(button_row);
-    resize(420, 480);
+    resize(520, 640);
+    keyword_lines_->setFocus();
 }
 
 void BatchDialog::start() {
@@ -107,6 +122,8 @@ void BatchDialog::start() {
     progress_->setRange(0, static_cast<int>(keywords.size()));
     progress_->setValue(0);
     progress_->set_caption(QString());
+    results_->setRowCount(0);
+    rows_shown_ = 0;
     set_running(true);
     batch_.start(keywords, pause_seconds_->value() * 1000);
 }
@@ -125,14 +142,13 @@ void BatchDialog::import_keywords() {
 }
 
 void BatchDialog::show_starting(int number, const QString& keyword) {
-    if (!progress_due())
-        return;
-    show_progress(number, keyword);
-    // The search blocks the event loop: paint the new caption before it starts.
-    progress_->repaint();
+    if (progress_due())
+        show_progress(number, keyword);
 }
 
-void BatchDialog::show_done() {
+void BatchDialog::show_done(const search::SearchOutcome& outcome) {
+    if (outcome && record_)
+        record_(outcome.findings);
     if (progress_due())
         show_latest_progress();
 }
@@ -140,24 +156,30 @@ void BatchDialog::show_done() {
 void BatchDialog::show_finished(bool completed) {
     progress_pacer_.stop();
     show_latest_progress();
-    const QString summary =
-        QStringLiteral("%1 个关键字，%2 个蕴含商机").arg(batch_.records().size()).arg(batch_.opportunities());
+    QString summary =
+        QStringLiteral("%1 个关键字，%2 个蕴含商机").arg(batch_.outcomes().size()).arg(batch_.opportunities());
+    if (batch_.failures() > 0)
+        summary += QStringLiteral("，%1 个失败").arg(batch_.failures());
     counts_->setText((completed ? QStringLiteral("完成：") : QStringLiteral("已停止：")) + summary);
     set_running(false);
-    if (!batch_.records().empty())
+    if (!batch_.findings().empty())
         export_->setFocus();
 }
 
 void BatchDialog::show_progress(int number, const QString& keyword) {
+    add_rows();
     progress_->set_caption(QStringLiteral("第 %1 / %2 个：").arg(number).arg(batch_.keywords().size()) + keyword);
-    progress_->setValue(static_cast<int>(batch_.records().size()));
-    counts_->setText(
-        QStringLiteral("已完成 %1 个，蕴含商机 %2 个").arg(batch_.records().size()).arg(batch_.opportunities()));
+    progress_->setValue(static_cast<int>(batch_.outcomes().size()));
+    QString counts =
+        QStringLiteral("已完成 %1 个，蕴含商机 %2 个").arg(batch_.outcomes().size()).arg(batch_.opportunities());
+    if (batch_.failures() > 0)
+        counts += QStringLiteral("，失败 %1 个").arg(batch_.failures());
+    counts_->setText(counts);
 }
 
 void BatchDialog::show_latest_progress() {
-    if (!batch_.records().empty())
-        show_progress(static_cast<int>(batch_.records().size()), batch_.records().back().keyword);
+    if (!batch_.outcomes().empty())
+        show_progress(static_cast<int>(batch_.outcomes().size()), batch_.outcomes().back().findings.keyword);
 }
 
 // Without a pause the searches come faster than anyone reads, and painting the progress after each would cost
@@ -179,18 +201,29 @@ void BatchDialog::show_held_back_progress() {
     progress_pacer_.start();
 }
 
+void BatchDialog::add_rows() {
+    const std::vector<search::SearchOutcome>& outcomes = batch_.outcomes();
+    results_->setRowCount(static_cast<int>(outcomes.size()));
+    for (; rows_shown_ < outcomes.size(); ++rows_shown_) {
+        const QStringList texts = row_texts(outcomes[rows_shown_]);
+        for (int column = 0; column < texts.size(); ++column)
+            results_->setItem(static_cast<int>(rows_shown_), column, new QTableWidgetItem(texts[column]));
+    }
+}
+
 void BatchDialog::set_running(bool running) {
     keyword_lines_->setReadOnly(running);
     import_->setEnabled(!running);
     pause_seconds_->setEnabled(!running);
     start_->setEnabled(!running);
     stop_->setEnabled(running);
-    export_->setEnabled(!running && !batch_.records().empty());
+    export_->setEnabled(!running && !batch_.findings().empty());
 }
 
-void BatchDialog::hideEvent(QHideEvent* event) {
+// Closing (the title bar's button, Esc) stops the batch; hiding alone, as a minimised window is, does not.
+void BatchDialog::done(int result) {
     batch_.stop();
-    QDialog::hideEvent(event);
+    QDialog::done(result);
 }
 
 } // namespace collect

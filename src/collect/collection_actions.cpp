@@ -7,6 +7,7 @@
 #include "collect/export_file.h"
 #include "collect/right_click_guard.h"
 #include "collect/tab_text.h"
+#include "search/keyword_finder.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -49,12 +50,14 @@ QString entry_text(const QListWidget* list, int row) {
 } // namespace
 
 CollectionActions::CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file,
-                                     ChooseKeywordFile choose_keyword_file, QWidget* window)
+                                     ChooseKeywordFile choose_keyword_file, Confirm confirm, QWidget* window)
     : controls_(window_search.controls), choose_export_file_(std::move(choose_export_file)),
       choose_keyword_file_(std::move(choose_keyword_file)), show_message_(window_search.show_message),
-      batch_search_(
-          {window_search.controls, window_search.service_host, [](const QString&) {}, window_search.search_completed}),
-      window_(window), similar_origin_(new ListOrigin(controls_.similar, controls_.keyword)),
+      confirm_(std::move(confirm)),
+      search_([finder = search::KeywordFinder(window_search.service_host)](
+                  const QString& keyword, const std::stop_token& stop) { return finder.find(keyword, stop); }),
+      record_findings_(window_search.search_completed), window_(window),
+      similar_origin_(new ListOrigin(controls_.similar, controls_.keyword)),
       exact_origin_(new ListOrigin(controls_.exact, controls_.keyword)),
       regions_origin_(new ListOrigin(controls_.regions, controls_.keyword)) {
     add_results_view_actions();
@@ -157,16 +160,21 @@ void CollectionActions::open_keyword_menu(QPoint position) {
 }
 
 void CollectionActions::collect_keywords(const QStringList& keywords) {
-    open_batch_dialog().collect(keywords);
+    BatchDialog& dialog = open_batch_dialog();
+    if (dialog.batch().running())
+        show_message_(QStringLiteral("批量采集正在进行：请等它完成或停止后再采集。"));
+    else
+        dialog.collect(keywords);
 }
 
 BatchDialog& CollectionActions::open_batch_dialog() {
     if (!batch_dialog_)
-        batch_dialog_ = new BatchDialog([this](const QString& keyword) { return search_in_batch(keyword); },
-                                        [this](const std::vector<search::Findings>& records) {
-                                            export_table(batch_table(records), QStringLiteral("批量采集"));
-                                        },
-                                        {choose_keyword_file_, show_message_}, window_);
+        batch_dialog_ = new BatchDialog(
+            search_, record_findings_,
+            [this](const std::vector<search::Findings>& records) {
+                export_table(batch_table(records), QStringLiteral("批量采集"));
+            },
+            {choose_keyword_file_, show_message_}, window_);
     batch_dialog_->show();
     batch_dialog_->raise();
     batch_dialog_->activateWindow();
@@ -176,20 +184,13 @@ BatchDialog& CollectionActions::open_batch_dialog() {
 void CollectionActions::open_mining_dialog(const QString& seeds) {
     if (!mining_dialog_)
         mining_dialog_ = new MiningDialog(
-            [this](const QString& keyword) { return search_in_batch(keyword); }, mining_journal_,
+            search_, mining_journal_, record_findings_,
             [this](const QList<QStringList>& rows) { export_table(rows, QStringLiteral("挖掘长尾词")); },
-            {choose_keyword_file_, show_message_}, window_);
+            {choose_keyword_file_, show_message_}, confirm_, window_);
     mining_dialog_->set_seeds(seeds);
     mining_dialog_->show();
     mining_dialog_->raise();
     mining_dialog_->activateWindow();
-}
-
-search::Findings CollectionActions::search_in_batch(const QString& keyword) {
-    controls_.keyword->setText(keyword);
-    search::Findings nothing_found;
-    nothing_found.keyword = keyword;
-    return batch_search_.run_search().value_or(nothing_found);
 }
 
 void CollectionActions::export_table(const QList<QStringList>& rows, const QString& keyword) {

@@ -5,8 +5,8 @@
 #include "collect/keyword_file.h"
 #include "collect/list_origin.h"
 #include "collect/mining_dialog.h"
-#include "search/keyword_search.h"
 #include "search/search_context.h"
+#include "search/search_thread.h"
 
 #include <QList>
 #include <QObject>
@@ -27,13 +27,18 @@ class BatchDialog;
 // from a row of the results view.
 class CollectionActions : public QObject {
 public:
+    using Confirm = std::function<bool(const QString& question)>;
+
+    // The batch and mining runs search the service of `window_search` on threads of their own, and hand what they
+    // find to its `search_completed`; they never touch the window's controls.
     CollectionActions(const search::SearchContext& window_search, ChooseExportFile choose_export_file,
-                      ChooseKeywordFile choose_keyword_file, QWidget* window);
+                      ChooseKeywordFile choose_keyword_file, Confirm confirm, QWidget* window);
     ~CollectionActions() override;
 
-    // Opens the batch dialog and runs the keywords as a batch there, unless a batch is under way.
+    // Opens the batch dialog and runs the keywords as a batch there; a batch under way goes on, and a message says
+    // so.
     void collect_keywords(const QStringList& keywords);
-    // Stops a running batch or mining run after the search under way.
+    // Stops a running batch or mining run, aborting the search under way.
     void stop_batch();
 
     // Where mining runs are kept so that they can be resumed; without it they are not kept.
@@ -63,14 +68,14 @@ private:
     void open_keyword_menu(QPoint position);
     BatchDialog& open_batch_dialog();
     void export_table(const QList<QStringList>& rows, const QString& keyword);
-    search::Findings search_in_batch(const QString& keyword);
 
     search::SearchControls controls_;
     ChooseExportFile choose_export_file_;
     ChooseKeywordFile choose_keyword_file_;
     search::ShowMessage show_message_;
-    // The search 按钮1 runs, with its messages dropped: the row's verdict says what the message would.
-    search::KeywordSearch batch_search_;
+    Confirm confirm_;
+    search::SearchThread::Search search_;
+    search::SearchCompleted record_findings_;
     QWidget* window_;
     ListOrigin* similar_origin_;
     ListOrigin* exact_origin_;

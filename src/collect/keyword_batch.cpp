@@ -1,32 +1,38 @@
 #include "collect/keyword_batch.h"
 
-#include <algorithm>
-
 namespace collect {
 
-KeywordBatch::KeywordBatch(Search search, QObject* parent) : QObject(parent), search_(std::move(search)) {
+KeywordBatch::KeywordBatch(search::SearchThread::Search search, QObject* parent)
+    : QObject(parent), thread_(std::move(search)) {
     pause_.setSingleShot(true);
     connect(&pause_, &QTimer::timeout, this, &KeywordBatch::search_next);
 }
 
 void KeywordBatch::start(const QStringList& keywords, int pause_milliseconds) {
     keywords_ = keywords;
-    records_.clear();
-    records_.reserve(static_cast<std::size_t>(keywords.size()));
+    outcomes_.clear();
+    outcomes_.reserve(static_cast<std::size_t>(keywords.size()));
     pause_milliseconds_ = pause_milliseconds;
+    opportunities_ = 0;
+    failures_ = 0;
     running_ = true;
     // The first keyword also waits for the event loop, so that start() returns before any search.
     pause_.start(0);
 }
 
 void KeywordBatch::stop() {
-    if (running_)
-        end(false);
+    if (!running_)
+        return;
+    thread_.abort();
+    end(false);
 }
 
-int KeywordBatch::opportunities() const {
-    return static_cast<int>(std::count_if(records_.begin(), records_.end(),
-                                          [](const search::Findings& record) { return record.opportunity; }));
+std::vector<search::Findings> KeywordBatch::findings() const {
+    std::vector<search::Findings> found;
+    for (const search::SearchOutcome& outcome : outcomes_)
+        if (outcome)
+            found.push_back(outcome.findings);
+    return found;
 }
 
 void KeywordBatch::search_next() {
@@ -36,10 +42,16 @@ void KeywordBatch::search_next() {
         end(true);
         return;
     }
-    const QString keyword = keywords_[static_cast<qsizetype>(records_.size())];
-    emit keyword_starting(static_cast<int>(records_.size()) + 1, keyword);
-    records_.push_back(search_(keyword));
-    emit keyword_done(records_.back());
+    const QString keyword = keywords_[static_cast<qsizetype>(outcomes_.size())];
+    emit keyword_starting(static_cast<int>(outcomes_.size()) + 1, keyword);
+    thread_.start(keyword, [this](search::SearchOutcome outcome) { searched(std::move(outcome)); });
+}
+
+void KeywordBatch::searched(search::SearchOutcome outcome) {
+    opportunities_ += outcome && outcome.findings.opportunity ? 1 : 0;
+    failures_ += outcome ? 0 : 1;
+    outcomes_.push_back(std::move(outcome));
+    emit keyword_done(outcomes_.back());
     if (!running_)
         return;
     if (all_searched())
@@ -49,7 +61,7 @@ void KeywordBatch::search_next() {
 }
 
 bool KeywordBatch::all_searched() const {
-    return static_cast<qsizetype>(records_.size()) == keywords_.size();
+    return static_cast<qsizetype>(outcomes_.size()) == keywords_.size();
 }
 
 void KeywordBatch::end(bool completed) {

@@ -2,6 +2,7 @@
 
 #include "collect/batch_keywords.h"
 #include "collect/copy_key.h"
+#include "collect/dialog_controls.h"
 #include "collect/mining_table.h"
 #include "collect/tab_text.h"
 
@@ -24,18 +25,11 @@ namespace collect {
 
 namespace {
 
-constexpr int default_pause_seconds = 2;
-constexpr int longest_pause_seconds = 3600;
-constexpr int largest_keyword_limit = 100000;
 constexpr int progress_interval_milliseconds = 100;
 
-template <typename Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromUtf8(name));
-    return widget;
-}
-
-QSpinBox* spin_box(const char* name, int lowest, int highest, int value, const QString& suffix) {
-    auto* box = named(new QSpinBox, name);
+QSpinBox* spin_box(const char* name, const char* accessible_name, int lowest, int highest, int value,
+                   const QString& suffix) {
+    auto* box = named(new QSpinBox, name, accessible_name);
     box->setRange(lowest, highest);
     box->setValue(value);
     box->setSuffix(suffix);
@@ -44,10 +38,10 @@ QSpinBox* spin_box(const char* name, int lowest, int highest, int value, const Q
 
 } // namespace
 
-MiningDialog::MiningDialog(MiningRunner::Search search, JournalSource journal, ExportTable export_table,
-                           KeywordImport keyword_import, QWidget* parent)
-    : QDialog(parent), runner_(std::move(search)), journal_source_(std::move(journal)),
-      export_table_(std::move(export_table)), keyword_import_(std::move(keyword_import)) {
+MiningDialog::MiningDialog(search::SearchThread::Search search, JournalSource journal, RecordFindings record,
+                           ExportTable export_table, KeywordImport keyword_import, Confirm confirm, QWidget* parent)
+    : QDialog(parent), runner_(std::move(search)), journal_source_(std::move(journal)), record_(std::move(record)),
+      export_table_(std::move(export_table)), keyword_import_(std::move(keyword_import)), confirm_(std::move(confirm)) {
     setObjectName(QStringLiteral("MiningDialog"));
     setWindowTitle(QStringLiteral("挖掘长尾词"));
     build();
@@ -60,25 +54,28 @@ MiningDialog::MiningDialog(MiningRunner::Search search, JournalSource journal, E
 }
 
 void MiningDialog::build() {
-    seeds_ = named(new QPlainTextEdit, "seeds");
+    seeds_ = named(new QPlainTextEdit, "seeds", "种子关键字（每行一个）");
     seeds_->setPlaceholderText(QStringLiteral("每行一个种子关键字"));
     seeds_->setMaximumHeight(96);
-    import_ = named(new QPushButton(QStringLiteral("导入…")), "import");
+    import_ = named(new QPushButton(QStringLiteral("导入…")), "import", "导入关键字文件");
     import_->setToolTip(QStringLiteral("从 TXT 或 CSV 文件导入关键字（CSV 取第一列）"));
-    progress_ = named(new QLabel, "progress");
-    notice_ = named(new QLabel, "notice");
+    progress_ = named(new QLabel, "progress", "挖掘进度");
+    notice_ = named(new QLabel, "notice", "提示");
     notice_->setWordWrap(true);
     notice_->hide();
-    only_opportunities_ = named(new QCheckBox(QStringLiteral("只看蕴含商机")), "only_opportunities");
-    table_ = named(new QTableView, "results");
+    failures_ = named(new QLabel, "failures", "失败的关键字");
+    failures_->setWordWrap(true);
+    failures_->hide();
+    only_opportunities_ = named(new QCheckBox(QStringLiteral("只看蕴含商机")), "only_opportunities", "只看蕴含商机");
+    table_ = named(new QTableView, "results", "挖掘结果");
     table_->setModel(results_.model());
     table_->setSortingEnabled(true);
     table_->sortByColumn(-1, Qt::AscendingOrder); // the order searched until a header is clicked
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->setVisible(false);
     table_->horizontalHeader()->setStretchLastSection(true);
-    copy_ = named(new QPushButton(QStringLiteral("复制")), "copy");
-    export_ = named(new QPushButton(QStringLiteral("导出为CSV文件…")), "export");
+    copy_ = named(new QPushButton(QStringLiteral("复制")), "copy", "复制");
+    export_ = named(new QPushButton(QStringLiteral("导出为CSV文件…")), "export", "导出为CSV文件");
 
     auto* seeds_row = new QHBoxLayout;
     seeds_row->addWidget(new QLabel(QStringLiteral("种子关键字（每行一个）：")));
@@ -96,16 +93,19 @@ void MiningDialog::build() {
     layout->addLayout(build_buttons());
     layout->addWidget(progress_);
     layout->addWidget(notice_);
+    layout->addWidget(failures_);
     layout->addLayout(table_row);
     layout->addWidget(table_, 1);
     resize(640, 600);
+    seeds_->setFocus();
 }
 
 QLayout* MiningDialog::build_settings() {
-    depth_ = spin_box("depth", 1, deepest_mining_level, MiningSettings{}.depth, QStringLiteral(" 层"));
-    keyword_limit_ =
-        spin_box("keyword_limit", 1, largest_keyword_limit, MiningSettings{}.keyword_limit, QStringLiteral(" 个"));
-    pause_seconds_ = spin_box("pause_seconds", 0, longest_pause_seconds, default_pause_seconds, QStringLiteral(" 秒"));
+    depth_ = spin_box("depth", "挖掘深度", 1, deepest_mining_level, MiningSettings{}.depth, QStringLiteral(" 层"));
+    keyword_limit_ = spin_box("keyword_limit", "最多关键字", 1, largest_keyword_limit, MiningSettings{}.keyword_limit,
+                              QStringLiteral(" 个"));
+    pause_seconds_ = spin_box("pause_seconds", "每个关键字之间暂停", 0, longest_pause_seconds, default_pause_seconds,
+                              QStringLiteral(" 秒"));
     auto* settings = new QFormLayout;
     settings->addRow(QStringLiteral("挖掘深度："), depth_);
     settings->addRow(QStringLiteral("最多关键字："), keyword_limit_);
@@ -114,10 +114,10 @@ QLayout* MiningDialog::build_settings() {
 }
 
 QLayout* MiningDialog::build_buttons() {
-    start_ = named(new QPushButton(QStringLiteral("开始")), "start");
-    pause_ = named(new QPushButton(QStringLiteral("暂停")), "pause");
-    stop_ = named(new QPushButton(QStringLiteral("停止")), "stop");
-    resume_last_ = named(new QPushButton(QStringLiteral("继续上次的挖掘")), "resume_last");
+    start_ = named(new QPushButton(QStringLiteral("开始")), "start", "开始");
+    pause_ = named(new QPushButton(QStringLiteral("暂停")), "pause", "暂停");
+    stop_ = named(new QPushButton(QStringLiteral("停止")), "stop", "停止");
+    resume_last_ = named(new QPushButton(QStringLiteral("继续上次的挖掘")), "resume_last", "继续上次的挖掘");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {start_, pause_, stop_})
         buttons->addWidget(button);
@@ -138,6 +138,7 @@ void MiningDialog::connect_controls() {
     on_copy_key(table_, [this] { copy_rows(true); });
     connect(export_, &QPushButton::clicked, this, [this] { export_table_(mining_table(shown_keywords())); });
     connect(&runner_, &MiningRunner::keyword_done, this, &MiningDialog::show_done);
+    connect(&runner_, &MiningRunner::keyword_failed, this, &MiningDialog::show_failed);
     connect(&runner_, &MiningRunner::finished, this, &MiningDialog::show_finished);
     connect(&runner_, &MiningRunner::paused_changed, this, [this](bool paused) {
         pause_->setText(paused ? QStringLiteral("继续") : QStringLiteral("暂停"));
@@ -161,8 +162,16 @@ void MiningDialog::start() {
         progress_->setText(QStringLiteral("请输入种子关键字"));
         return;
     }
+    if (last_run_ && confirm_ &&
+        !confirm_(
+            QStringLiteral("开始新的挖掘将放弃上次未完成的挖掘（已搜索 %1 个，等待 %2 个），无法再继续。确定开始吗？")
+                .arg(last_run_->mined.size())
+                .arg(last_run_->queue.size())))
+        return;
+    last_run_.reset();
     runner_.set_journal(journal_for_run());
     results_.clear();
+    failures_->hide();
     rows_shown_ = 0;
     set_running(true);
     runner_.start(settings);
@@ -181,6 +190,7 @@ void MiningDialog::resume_last() {
     keyword_limit_->setValue(settings.keyword_limit);
     pause_seconds_->setValue(settings.pause_milliseconds / 1000);
     results_.clear();
+    failures_->hide();
     rows_shown_ = 0;
     set_running(true);
     runner_.resume(std::move(run));
@@ -211,18 +221,33 @@ void MiningDialog::import_seeds() {
 
 // Without a pause the searches come faster than anyone reads: the table and the counts catch up at most ten
 // times a second.
-void MiningDialog::show_done(const MinedKeyword&) {
+void MiningDialog::show_done(const MinedKeyword& mined) {
+    if (record_)
+        record_(mined.found);
     if (progress_pacer_.isActive())
         return;
     show_progress();
     progress_pacer_.start();
 }
 
+void MiningDialog::show_failed(const QueuedKeyword& keyword, const search::SearchFailure& failure, bool retrying) {
+    if (retrying) {
+        progress_->setText(QStringLiteral("“%1”搜索失败（%2），稍后重试").arg(keyword.keyword, failure.text()));
+        return;
+    }
+    QStringList lines;
+    for (const FailedKeyword& failed : runner_.failed())
+        lines.append(QStringLiteral("%1：%2").arg(failed.keyword.keyword, failed.failure.text()));
+    failures_->setText(QStringLiteral("搜索失败 %1 个（继续上次的挖掘时会再试）：\n").arg(lines.size()) +
+                       lines.join(u'\n'));
+    failures_->show();
+}
+
 void MiningDialog::show_finished(bool completed) {
     progress_pacer_.stop();
     set_running(false);
     show_progress();
-    if (!completed)
+    if (!completed || !runner_.failed().empty())
         refresh_resumable();
 }
 
@@ -234,6 +259,8 @@ void MiningDialog::show_progress() {
                        .arg(run.queue.size())
                        .arg(runner_.opportunities())
                        .arg(runner_.current_level());
+    if (!runner_.failed().empty())
+        text += QStringLiteral("，失败 %1 个").arg(runner_.failed().size());
     if (runner_.paused())
         text += QStringLiteral("（已暂停）");
     else if (!runner_.running() && !run.mined.empty())
@@ -303,9 +330,10 @@ void MiningDialog::showEvent(QShowEvent* event) {
         refresh_resumable();
 }
 
-void MiningDialog::hideEvent(QHideEvent* event) {
+// Closing (the title bar's button, Esc) stops the run; hiding alone, as a minimised window is, does not.
+void MiningDialog::done(int result) {
     runner_.stop();
-    QDialog::hideEvent(event);
+    QDialog::done(result);
 }
 
 } // namespace collect

@@ -22,7 +22,7 @@ namespace collect {
 
 // 挖掘长尾词: seeds one per line (typed, pasted or imported), depth, keyword limit and pause; 开始, 暂停/继续, 停止
 // and 继续上次的挖掘; progress; the keywords mined in a table that sorts and filters, with copy and CSV export.
-// Hiding or closing the dialog stops the run after the search under way, and the run stays resumable.
+// Closing the dialog stops the run at once, and the run stays resumable; minimising it does not.
 class MiningDialog : public QDialog {
     Q_OBJECT
 
@@ -30,16 +30,20 @@ public:
     using ExportTable = std::function<void(const QList<QStringList>& rows)>;
     // Where runs are kept, asked before each run; nullptr when the history is off.
     using JournalSource = std::function<MiningJournal*()>;
+    // What a keyword's search found, for the history.
+    using RecordFindings = std::function<void(const search::Findings&)>;
+    using Confirm = std::function<bool(const QString& question)>;
 
-    MiningDialog(MiningRunner::Search search, JournalSource journal, ExportTable export_table,
-                 KeywordImport keyword_import, QWidget* parent);
+    MiningDialog(search::SearchThread::Search search, JournalSource journal, RecordFindings record,
+                 ExportTable export_table, KeywordImport keyword_import, Confirm confirm, QWidget* parent);
 
     void set_seeds(const QString& seeds);
     MiningRunner& runner() { return runner_; }
 
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void build();
@@ -52,6 +56,7 @@ private:
     void import_seeds();
     MiningJournal* journal_for_run();
     void show_done(const MinedKeyword& mined);
+    void show_failed(const QueuedKeyword& keyword, const search::SearchFailure& failure, bool retrying);
     void show_finished(bool completed);
     void show_progress();
     void add_rows_from(std::size_t first);
@@ -62,8 +67,10 @@ private:
 
     MiningRunner runner_;
     JournalSource journal_source_;
+    RecordFindings record_;
     ExportTable export_table_;
     KeywordImport keyword_import_;
+    Confirm confirm_;
     MiningResults results_;
     std::size_t rows_shown_ = 0; // keywords of the run already in the table
     std::optional<MiningState> last_run_;
@@ -79,6 +86,7 @@ private:
     QPushButton* resume_last_ = nullptr;
     QLabel* progress_ = nullptr;
     QLabel* notice_ = nullptr;
+    QLabel* failures_ = nullptr;
     QCheckBox* only_opportunities_ = nullptr;
     QTableView* table_ = nullptr;
     QPushButton* copy_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collect/run_limits.h"
 #include "search/findings.h"
 
 #include <QString>
@@ -10,13 +11,11 @@
 
 namespace collect {
 
-inline constexpr int deepest_mining_level = 5;
-
 struct MiningSettings {
-    QStringList seeds;             // searched at level 0
-    int depth = 2;                 // levels 0 to depth are searched, 1 to deepest_mining_level
-    int keyword_limit = 300;       // at most this many keywords are searched
-    int pause_milliseconds = 2000; // between two searches
+    QStringList seeds;                                     // searched at level 0
+    int depth = 2;                                         // levels 0 to depth are searched, 1 to deepest_mining_level
+    int keyword_limit = 300;                               // at most this many keywords are searched
+    int pause_milliseconds = default_pause_seconds * 1000; // between two searches
 };
 
 // A keyword waiting to be searched: its level and the keyword whose search listed it (empty for a seed).

@@ -4,7 +4,8 @@
 
 namespace collect {
 
-MiningRunner::MiningRunner(Search search, QObject* parent) : QObject(parent), search_(std::move(search)) {
+MiningRunner::MiningRunner(search::SearchThread::Search search, QObject* parent)
+    : QObject(parent), thread_(std::move(search)) {
     pause_.setSingleShot(true);
     connect(&pause_, &QTimer::timeout, this, &MiningRunner::search_next);
 }
@@ -19,15 +20,18 @@ bool MiningRunner::start(const MiningSettings& settings) {
     run_.settings.keyword_limit = std::max(settings.keyword_limit, 1);
     run_.settings.pause_milliseconds = std::max(settings.pause_milliseconds, 0);
     seen_.clear();
+    failed_tries_.clear();
+    failed_.clear();
     opportunities_ = 0;
     current_level_ = 0;
+    run_.settings.seeds.clear();
     for (const QString& seed : settings.seeds)
-        if (!seed.trimmed().isEmpty())
-            queue({seed, 0, QString()});
+        if (queue({seed.trimmed(), 0, QString()}))
+            run_.settings.seeds.append(seed.trimmed());
     if (run_.queue.empty())
         return false;
     if (journal_)
-        keep(journal_->begin(run_));
+        note_journal_write(journal_->begin(run_));
     begin_running();
     return true;
 }
@@ -35,6 +39,8 @@ bool MiningRunner::start(const MiningSettings& settings) {
 void MiningRunner::resume(MiningState run) {
     run_ = std::move(run);
     seen_.clear();
+    failed_tries_.clear();
+    failed_.clear();
     opportunities_ = 0;
     for (const MinedKeyword& mined : run_.mined) {
         seen_.insert(mined.found.keyword);
@@ -50,13 +56,14 @@ void MiningRunner::begin_running() {
     running_ = true;
     paused_ = false;
     // The first keyword also waits for the event loop, so that starting returns before any search.
-    pause_.start(0);
+    wait_for_next(0);
 }
 
 void MiningRunner::pause() {
     if (!running_ || paused_)
         return;
     paused_ = true;
+    thread_.abort();
     pause_.stop();
     emit paused_changed(true);
 }
@@ -65,13 +72,15 @@ void MiningRunner::go_on() {
     if (!running_ || !paused_)
         return;
     paused_ = false;
-    pause_.start(0);
+    wait_for_next(0);
     emit paused_changed(false);
 }
 
 void MiningRunner::stop() {
-    if (running_)
-        end(false);
+    if (!running_)
+        return;
+    thread_.abort();
+    end(false);
 }
 
 void MiningRunner::search_next() {
@@ -81,25 +90,56 @@ void MiningRunner::search_next() {
         end(true);
         return;
     }
+    current_level_ = run_.queue.front().level;
+    thread_.start(run_.queue.front().keyword, [this](search::SearchOutcome outcome) { searched(std::move(outcome)); });
+}
+
+void MiningRunner::searched(search::SearchOutcome outcome) {
     const QueuedKeyword next = run_.queue.front();
-    current_level_ = next.level;
-    emit keyword_starting(next);
-    MinedKeyword mined{search_(next.keyword), next.level, next.source};
+    if (!outcome) {
+        failed(*outcome.failure);
+        return;
+    }
+    MinedKeyword found{std::move(outcome.findings), next.level, next.source};
     // The service is asked for exactly this text: its findings go under it, whatever the search made of it.
-    mined.found.keyword = next.keyword;
+    found.found.keyword = next.keyword;
+    mined(std::move(found));
+}
+
+void MiningRunner::mined(MinedKeyword mined) {
     run_.queue.pop_front();
-    run_.mined.push_back(mined);
-    opportunities_ += mined.found.opportunity ? 1 : 0;
-    const std::vector<QueuedKeyword> queued = expand(mined);
+    run_.mined.push_back(std::move(mined));
+    opportunities_ += run_.mined.back().found.opportunity ? 1 : 0;
+    const std::vector<QueuedKeyword> queued = expand(run_.mined.back());
     if (journal_)
-        keep(journal_->record(mined, queued));
+        note_journal_write(journal_->record(run_.mined.back(), queued));
     emit keyword_done(run_.mined.back());
+    wait_for_next(run_.settings.pause_milliseconds);
+}
+
+// The keyword keeps its place at the head of the queue while it has tries left; then it leaves the queue of this
+// run, but not the journal's: nothing records it as searched.
+void MiningRunner::failed(const search::SearchFailure& failure) {
+    const QueuedKeyword keyword = run_.queue.front();
+    const int tries = ++failed_tries_[keyword.keyword];
+    const bool retrying = tries < tries_per_keyword;
+    emit keyword_failed(keyword, failure, retrying);
+    if (retrying) {
+        wait_for_next(first_retry_pause_milliseconds_ << (tries - 1));
+        return;
+    }
+    run_.queue.pop_front();
+    failed_.push_back({keyword, failure});
+    wait_for_next(run_.settings.pause_milliseconds);
+}
+
+void MiningRunner::wait_for_next(int milliseconds) {
     if (!running_ || paused_)
         return;
     if (nothing_left())
         end(true);
     else
-        pause_.start(run_.settings.pause_milliseconds);
+        pause_.start(milliseconds);
 }
 
 // The similar keywords, then the exact ones, not yet searched or queued. A keyword the service knew nothing of
@@ -119,7 +159,7 @@ std::vector<QueuedKeyword> MiningRunner::expand(const MinedKeyword& mined) {
 }
 
 bool MiningRunner::queue(const QueuedKeyword& keyword) {
-    const auto planned = static_cast<qsizetype>(run_.mined.size() + run_.queue.size());
+    const auto planned = static_cast<qsizetype>(run_.mined.size() + run_.queue.size() + failed_.size());
     if (keyword.keyword.isEmpty() || planned >= run_.settings.keyword_limit || seen_.contains(keyword.keyword))
         return false;
     seen_.insert(keyword.keyword);
@@ -131,19 +171,20 @@ bool MiningRunner::nothing_left() const {
     return run_.queue.empty() || static_cast<qsizetype>(run_.mined.size()) >= run_.settings.keyword_limit;
 }
 
-void MiningRunner::keep(bool written) {
+void MiningRunner::note_journal_write(bool written) {
     if (written)
         return;
     journal_ = nullptr;
     emit journal_failed();
 }
 
+// A run with failed keywords is not finished in the journal: resuming it tries them again.
 void MiningRunner::end(bool completed) {
     running_ = false;
     paused_ = false;
     pause_.stop();
-    if (completed && journal_)
-        keep(journal_->finish());
+    if (completed && journal_ && failed_.empty())
+        note_journal_write(journal_->finish());
     emit finished(completed);
 }
 

@@ -3,8 +3,8 @@
 #include "publisher/latest_software_page.h"
 #include "publisher/layout_header.h"
 #include "publisher/window_thread.h"
+#include "qtext/gbk_text.h"
 #include "web/fetch_bytes.h"
-#include "widgets/gbk_text.h"
 #include "widgets/hyperlink_box.h"
 
 #include <thread>
@@ -19,8 +19,8 @@ void set_address(widgets::HyperlinkBox* link, const std::string& address) {
 
 void show_link(widgets::HyperlinkBox* link, const SoftwareLink& software) {
     on_window_thread(link, [link, &software] {
-        link->set_address(widgets::from_gbk(software.address));
-        link->set_caption(widgets::from_gbk(software.title));
+        link->set_address(qtext::from_gbk(software.address));
+        link->set_caption(qtext::from_gbk(software.title));
         link->resize(software.width, link->height());
     });
 }

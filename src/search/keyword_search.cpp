@@ -1,24 +1,66 @@
 #include "search/keyword_search.h"
 
-#include "search/queries.h"
-
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 
 namespace search {
 
-KeywordSearch::KeywordSearch(SearchContext context) : context_(std::move(context)) {}
+namespace {
+
+const QString no_information = QStringLiteral("没有找到相关信息");
+
+// Fills the window's controls from each query as its replies come in, and says when nothing was found.
+class WindowSteps : public SearchSteps {
+public:
+    explicit WindowSteps(const SearchContext& context) : context_(context) {}
+
+    void statistics_read(const Findings& found) override {
+        if (found.has_row())
+            append_row({found.keyword, found.total, found.biz, found.verdict});
+        if (!found.opportunity)
+            context_.show_message(no_information);
+    }
+    // One insertion per list: its model and view then update once, not once per entry.
+    void related_read(const Findings& found) override {
+        context_.controls.similar->addItems(found.similar);
+        context_.controls.exact->addItems(found.exact);
+    }
+    void regions_read(const Findings& found) override { context_.controls.regions->addItems(found.regions); }
+    void volumes_read(const Findings& found) override { context_.controls.volumes->addItems(found.volumes); }
+
+private:
+    void append_row(const QStringList& texts) {
+        QTableWidget* results = context_.controls.results;
+        const int row = results->rowCount();
+        results->insertRow(row);
+        for (int column = 0; column < texts.size(); ++column)
+            results->setItem(row, column, new QTableWidgetItem(texts[column]));
+    }
+
+    const SearchContext& context_;
+};
+
+void clear_lists(const SearchControls& controls) {
+    controls.similar->clear();
+    controls.exact->clear();
+    controls.regions->clear();
+    controls.volumes->clear();
+}
+
+} // namespace
+
+KeywordSearch::KeywordSearch(SearchContext context) : context_(std::move(context)), finder_(context_.service_host) {}
 
 std::optional<Findings> KeywordSearch::run_search() {
-    Findings found;
-    found.keyword = context_.controls.keyword->text();
-    if (found.keyword.isEmpty()) {
+    const QString keyword = context_.controls.keyword->text();
+    if (keyword.isEmpty()) {
         context_.show_message(QStringLiteral("请输入需要查询的关键字"));
         return std::nullopt;
     }
-    query_keyword_statistics(context_, found);
-    query_demand_regions(context_, found);
-    query_demand_volumes(context_, found);
+    clear_lists(context_.controls);
+    WindowSteps steps(context_);
+    const Findings found = finder_.find_for_window(keyword, steps);
     if (context_.search_completed)
         context_.search_completed(found);
     return found;

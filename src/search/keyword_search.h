@@ -1,13 +1,15 @@
 #pragma once
 
+#include "search/keyword_finder.h"
 #include "search/search_context.h"
 
 #include <optional>
 
 namespace search {
 
-// What the search button and the two keyword lists call: one search runs every query in turn, on the
-// calling (window) thread, each request blocking it until the reply is in.
+// What the search button and the two keyword lists call: the window's presentation of a search. The search runs
+// every query in turn on the calling (window) thread, each request blocking it until the reply is in, and the
+// controls fill and the messages show between the requests.
 class KeywordSearch {
 public:
     explicit KeywordSearch(SearchContext context);
@@ -19,6 +21,7 @@ public:
 
 private:
     SearchContext context_;
+    KeywordFinder finder_;
 };
 
 } // namespace search

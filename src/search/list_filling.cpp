@@ -1,8 +1,8 @@
 #include "search/list_filling.h"
 
+#include "qtext/gbk_text.h"
 #include "web/form_reply.h"
 #include "web/regex_matcher.h"
-#include "widgets/gbk_text.h"
 
 namespace search {
 
@@ -13,7 +13,7 @@ QStringList match_entries(std::string_view pattern, std::string_view reply) {
     QStringList entries;
     entries.reserve(count);
     for (int i = 1; i <= count; ++i)
-        entries.append(widgets::from_gbk(matcher.match_text(i)));
+        entries.append(qtext::from_gbk(matcher.match_text(i)));
     return entries;
 }
 

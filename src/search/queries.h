@@ -1,14 +1,16 @@
 #pragma once
 
-#include "search/search_context.h"
+#include "search/findings.h"
+#include "search/keyword_poster.h"
 
-// The queries of one search, in the order the search runs them. Each reads the keyword from the keyword box
-// when it builds its request, writes its results into the controls and notes them in `found`.
+// The queries of one search, in the order the search runs them. Each posts its forms and notes what the replies
+// hold in `found`.
 namespace search {
 
-void query_keyword_statistics(const SearchContext& context, Findings& found);
-void query_related_keywords(const SearchContext& context, Findings& found);
-void query_demand_regions(const SearchContext& context, Findings& found);
-void query_demand_volumes(const SearchContext& context, Findings& found);
+void query_keyword_statistics(KeywordPoster& poster, Findings& found);
+// Only for a keyword that holds an opportunity.
+void query_related_keywords(KeywordPoster& poster, Findings& found);
+void query_demand_regions(KeywordPoster& poster, Findings& found);
+void query_demand_volumes(KeywordPoster& poster, Findings& found);
 
 } // namespace search

@@ -13,7 +13,7 @@ class QTableWidget;
 
 namespace search {
 
-// The window's controls that a search reads and fills.
+// The window's controls that its search reads and fills.
 struct SearchControls {
     QLineEdit* keyword = nullptr;    // 编辑框1
     QTableWidget* results = nullptr; // 超级列表框1

@@ -5,6 +5,7 @@
 #include "web/transfer_limits.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace web::curl {
@@ -107,6 +108,43 @@ void set_callbacks(CURL* easy, Collector& collector) {
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &collector);
 }
 
+CURLM* thread_multi_handle() {
+    thread_local Multi multi(curl_multi_init());
+    return multi.get();
+}
+
+// The transfer driven step by step, so that a stop can wake the wait for the server and end it at once: the easy
+// interface would notice it only at its next progress call, up to a second later.
+CURLcode perform_stoppable(CURL* easy, const std::stop_token& stop) {
+    CURLM* multi = thread_multi_handle();
+    if (!multi || curl_multi_add_handle(multi, easy) != CURLM_OK)
+        return CURLE_OUT_OF_MEMORY;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    {
+        const std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
+        int running = 1;
+        while (running && !stop.stop_requested()) {
+            if (curl_multi_perform(multi, &running) != CURLM_OK ||
+                (running && curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK)) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+        }
+        int left = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi, &left))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+                result = message->data.result;
+    }
+    curl_multi_remove_handle(multi, easy);
+    return result;
+}
+
+std::string error_text(CURLcode result, const char* detail) {
+    if (result == CURLE_ABORTED_BY_CALLBACK)
+        return "stopped";
+    return *detail ? std::string(detail) : std::string(curl_easy_strerror(result));
+}
+
 } // namespace
 
 Easy new_easy_handle() {
@@ -126,22 +164,29 @@ CURL* thread_easy_handle() {
     return easy.get();
 }
 
-Reply perform(CURL* easy) {
+Reply perform(CURL* easy, const std::stop_token& stop) {
     Collector collector;
     collector.easy = easy;
     collector.reply_limit = transfer_limits().reply_bytes;
+    std::array<char, CURL_ERROR_SIZE> detail{};
     set_routing(easy);
     set_limits_and_trust(easy);
     set_callbacks(easy, collector);
-    const CURLcode result = curl_easy_perform(easy);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, detail.data());
+    const CURLcode result = stop.stop_possible() ? perform_stoppable(easy, stop) : curl_easy_perform(easy);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
+    Reply failed;
+    failed.error = collector.reply_dropped ? "reply too large" : error_text(result, detail.data());
     if (collector.reply_dropped)
-        return {};
+        return failed;
     if (result == CURLE_OK)
         collector.reply.outcome = Reply::Outcome::complete;
-    else if (collector.headers_complete && !collector.downgrade_refused)
+    else if (collector.headers_complete && !collector.downgrade_refused) {
         collector.reply.outcome = Reply::Outcome::body_interrupted;
-    else
-        return {};
+        collector.reply.error = std::move(failed.error);
+    } else
+        return failed;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &collector.reply.status);
     return std::move(collector.reply);
 }
 

@@ -38,7 +38,7 @@ std::string header_line(std::string_view name, std::string_view value) {
     return line;
 }
 
-curl::Reply post(std::string_view url, std::string_view body_text) {
+curl::Reply post(std::string_view url, std::string_view body_text, const std::stop_token& stop) {
     CURL* handle = curl::thread_easy_handle();
     const std::string referer = header_line("Referer", url);
     // The last line stops libcurl from waiting for "100 Continue" before sending a large body.
@@ -46,7 +46,7 @@ curl::Reply post(std::string_view url, std::string_view body_text) {
         curl::make_header_list({referer.c_str(), "Accept: */*", "Accept-Language: zh-cn",
                                 "Content-Type: application/x-www-form-urlencoded", "Expect:"});
     if (!handle || !headers)
-        return {};
+        return {curl::Reply::Outcome::failed, {}, {}, 0, "out of memory"};
     const std::string address = request_address(url);
     curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
     curl_easy_setopt(handle, CURLOPT_PATH_AS_IS, 1L);
@@ -57,17 +57,20 @@ curl::Reply post(std::string_view url, std::string_view body_text) {
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_text.size()));
     curl_easy_setopt(handle, CURLOPT_COOKIEFILE, ""); // switches the cookie engine on; the store is shared
     curl_easy_setopt(handle, CURLOPT_SHARE, curl::shared_session());
-    return curl::perform(handle);
+    return curl::perform(handle, stop);
 }
 
 } // namespace
 
 // Memory exhaustion ends this call like any other failure, never the caller's thread.
-FormReply post_form(std::string_view url, std::string_view body_text) try {
-    curl::Reply reply = post(url, body_text);
-    return form_reply(reply.header_block, std::move(reply.body));
+FormReply post_form(std::string_view url, std::string_view body_text, const std::stop_token& stop) try {
+    curl::Reply reply = post(url, body_text, stop);
+    FormReply form = form_reply(reply.header_block, std::move(reply.body));
+    form.status = static_cast<int>(reply.status);
+    form.error = std::move(reply.error);
+    return form;
 } catch (const std::bad_alloc&) {
-    return {};
+    return {{}, false, 0, "out of memory"};
 }
 
 // The label is looked for before the cut, as the reply came.

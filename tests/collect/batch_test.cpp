@@ -2,12 +2,17 @@
 #include "collect_fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QTableWidget>
 
+#include <QHideEvent>
+
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -39,6 +44,7 @@ protected:
         click("按钮2");
         service.forget_requests();
         messages.clear();
+        completed.clear();
     }
 
     collect::BatchDialog* open_batch_dialog() {
@@ -59,10 +65,16 @@ protected:
         QTest::mouseClick(in_dialog<QPushButton>(dialog, "start"), Qt::LeftButton);
     }
 
-    QList<QStringList> rows() const {
+    // The rows of the dialog's own table.
+    QList<QStringList> dialog_rows(collect::BatchDialog* dialog) {
+        const auto* table = in_dialog<QTableWidget>(dialog, "results");
         QList<QStringList> texts;
-        for (int i = 0; i < row_count(); ++i)
-            texts.append(row(i));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->columnCount(); ++column)
+                cells.append(table->item(row, column) ? table->item(row, column)->text() : QString());
+            texts.append(cells);
+        }
         return texts;
     }
 
@@ -97,7 +109,11 @@ TEST_F(BatchTest, FiveKeywordsSendThePostsOfFiveSingleSearchesAndExportTheirReco
 
     EXPECT_EQ(counts->text(), QStringLiteral("完成：5 个关键字，4 个蕴含商机"));
     EXPECT_EQ(service.requests(), single_posts);
-    EXPECT_EQ(rows(), single_rows);
+    EXPECT_EQ(dialog_rows(dialog), single_rows);
+    // The batch's rows are its own: the window's keyword box and results view are as they were.
+    EXPECT_EQ(row_count(), 0);
+    EXPECT_TRUE(control<QLineEdit>("编辑框1")->text().isEmpty());
+    EXPECT_EQ(completed.size(), 5u);
     EXPECT_TRUE(messages.isEmpty());
     ASSERT_EQ(captions.size(), 5);
     EXPECT_EQ(captions[0], QStringLiteral("第 1 / 5 个：创业"));
@@ -136,7 +152,7 @@ TEST_F(BatchTest, StoppingAfterTheSecondKeywordStopsBeforeTheThird) {
         // The earliest moment a user could act: the second search has just ended.
         const QMetaObject::Connection stopper =
             QObject::connect(&dialog->batch(), &collect::KeywordBatch::keyword_done, dialog, [&c, dialog] {
-                if (dialog->batch().records().size() == 2)
+                if (dialog->batch().outcomes().size() == 2)
                     c.stop(dialog);
             });
         start_batch(dialog);
@@ -145,7 +161,7 @@ TEST_F(BatchTest, StoppingAfterTheSecondKeywordStopsBeforeTheThird) {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         EXPECT_EQ(service.requests(), single_posts);
-        EXPECT_EQ(rows(), single_rows);
+        EXPECT_EQ(dialog_rows(dialog), single_rows);
         EXPECT_EQ(in_dialog<QLabel>(dialog, "counts")->text(), QStringLiteral("已停止：2 个关键字，2 个蕴含商机"));
         EXPECT_EQ(in_dialog<QProgressBar>(dialog, "progress")->text(), QStringLiteral("第 2 / 5 个：网店"));
         EXPECT_TRUE(in_dialog<QPushButton>(dialog, "start")->isEnabled());
@@ -163,7 +179,7 @@ TEST_F(BatchTest, DuringThePauseTheProgressShowsTheKeywordJustDone) {
         << counts->text().toStdString();
     EXPECT_EQ(in_dialog<QProgressBar>(dialog, "progress")->text(), QStringLiteral("第 1 / 5 个：创业"));
     EXPECT_EQ(in_dialog<QProgressBar>(dialog, "progress")->value(), 1);
-    EXPECT_EQ(row_count(), 1);
+    EXPECT_EQ(dialog_rows(dialog).size(), 1);
     QTest::mouseClick(in_dialog<QPushButton>(dialog, "stop"), Qt::LeftButton);
     EXPECT_FALSE(dialog->batch().running());
 }
@@ -209,7 +225,7 @@ TEST_F(BatchTest, ImportAppendsTheNewKeywordsOfAFileAndTheBatchSearchesThem) {
     QTest::mouseClick(in_dialog<QPushButton>(dialog, "start"), Qt::LeftButton);
     ASSERT_TRUE(wait_for([dialog] { return !dialog->batch().running(); }));
     EXPECT_EQ(dialog->batch().keywords(), QStringList({"创业", "网店", "测试", "加盟", "培训"}));
-    EXPECT_EQ(row_count(), 5);
+    EXPECT_EQ(dialog_rows(dialog).size(), 5);
 }
 
 TEST_F(BatchTest, ARefusedFileLeavesTheDialogAsItWasAndSaysWhy) {
@@ -245,6 +261,88 @@ TEST_F(BatchTest, ARefusedFileLeavesTheDialogAsItWasAndSaysWhy) {
     chosen_keyword_file = files.filePath(QStringLiteral("不存在.txt"));
     import_is_refused(chosen_keyword_file, QStringLiteral("文件不存在"));
     EXPECT_TRUE(service.requests().empty());
+}
+
+// A keyword whose search fails is a failure, not a keyword without data: its row says why, the history and the
+// export leave it out, the counts name it; the keywords after it are searched.
+TEST_F(BatchTest, AFailedSearchIsShownAsAFailureAndKeptOutOfTheHistoryAndTheExport) {
+    const std::string word = QStringLiteral("网店").toUtf8().toPercentEncoding().toStdString();
+    service.fail(KeywordServiceStub::statistics, "word=" + word, 503);
+    collect::BatchDialog* dialog = open_batch_dialog();
+    in_dialog<QPlainTextEdit>(dialog, "keyword_lines")->setPlainText(QStringLiteral("创业\n网店\n加盟"));
+    in_dialog<QSpinBox>(dialog, "pause_seconds")->setValue(0);
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "start"), Qt::LeftButton);
+    ASSERT_TRUE(wait_for([dialog] { return !dialog->batch().running(); }));
+
+    const QList<QStringList> rows = dialog_rows(dialog);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[1], QStringList({"网店", "", "", "失败：关键字统计请求失败：HTTP 503"}));
+    EXPECT_EQ(rows[2][0], QStringLiteral("加盟"));
+    EXPECT_EQ(in_dialog<QLabel>(dialog, "counts")->text(), QStringLiteral("完成：3 个关键字，2 个蕴含商机，1 个失败"));
+    ASSERT_EQ(completed.size(), 2u);
+    EXPECT_EQ(completed[1].keyword, QStringLiteral("加盟"));
+    QTemporaryDir folder;
+    chosen_export_path = folder.filePath(QStringLiteral("批量.csv"));
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "export"), Qt::LeftButton);
+    const QString exported = QString::fromUtf8(file_bytes(chosen_export_path));
+    EXPECT_EQ(exported.count(QStringLiteral("\r\n")), 3) << exported.toStdString();
+    EXPECT_FALSE(exported.contains(QStringLiteral("网店")));
+}
+
+// What a user meets with a distant service: the window answers throughout, and 停止 ends a post under way
+// instead of waiting for its reply. The bounds are far from what a held window or a waited-for post would show
+// (a whole reply delay), so that a busy machine does not fail them.
+TEST_F(BatchTest, WithASlowServiceTheWindowAnswersAndStopEndsThePostUnderWay) {
+    constexpr std::chrono::milliseconds reply_delay{1500};
+    service.delay_replies(reply_delay);
+    collect::BatchDialog* dialog = open_batch_dialog();
+    in_dialog<QPlainTextEdit>(dialog, "keyword_lines")->setPlainText(QStringLiteral("创业\n网店"));
+    in_dialog<QSpinBox>(dialog, "pause_seconds")->setValue(0);
+
+    QElapsedTimer since_tick;
+    qint64 longest_gap = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longest_gap = std::max(longest_gap, since_tick.restart()); });
+    ticker.start(10);
+    since_tick.start();
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "start"), Qt::LeftButton);
+    ASSERT_TRUE(wait_for([this] { return service.requests().size() >= 3; }));
+    EXPECT_LT(longest_gap, reply_delay.count() / 2);
+
+    QElapsedTimer stopping;
+    stopping.start();
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "stop"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->batch().running());
+    EXPECT_LT(stopping.elapsed(), reply_delay.count() / 2);
+    EXPECT_EQ(in_dialog<QLabel>(dialog, "counts")->text(), QStringLiteral("已停止：0 个关键字，0 个蕴含商机"));
+    EXPECT_TRUE(completed.empty());
+}
+
+// Only closing stops a batch: a window manager hides a minimised dialog, and the batch goes on.
+TEST_F(BatchTest, HidingTheDialogAsAMinimiseDoesNotStopTheBatch) {
+    collect::BatchDialog* dialog = open_batch_dialog();
+    EXPECT_EQ(dialog->focusWidget(), in_dialog<QPlainTextEdit>(dialog, "keyword_lines"));
+    in_dialog<QPlainTextEdit>(dialog, "keyword_lines")->setPlainText(QStringLiteral("创业\n网店"));
+    in_dialog<QSpinBox>(dialog, "pause_seconds")->setValue(0);
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "start"), Qt::LeftButton);
+    dialog->setWindowState(Qt::WindowMinimized);
+    QHideEvent hidden;
+    QCoreApplication::sendEvent(dialog, &hidden);
+    EXPECT_TRUE(dialog->batch().running());
+    ASSERT_TRUE(wait_for([dialog] { return !dialog->batch().running(); }));
+    EXPECT_EQ(in_dialog<QLabel>(dialog, "counts")->text(), QStringLiteral("完成：2 个关键字，2 个蕴含商机"));
+}
+
+// 采集关注的关键字 while a batch runs leaves the batch alone and says why nothing else started.
+TEST_F(BatchTest, CollectingWhileABatchRunsSaysSo) {
+    collect::BatchDialog* dialog = open_batch_dialog();
+    in_dialog<QPlainTextEdit>(dialog, "keyword_lines")->setPlainText(typed_keywords);
+    in_dialog<QSpinBox>(dialog, "pause_seconds")->setValue(600);
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "start"), Qt::LeftButton);
+    window->collection().collect_keywords({QStringLiteral("关注")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("批量采集正在进行：请等它完成或停止后再采集。")});
+    EXPECT_EQ(dialog->batch().keywords(), keywords);
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "stop"), Qt::LeftButton);
 }
 
 } // namespace

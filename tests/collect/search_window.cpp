@@ -51,7 +51,7 @@ SearchWindow::SearchWindow(const std::string& service_host, Hooks hooks) : hooks
     const search::SearchContext context{controls_, service_host, hooks_.show_message, hooks_.search_completed};
     search_ = std::make_unique<search::KeywordSearch>(context);
     collection_ = std::make_unique<collect::CollectionActions>(context, hooks_.choose_export_file,
-                                                               hooks_.choose_keyword_file, this);
+                                                               hooks_.choose_keyword_file, hooks_.confirm, this);
     connect(search_button, &QPushButton::clicked, this, [this] { search_->run_search(); });
     connect(clear_button, &QPushButton::clicked, this, [this] {
         controls_.keyword->clear();

@@ -20,6 +20,7 @@ public:
         collect::ChooseExportFile choose_export_file;
         collect::ChooseKeywordFile choose_keyword_file;
         search::SearchCompleted search_completed;
+        collect::CollectionActions::Confirm confirm;
         std::function<void()> closing; // after the batch is stopped
     };
 

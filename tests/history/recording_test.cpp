@@ -65,7 +65,7 @@ TEST_F(RecordingTest, SearchesFromTheButtonAListAndABatchAreReadBackAsTheWindowS
     QObject::connect(&batch->batch(), &collect::KeywordBatch::finished, batch, [&batch_ended] { batch_ended = true; });
     std::vector<search::Findings> batch_shown;
     QObject::connect(&batch->batch(), &collect::KeywordBatch::keyword_done, batch,
-                     [this, &batch_shown] { batch_shown.push_back(shown(row_count() - 1)); });
+                     [&batch_shown](const search::SearchOutcome& outcome) { batch_shown.push_back(outcome.findings); });
     QTest::mouseClick(find_control<QPushButton>(batch, "start"), Qt::LeftButton);
     ASSERT_TRUE(wait_for([&batch_ended] { return batch_ended; }));
     ASSERT_EQ(batch_shown.size(), 2u);

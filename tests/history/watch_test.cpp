@@ -112,7 +112,8 @@ TEST_F(WatchTest, CollectingTheWatchedKeywordsRunsThoseNotSearchedTodayAsABatchO
               QStringLiteral("网上开店"));
     ASSERT_TRUE(wait_for([&] { return !batch_dialog()->batch().running(); }));
     EXPECT_EQ(batch_dialog()->batch().keywords(), QStringList{QStringLiteral("网上开店")});
-    EXPECT_EQ(row_count(), 2);
+    EXPECT_EQ(batch_dialog()->batch().findings().size(), 1u);
+    EXPECT_EQ(row_count(), 1); // the batch's rows are the dialog's
 
     use_results_menu(0, QStringLiteral("采集关注的关键字"));
     EXPECT_EQ(messages.back(), QStringLiteral("关注的关键字今天都已采集。"));

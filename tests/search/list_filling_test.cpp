@@ -53,7 +53,8 @@ TEST(ListFillingTest, UnconvertedUtf8ReplyFillsWhatItsGbkFormFills) {
         const web::FormReply utf8_reply =
             web::form_reply("Content-Type: text/plain; charset=UTF-8\r\n\r\n", c.utf8_reply);
         ASSERT_TRUE(utf8_reply.utf8) << c.name;
-        const web::FormReply gbk_reply{web::gbk_text(utf8_reply), false};
+        web::FormReply gbk_reply;
+        gbk_reply.body = web::gbk_text(utf8_reply);
         EXPECT_EQ(filled(c.kind, utf8_reply), c.expected) << c.name;
         EXPECT_EQ(filled(c.kind, gbk_reply), c.expected) << c.name;
     }

@@ -2,6 +2,8 @@
 
 #include "local_server.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -9,7 +11,8 @@
 #include <vector>
 
 // The keyword service's four paths on a loopback server: each answers the reply set for it (UTF-8 JSON by
-// default) and every request is recorded as (path, body) in the order it arrived.
+// default), after a delay when one is set, or an HTTP error status set for a request; every request is recorded as
+// (path, body) in the order it arrived.
 class KeywordServiceStub {
 public:
     static constexpr const char* statistics = "/trade/wordPv_statistics.htm";
@@ -23,14 +26,31 @@ public:
         server.http.set_keep_alive_max_count(1);
         for (const char* path : {statistics, similar, exact, regions}) {
             server.http.Post(path, [this, path](const httplib::Request& request, httplib::Response& response) {
-                std::lock_guard lock(mutex_);
+                std::unique_lock lock(mutex_);
                 requests_.emplace_back(path, request.body);
+                // A delayed reply waits on what the destructor releases: stop() does not interrupt a handler.
+                released_.wait_for(lock, delay_, [this] { return closing_; });
+                if (const auto failure = failures_.find({path, request.body});
+                    failure != failures_.end() && failure->second.times > 0) {
+                    --failure->second.times;
+                    response.status = failure->second.status;
+                    return;
+                }
                 const auto for_body = body_replies_.find({path, request.body});
                 const std::string& reply = for_body != body_replies_.end() ? for_body->second : replies_[path];
                 response.set_content(reply, "application/json;charset=UTF-8");
             });
         }
         server.start();
+    }
+
+    ~KeywordServiceStub() {
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        released_.notify_all();
+        server.stop(); // before the members its handlers use go
     }
 
     // Replies in which the keyword holds an opportunity (100 searches, 50 with a demand) and every list has
@@ -58,6 +78,19 @@ public:
         body_replies_[{path, request_body}] = std::move(body);
     }
 
+    // Answers the next `times` requests with exactly this body on `path` with the HTTP status `status` and no body.
+    void fail(const std::string& path, const std::string& request_body, int status, int times = 1000000) {
+        std::lock_guard lock(mutex_);
+        failures_[{path, request_body}] = {status, times};
+    }
+
+    // Every reply from now on comes this much later. Requests wait one after the other: a single search posts one
+    // at a time anyway.
+    void delay_replies(std::chrono::milliseconds delay) {
+        std::lock_guard lock(mutex_);
+        delay_ = delay;
+    }
+
     std::vector<std::pair<std::string, std::string>> requests() const {
         std::lock_guard lock(mutex_);
         return requests_;
@@ -73,7 +106,16 @@ public:
     LocalServer server;
 
 private:
+    struct Failure {
+        int status = 0;
+        int times = 0;
+    };
+
     mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool closing_ = false;
+    std::chrono::milliseconds delay_{0};
+    std::map<std::pair<std::string, std::string>, Failure> failures_;
     std::map<std::string, std::string> replies_;
     std::map<std::pair<std::string, std::string>, std::string> body_replies_;
     std::vector<std::pair<std::string, std::string>> requests_;

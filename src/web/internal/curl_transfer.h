@@ -2,6 +2,7 @@
 
 #include "web/internal/curl_handles.h"
 
+#include <stop_token>
 #include <string>
 
 // What WebRequest and fetch_bytes have in common: one libcurl transfer with the process's limits, TLS trust and
@@ -21,6 +22,8 @@ struct Reply {
     Outcome outcome = Outcome::failed;
     std::string header_block; // status line and header lines, each ended by CR LF, then an empty line
     std::string body;
+    long status = 0;   // the final reply's HTTP status; 0 when none came
+    std::string error; // why the transfer did not complete, in libcurl's words; empty when it did
 };
 
 // A new easy handle, with the library initialised first; null when libcurl cannot give one.
@@ -31,7 +34,8 @@ Easy new_easy_handle();
 CURL* thread_easy_handle();
 
 // Runs a transfer that the caller has set up (address, method, headers). Redirects are followed over HTTP and
-// HTTPS, but never from HTTPS back to HTTP.
-Reply perform(CURL* easy);
+// HTTPS, but never from HTTPS back to HTTP. A stop requested through `stop` aborts the transfer at once, whatever
+// it is waiting for.
+Reply perform(CURL* easy, const std::stop_token& stop = {});
 
 } // namespace web::curl

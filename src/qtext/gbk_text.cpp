@@ -1,8 +1,8 @@
-#include "widgets/gbk_text.h"
+#include "qtext/gbk_text.h"
 
 #include "web/charset.h"
 
-namespace widgets {
+namespace qtext {
 
 QString from_gbk(std::string_view gbk) {
     const std::string utf8 = web::gbk_to_utf8(gbk);
@@ -14,4 +14,4 @@ std::string to_gbk(const QString& text) {
     return web::utf8_to_gbk_all(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-} // namespace widgets
+} // namespace qtext
