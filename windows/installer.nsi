@@ -1,7 +1,7 @@
 ; The Windows installer: per user and without administrator rights, into %LOCALAPPDATA%\Programs, in Simplified
 ; Chinese. Built by scripts/build-windows.sh:
-;   makensis -INPUTCHARSET UTF8 -DSETTINGS=<installer_settings.nsh> -DPAYLOAD=<packed folder> -DOUTFILE=<exe>
-;            windows/installer.nsi
+;   makensis -INPUTCHARSET UTF8 -DSETTINGS=<installer_settings.nsh> -DPAYLOAD=<packed folder>
+;            -DPAYLOAD_FILES=<its file list, scripts/installer-file-list.sh> -DOUTFILE=<exe> windows/installer.nsi
 ; Silent with /S, installing and uninstalling. The user's history in %APPDATA%\keyword_scout is never touched.
 Unicode true
 Target amd64-unicode
@@ -10,6 +10,7 @@ ManifestDPIAware true
 SetCompressor /SOLID lzma
 
 !include "${SETTINGS}"
+!include "${PAYLOAD_FILES}"
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
@@ -63,18 +64,6 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "© ${PUBLISHER}"
     ${Loop}
 !macroend
 
-; The program's files, known by name and by folder, so that an install folder the user chose keeps whatever
-; else it holds. Every DLL goes: a newer version may need fewer.
-!macro REMOVE_PROGRAM_FILES
-    Delete "$INSTDIR\${PROGRAM_EXE}"
-    Delete "$INSTDIR\*.dll"
-    Delete "$INSTDIR\qt.conf"
-    RMDir /r "$INSTDIR\platforms"
-    RMDir /r "$INSTDIR\styles"
-    RMDir /r "$INSTDIR\sqldrivers"
-    RMDir /r "$INSTDIR\translations"
-!macroend
-
 Function .onInit
     !insertmacro WAIT_UNTIL_PROGRAM_CLOSED
 FunctionEnd
@@ -83,8 +72,9 @@ Function un.onInit
     !insertmacro WAIT_UNTIL_PROGRAM_CLOSED
 FunctionEnd
 
-; An older version is uninstalled by its own uninstaller (silently, waiting for it); its folder is then the
-; default for this one.
+; An older version is uninstalled by its own uninstaller (silently, waiting for it), which removes the files it
+; brought, so that a file this version no longer has does not stay behind; its folder is then the default for
+; this one.
 Function RemoveOlderVersion
     ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $0 != ""
@@ -100,7 +90,6 @@ Section "程序" SectionProgram
     SectionIn RO
     Call RemoveOlderVersion
     SetOutPath "$INSTDIR"
-    !insertmacro REMOVE_PROGRAM_FILES
     File /r "${PAYLOAD}\*.*"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
     CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${PROGRAM_EXE}"
@@ -135,8 +124,10 @@ SectionEnd
     !insertmacro MUI_DESCRIPTION_TEXT ${SectionDailyTask} "在 Windows 任务计划程序中添加每天 9:00 的任务：采集关注的关键字，结果保存到“文档”文件夹的“关注的关键字.csv”。"
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
+; Only what the installer brought (the list made from the packed folder, scripts/installer-file-list.sh): a folder
+; the user chose keeps whatever else it holds, and so does a plugin folder.
 Section "Uninstall"
-    !insertmacro REMOVE_PROGRAM_FILES
+    !insertmacro REMOVE_PAYLOAD_FILES
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\${SHORTCUT}"
