@@ -28,7 +28,7 @@ wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KeywordScout'
 # The folder the installer installs to by default, as installer.nsi names it.
-folder_name=$(sed -n 's/^InstallDir "\$LOCALAPPDATA\\Programs\\\(.*\)"$/\1/p' "$root/windows/installer.nsi")
+folder_name=$("$root/scripts/check-install-folder.sh" --name)
 failures=0
 
 log() { echo "try-installer.sh: $*" >&2; }
