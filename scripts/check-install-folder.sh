@@ -27,10 +27,10 @@ problem() {
 }
 executable="%LOCALAPPDATA%\\Programs\\$folder\\keyword_scout.exe"
 for file in README.md docs/windows.md; do
-    grep -q 'schtasks /Create' "$file" || problem "$file: no schtasks /Create line"
+    grep -q 'schtasks /Create .*/TR' "$file" || problem "$file: no schtasks /Create ... /TR line"
     while IFS=: read -r line text; do
         [[ $text == *"$executable"* ]] || problem "$file:$line: the schtasks line does not run $executable"
-    done < <(grep -n 'schtasks /Create' "$file")
+    done < <(grep -n 'schtasks /Create .*/TR' "$file")
     while IFS=: read -r line named; do
         [ "$named" = "$folder" ] ||
             problem "$file:$line: names %LOCALAPPDATA%\\Programs\\$named, the installer installs to $folder"
