@@ -351,11 +351,16 @@ pack() {
     echo "$zip: $(du -k "$zip" | cut -f1) KiB"
 }
 
-# The installer holds the folder that was zipped; its names, version and icon come from the program's build.
+# The installer holds the folder that was zipped; its names, version and icon come from the program's build. Its
+# uninstaller removes the files of that folder by name, from a list made of it here.
 make_installer() {
+    local payload
+    payload=$program_build/pack/$(basename "$zip" .zip)
     mkdir -p "$(dirname "$installer")"
+    "$root/scripts/installer-file-list.sh" "$payload" "$program_build/installer_files.nsh"
     nice -n 10 makensis -V2 -WX -INPUTCHARSET UTF8 -DSETTINGS="$program_build/desktop/installer_settings.nsh" \
-        -DPAYLOAD="$program_build/pack/$(basename "$zip" .zip)" -DOUTFILE="$installer" "$root/windows/installer.nsi"
+        -DPAYLOAD="$payload" -DPAYLOAD_FILES="$program_build/installer_files.nsh" -DOUTFILE="$installer" \
+        "$root/windows/installer.nsi"
     echo "$installer: $(du -k "$installer" | cut -f1) KiB"
 }
 

@@ -13,8 +13,11 @@
 #     (screenshots/windows-history.png);
 #   - empties the keyword and searches again for the message box (screenshots/windows-message-box.png), and
 #     presses Esc: the program must end with exit code 0, and its history file must hold the search;
-#   - installs again over the installed version, then uninstalls silently: the program's folder, shortcuts and
-#     key must be gone and the history file still there.
+#   - puts a DLL of the user's own into the install folder and one into a plugin folder, installs again choosing
+#     the daily task (/S /DAILYTASK=1), then again silently without options: the choice must be remembered in the
+#     Uninstall key (Wine has no Task Scheduler, so the task itself is not checked) and the foreign DLLs kept;
+#   - uninstalls silently: the program's files, shortcuts and key must be gone, the foreign DLLs and the history
+#     file still there.
 # Environment: STANDIN_PORT (default 18080).
 set -euo pipefail
 
@@ -50,10 +53,11 @@ wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 user=$(id -un)
 profile=$WINEPREFIX/drive_c/users/$user
-install_folder=$profile/AppData/Local/Programs/KeywordScout
+install_folder=$profile/AppData/Local/Programs/$("$root/scripts/check-install-folder.sh" --name)
 start_menu=$profile/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
 history_file=$profile/AppData/Roaming/keyword_scout/history.sqlite
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KeywordScout'
+foreign_files=(foreign.dll platforms/foreign.dll)
 
 work=$(mktemp -d)
 standin_pid=""
@@ -128,6 +132,27 @@ uninstall_key_text() {
     iconv -f UTF-16 -t UTF-8 "$work/key.reg" | tr -d '\r'
 }
 
+# The remembered choice of the daily task: 0x1, 0x0, or nothing.
+daily_task_value() {
+    { "$wine" reg query "$uninstall_key" /v DailyTask 2>/dev/null || true; } | tr -d '\r' |
+        sed -n 's/^ *DailyTask *REG_DWORD *\(0x[0-9a-f]*\)$/\1/p'
+}
+
+expect_daily_task() {
+    local value
+    value=$(daily_task_value)
+    if [ "$value" = "$1" ]; then
+        log "$2: the Uninstall key remembers DailyTask $value"
+    else
+        fail "$2: DailyTask is '${value:-missing}', not $1"
+    fi
+}
+
+# The files in the install folder, one relative path a line.
+installed_files() {
+    (cd "$install_folder" 2>/dev/null && find . -type f | sed 's|^\./||' | sort)
+}
+
 # The StringFileInfo texts of the .exe $1, as "Name=value" lines.
 version_texts() {
     wrestool -x --raw --type=16 "$1" | python3 -c '
@@ -142,19 +167,26 @@ for key, value in zip(parts, parts[1:]):
 '
 }
 
+# What the installer brings: the zip's files and uninstall.exe.
+package_files() {
+    unzip -Z1 "$zip" | sed -n 's|^[^/]*/\(.*[^/]\)$|\1|p'
+    echo uninstall.exe
+}
+
 install_silently() {
     local title status=0 expected
     title=$(window_title "$program_build")
     rm -f "$history_file" "$history_file"-*
     run_to_end "$setup" /S || status=$?
     [ "$status" -eq 0 ] || { fail "the installer ended with exit code $status"; return 0; }
-    expected=$( (unzip -Z1 "$zip" | sed -n 's|^[^/]*/\(.*[^/]\)$|\1|p'; echo uninstall.exe) | sort)
-    if [ "$(cd "$install_folder" 2>/dev/null && find . -type f | sed 's|^\./||' | sort)" = "$expected" ]; then
+    expected=$(package_files | sort)
+    if [ "$(installed_files)" = "$expected" ]; then
         log "installed into $install_folder: the zip's $(unzip -Z1 "$zip" | grep -vc '/$') files and uninstall.exe"
     else
         fail "the install folder does not hold the zip's files and uninstall.exe:"
-        diff <(echo "$expected") <(cd "$install_folder" && find . -type f | sed 's|^\./||' | sort) >&2 || true
+        diff <(echo "$expected") <(installed_files) >&2 || true
     fi
+    expect_daily_task 0x0 "installed silently without options"
     for shortcut in "$start_menu/$title.lnk" "$profile/Desktop/$title.lnk"; do
         [ -f "$shortcut" ] || fail "no shortcut $shortcut"
     done
@@ -368,14 +400,26 @@ EOF
     log "history file: $records"
 }
 
+# The daily task chosen on the command line, then an upgrade that says nothing about it: the older version's
+# uninstaller deletes the task, the installer must make it again. DLLs of the user's own stay throughout.
 install_over_installed() {
-    echo stale >"$install_folder/stale.dll"
-    local status=0
+    local status=0 file expected
+    for file in "${foreign_files[@]}"; do
+        echo foreign >"$install_folder/$file"
+    done
+    run_to_end "$setup" /S /DAILYTASK=1 || status=$?
+    [ "$status" -eq 0 ] || fail "installing again with /DAILYTASK=1 ended with exit code $status"
+    status=0
+    expect_daily_task 0x1 "installed again with /S /DAILYTASK=1"
     run_to_end "$setup" /S || status=$?
-    if [ "$status" -eq 0 ] && [ ! -e "$install_folder/stale.dll" ] && [ -f "$install_folder/keyword_scout.exe" ]; then
-        log "installing again replaced the installed version (a stale DLL in its folder went)"
+    [ "$status" -eq 0 ] || fail "installing again with /S ended with exit code $status"
+    expect_daily_task 0x1 "installed over that with /S alone"
+    expected=$( (package_files && printf '%s\n' "${foreign_files[@]}") | sort)
+    if [ "$(installed_files)" = "$expected" ]; then
+        log "installing over the installed version twice kept ${foreign_files[*]} beside the package's files"
     else
-        fail "installing over the installed version: exit code $status, $(ls "$install_folder" | tr '\n' ' ')"
+        fail "after installing over the installed version the folder differs (< expected, > found):"
+        diff <(echo "$expected") <(installed_files) >&2 || true
     fi
 }
 
@@ -384,13 +428,16 @@ uninstall_silently() {
     title=$(window_title "$program_build")
     run_to_end "$install_folder/uninstall.exe" /S || status=$?
     [ "$status" -eq 0 ] || fail "the uninstaller ended with exit code $status"
-    [ ! -e "$install_folder" ] || fail "the program's folder is left: $(find "$install_folder" | head -n 5 | tr '\n' ' ')"
+    [ "$(installed_files)" = "$(printf '%s\n' "${foreign_files[@]}" | sort)" ] ||
+        fail "the install folder holds other files than ${foreign_files[*]}: $(installed_files | head -n 5 | tr '\n' ' ')"
+    # The next run starts from an empty folder.
+    rm -rf "$install_folder"
     for shortcut in "$start_menu/$title.lnk" "$profile/Desktop/$title.lnk"; do
         [ ! -e "$shortcut" ] || fail "the shortcut $shortcut is left"
     done
     ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the Uninstall key is left"
     [ -f "$history_file" ] || fail "the uninstaller removed the history file"
-    log "uninstalled: folder, shortcuts and Uninstall key gone, $history_file kept"
+    log "uninstalled: the package's files, shortcuts and Uninstall key gone, ${foreign_files[*]} and $history_file kept"
 }
 
 build

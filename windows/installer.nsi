@@ -1,8 +1,9 @@
 ; The Windows installer: per user and without administrator rights, into %LOCALAPPDATA%\Programs, in Simplified
 ; Chinese. Built by scripts/build-windows.sh:
-;   makensis -INPUTCHARSET UTF8 -DSETTINGS=<installer_settings.nsh> -DPAYLOAD=<packed folder> -DOUTFILE=<exe>
-;            windows/installer.nsi
-; Silent with /S, installing and uninstalling. The user's history in %APPDATA%\keyword_scout is never touched.
+;   makensis -INPUTCHARSET UTF8 -DSETTINGS=<installer_settings.nsh> -DPAYLOAD=<packed folder>
+;            -DPAYLOAD_FILES=<its file list, scripts/installer-file-list.sh> -DOUTFILE=<exe> windows/installer.nsi
+; Silent with /S, installing and uninstalling; /DAILYTASK=1 or /DAILYTASK=0 chooses the daily task on the command
+; line. The user's history in %APPDATA%\keyword_scout is never touched.
 Unicode true
 Target amd64-unicode
 RequestExecutionLevel user
@@ -10,15 +11,20 @@ ManifestDPIAware true
 SetCompressor /SOLID lzma
 
 !include "${SETTINGS}"
+!include "${PAYLOAD_FILES}"
 !include MUI2.nsh
 !include LogicLib.nsh
 !include FileFunc.nsh
+!include Sections.nsh
+!include StrFunc.nsh
+${StrStr}
 
 !define PROGRAM_EXE "keyword_scout.exe"
 !define UNINSTALLER "uninstall.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\KeywordScout"
 !define SHORTCUT "${PRODUCT_TITLE}.lnk"
 !define DAILY_TASK "Keyword Scout 关注的关键字"
+!define DAILY_TASK_VALUE "DailyTask"
 
 Name "${PRODUCT_TITLE}"
 OutFile "${OUTFILE}"
@@ -63,28 +69,13 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "© ${PUBLISHER}"
     ${Loop}
 !macroend
 
-; The program's files, known by name and by folder, so that an install folder the user chose keeps whatever
-; else it holds. Every DLL goes: a newer version may need fewer.
-!macro REMOVE_PROGRAM_FILES
-    Delete "$INSTDIR\${PROGRAM_EXE}"
-    Delete "$INSTDIR\*.dll"
-    Delete "$INSTDIR\qt.conf"
-    RMDir /r "$INSTDIR\platforms"
-    RMDir /r "$INSTDIR\styles"
-    RMDir /r "$INSTDIR\sqldrivers"
-    RMDir /r "$INSTDIR\translations"
-!macroend
-
-Function .onInit
-    !insertmacro WAIT_UNTIL_PROGRAM_CLOSED
-FunctionEnd
-
 Function un.onInit
     !insertmacro WAIT_UNTIL_PROGRAM_CLOSED
 FunctionEnd
 
-; An older version is uninstalled by its own uninstaller (silently, waiting for it); its folder is then the
-; default for this one.
+; An older version is uninstalled by its own uninstaller (silently, waiting for it), which removes the files it
+; brought, so that a file this version no longer has does not stay behind; its folder is then the default for
+; this one. That uninstaller also deletes the daily task and the Uninstall key: .onInit has read the choice before.
 Function RemoveOlderVersion
     ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $0 != ""
@@ -100,7 +91,6 @@ Section "程序" SectionProgram
     SectionIn RO
     Call RemoveOlderVersion
     SetOutPath "$INSTDIR"
-    !insertmacro REMOVE_PROGRAM_FILES
     File /r "${PAYLOAD}\*.*"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
     CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${PROGRAM_EXE}"
@@ -123,11 +113,63 @@ Section "桌面快捷方式" SectionDesktop
     CreateShortcut "$DESKTOP\${SHORTCUT}" "$INSTDIR\${PROGRAM_EXE}"
 SectionEnd
 
-; Off unless chosen: a task that runs by itself is the user's decision. The same task as the README's schtasks line.
+; Off unless chosen: a task that runs by itself is the user's decision; once chosen, the choice is kept over
+; upgrades (ChooseDailyTask). The same task as the README's schtasks line. The value 1 is written here, where the
+; task is made, so that it also tells that this section ran.
 Section /o "每天采集关注的关键字" SectionDailyTask
     nsExec::Exec 'schtasks /Create /F /SC DAILY /ST 09:00 /TN "${DAILY_TASK}" /TR "\"$INSTDIR\${PROGRAM_EXE}\" --watched --out \"$DOCUMENTS\关注的关键字.csv\""'
     Pop $0
+    DetailPrint "schtasks /Create: $0"
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "${DAILY_TASK_VALUE}" 1
 SectionEnd
+
+; The choice is remembered in the Uninstall key, so that the next version's installer, whose run of this one's
+; uninstaller deletes the task, can make it again.
+Section "-RememberDailyTaskChoice"
+    ${IfNot} ${SectionIsSelected} ${SectionDailyTask}
+        WriteRegDWORD HKCU "${UNINSTALL_KEY}" "${DAILY_TASK_VALUE}" 0
+    ${EndIf}
+SectionEnd
+
+; Whether the daily task is chosen, first from the command line (/DAILYTASK=1 or 0), then as the installed
+; version remembered it, then, for a version from before the choice was remembered, from the task itself; else
+; off. The components page then shows that choice and a silent install keeps it.
+Function ChooseDailyTask
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/DAILYTASK=" $1
+    ${IfNot} ${Errors}
+        StrCpy $2 $1
+    ${Else}
+        ClearErrors
+        ReadRegDWORD $2 HKCU "${UNINSTALL_KEY}" "${DAILY_TASK_VALUE}"
+        ${If} ${Errors}
+            StrCpy $2 0
+            ReadRegStr $3 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+            ${If} $3 != ""
+                ; Windows names the task in its answer; Wine's schtasks answers any query with 0 and no text.
+                nsExec::ExecToStack 'schtasks /Query /TN "${DAILY_TASK}"'
+                Pop $3
+                Pop $4
+                ${StrStr} $5 $4 "Keyword Scout"
+                ${If} $3 = 0
+                ${AndIf} $5 != ""
+                    StrCpy $2 1
+                ${EndIf}
+            ${EndIf}
+        ${EndIf}
+    ${EndIf}
+    ${If} $2 = 1
+        !insertmacro SelectSection ${SectionDailyTask}
+    ${Else}
+        !insertmacro UnselectSection ${SectionDailyTask}
+    ${EndIf}
+FunctionEnd
+
+Function .onInit
+    !insertmacro WAIT_UNTIL_PROGRAM_CLOSED
+    Call ChooseDailyTask
+FunctionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
     !insertmacro MUI_DESCRIPTION_TEXT ${SectionProgram} "程序本身及其运行所需的文件，并在开始菜单中添加快捷方式。"
@@ -135,8 +177,10 @@ SectionEnd
     !insertmacro MUI_DESCRIPTION_TEXT ${SectionDailyTask} "在 Windows 任务计划程序中添加每天 9:00 的任务：采集关注的关键字，结果保存到“文档”文件夹的“关注的关键字.csv”。"
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
+; Only what the installer brought (the list made from the packed folder, scripts/installer-file-list.sh): a folder
+; the user chose keeps whatever else it holds, and so does a plugin folder.
 Section "Uninstall"
-    !insertmacro REMOVE_PROGRAM_FILES
+    !insertmacro REMOVE_PAYLOAD_FILES
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\${SHORTCUT}"

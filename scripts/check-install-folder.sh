@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The installer's folder and daily task are named in one place, windows/installer.nsi (InstallDir, DAILY_TASK).
+# Fails when README.md or docs/windows.md name another folder under %LOCALAPPDATA%\Programs or another task, or
+# when one lacks the schtasks line; with --name it prints the folder's name instead (for the Windows trials).
+# Usage: scripts/check-install-folder.sh [--name] [root, default: this repository]
+set -euo pipefail
+print_name=0
+[ "${1:-}" = "--name" ] && print_name=1 && shift
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root"
+
+folder=$(sed -n 's/^InstallDir "\$LOCALAPPDATA\\Programs\\\([^"\\]*\)"$/\1/p' windows/installer.nsi)
+task=$(sed -n 's/^!define DAILY_TASK "\([^"]*\)"$/\1/p' windows/installer.nsi)
+if [ -z "$folder" ] || [ -z "$task" ]; then
+    echo "windows/installer.nsi: no InstallDir \"\$LOCALAPPDATA\\Programs\\...\" or no !define DAILY_TASK" >&2
+    exit 1
+fi
+if [ "$print_name" = 1 ]; then
+    echo "$folder"
+    exit 0
+fi
+
+problems=0
+problem() {
+    echo "$*" >&2
+    problems=$((problems + 1))
+}
+executable="%LOCALAPPDATA%\\Programs\\$folder\\keyword_scout.exe"
+for file in README.md docs/windows.md; do
+    grep -q 'schtasks /Create .*/TR' "$file" || problem "$file: no schtasks /Create ... /TR line"
+    while IFS=: read -r line text; do
+        [[ $text == *"$executable"* ]] || problem "$file:$line: the schtasks line does not run $executable"
+    done < <(grep -n 'schtasks /Create .*/TR' "$file")
+    while IFS=: read -r line named; do
+        [ "$named" = "$folder" ] ||
+            problem "$file:$line: names %LOCALAPPDATA%\\Programs\\$named, the installer installs to $folder"
+    done < <(grep -noE '%LOCALAPPDATA%\\Programs\\[^\\`"]+' "$file" | sed 's/%LOCALAPPDATA%\\Programs\\//')
+    while IFS=: read -r line named; do
+        [ "$named" = "$task" ] || problem "$file:$line: names the task \"$named\", the installer's is \"$task\""
+    done < <(grep -noE '/TN "[^"]*"' "$file" | sed 's|/TN "\(.*\)"$|\1|')
+done
+[ "$problems" -eq 0 ] || exit 1
+echo "README.md and docs/windows.md name the installer's folder ($folder) and task ($task)"

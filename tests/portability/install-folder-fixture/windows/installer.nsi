@@ -1,0 +1,3 @@
+; Only the two lines the check reads.
+!define DAILY_TASK "Keyword Scout 关注的关键字"
+InstallDir "$LOCALAPPDATA\Programs\KeywordScout"
