@@ -8,8 +8,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
 
 namespace {
 
@@ -45,16 +49,27 @@ protected:
 
     Outcome run(const QStringList& arguments, const QString& now = {}, const QString& program = COMMAND_LINE_CHILD) {
         QProcess child;
+        start(child, arguments, now, program);
+        return finish(child);
+    }
+
+    void start(QProcess& child, const QStringList& arguments, const QString& now = {},
+               const QString& program = COMMAND_LINE_CHILD) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
             environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("TEST_SERVICE_HOST"), QString::fromStdString(stub.host()));
+        environment.insert(QStringLiteral("TEST_SERVICE_HOST"), QString::fromStdString(service_host));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), data_home);
         environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         if (!now.isEmpty())
             environment.insert(QStringLiteral("TEST_NOW"), now);
+        for (const auto& [name, value] : extra_environment)
+            environment.insert(name, value);
         child.setProcessEnvironment(environment);
         child.start(program, arguments);
+    }
+
+    Outcome finish(QProcess& child) {
         Outcome outcome;
         if (!child.waitForFinished(patience_ms)) {
             ADD_FAILURE() << "the child did not finish";
@@ -100,6 +115,8 @@ protected:
     }
 
     KeywordServiceStub stub;
+    std::string service_host = stub.host();
+    std::map<QString, QString> extra_environment;
     QTemporaryDir folder;
     QString data_home = folder.filePath(QStringLiteral("data"));
     QString history_path = data_home + QStringLiteral("/keyword_scout/history.sqlite");
@@ -290,6 +307,80 @@ TEST_F(CommandLineTest, TheProgramItselfPrintsItsUsageAndVersion) {
     const Outcome wrong = run({QStringLiteral("--out")}, {}, KEYWORD_SCOUT_PROGRAM);
     EXPECT_EQ(wrong.exit_code, 2);
     EXPECT_TRUE(wrong.messages.contains(QStringLiteral("--help"))) << wrong.messages.toStdString();
+}
+
+// A scheduled run meets a desktop that chose Qt's platform for its windows, and no display: the command line
+// loads no platform at all.
+TEST_F(CommandLineTest, ThePlatformChosenForWindowsAndAMissingDisplayDoNotMatter) {
+    extra_environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}};
+    const Outcome version = run({QStringLiteral("--version")}, {}, KEYWORD_SCOUT_PROGRAM);
+    EXPECT_EQ(version.exit_code, 0) << version.messages.toStdString();
+    EXPECT_TRUE(version.output.startsWith("keyword_scout ")) << version.output.toStdString();
+    const Outcome collected =
+        run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--pause"), QStringLiteral("0")});
+    EXPECT_EQ(collected.exit_code, 0) << collected.messages.toStdString();
+    EXPECT_EQ(collected.output, csv_header + csv_row("创业") + csv_row("网上开店"));
+}
+
+// A keyword that cannot be searched is named, the others are searched and written, and the exit code says that
+// something is missing; with the service unreachable every keyword fails.
+TEST_F(CommandLineTest, SearchesThatFailAreNamedAndEndWithExitCodeFive) {
+    const std::string first = QStringLiteral("创业").toUtf8().toPercentEncoding().toStdString();
+    stub.fail(KeywordServiceStub::statistics, "word=" + first, 503);
+    const Outcome some =
+        run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--pause"), QStringLiteral("0")});
+    EXPECT_EQ(some.exit_code, 5) << some.messages.toStdString();
+    EXPECT_EQ(some.output, csv_header + csv_row("网上开店"));
+    EXPECT_TRUE(some.messages.contains(QStringLiteral("创业：搜索失败：关键字统计请求失败：HTTP 503")))
+        << some.messages.toStdString();
+    EXPECT_TRUE(some.messages.contains(QStringLiteral("搜索失败 1 个"))) << some.messages.toStdString();
+    EXPECT_EQ(searched_keywords(), QStringList{QStringLiteral("网上开店")});
+
+    KeywordServiceStub closed;
+    service_host = closed.host();
+    closed.server.stop();
+    const Outcome none =
+        run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--pause"), QStringLiteral("0")});
+    EXPECT_EQ(none.exit_code, 5) << none.messages.toStdString();
+    EXPECT_EQ(none.output, csv_header);
+    EXPECT_EQ(none.messages.count(QStringLiteral("关键字统计请求失败")), 2) << none.messages.toStdString();
+}
+
+#ifndef _WIN32
+// Ctrl+C or a request to end stops the search under way at once and still writes what was found.
+TEST_F(CommandLineTest, AnInterruptedRunWritesWhatItFoundAndExitsWith130) {
+    stub.delay_replies(std::chrono::milliseconds(400));
+    QProcess child;
+    start(child, {QStringLiteral("--collect"), keyword_file, QStringLiteral("--pause"), QStringLiteral("0")});
+    // The first keyword's five posts are answered and the second keyword's first post waits for its reply.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return stub.requests().size() >= 6; }, patience_ms));
+    child.terminate();
+    const Outcome outcome = finish(child);
+    EXPECT_EQ(outcome.exit_code, 130) << outcome.messages.toStdString();
+    EXPECT_EQ(outcome.output, csv_header + csv_row("创业"));
+    EXPECT_TRUE(outcome.messages.contains(QStringLiteral("已中断：采集 1 个关键字"))) << outcome.messages.toStdString();
+    EXPECT_EQ(stub.requests().size(), 6u);
+}
+#endif
+
+// Keywords are taken trimmed, blanks are skipped and said so, and a keyword that is not watched is not said to be
+// unwatched.
+TEST_F(CommandLineTest, TheWatchListTakesTrimmedKeywordsAndSaysWhatItDid) {
+    const Outcome watched = run({QStringLiteral("--watch"), QStringLiteral("  创业 "), QString(), QStringLiteral(" ")});
+    EXPECT_EQ(watched.exit_code, 0) << watched.messages.toStdString();
+    EXPECT_TRUE(watched.messages.contains(QStringLiteral("跳过了 2 个空白的关键字"))) << watched.messages.toStdString();
+    EXPECT_TRUE(watched.messages.contains(QStringLiteral("已关注：创业"))) << watched.messages.toStdString();
+    {
+        history::Store store(history_path);
+        ASSERT_EQ(store.open(), std::nullopt);
+        EXPECT_EQ(store.watched_keywords().rows(), QStringList{QStringLiteral("创业")});
+    }
+    const Outcome unwatched = run({QStringLiteral("--unwatch"), QStringLiteral("网店"), QStringLiteral("创业")});
+    EXPECT_EQ(unwatched.exit_code, 0) << unwatched.messages.toStdString();
+    EXPECT_TRUE(unwatched.messages.contains(QStringLiteral("已取消关注：创业"))) << unwatched.messages.toStdString();
+    EXPECT_TRUE(unwatched.messages.contains(QStringLiteral("没有关注这些关键字：网店")))
+        << unwatched.messages.toStdString();
+    EXPECT_EQ(run({QStringLiteral("--watch"), QStringLiteral(" ")}).exit_code, 2);
 }
 
 } // namespace
