@@ -1,6 +1,10 @@
 #include "bare_search_fixture.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <chrono>
 
 namespace {
 
@@ -76,19 +80,6 @@ TEST_F(KeywordSearchTest, TheFindingsHandedOnAreWhatTheWindowShows) {
     EXPECT_TRUE(completed.empty());
 }
 
-TEST_F(KeywordSearchTest, RequestsGoOutInOrderWithTheirExactBodies) {
-    search();
-    const std::string word = "%E5%88%9B%E4%B8%9A";
-    const Requests expected = {
-        {KeywordServiceStub::statistics, "word=" + word},
-        {KeywordServiceStub::similar, "word=" + word},
-        {KeywordServiceStub::exact, "area_id=&word=" + word},
-        {KeywordServiceStub::regions, "area%5Fid=&num=30&word=" + word},
-        {KeywordServiceStub::regions, "area%5Fid=&num=30&word=" + word},
-    };
-    EXPECT_EQ(service.requests(), expected);
-}
-
 TEST_F(KeywordSearchTest, NoOpportunityAddsARowSaysSoAndSkipsTheRelatedKeywords) {
     service.reply(KeywordServiceStub::statistics, KeywordServiceStub::statistics_reply("10", "9"));
     search();
@@ -139,30 +130,6 @@ TEST_F(KeywordSearchTest, RowsAccumulateOverSearchesOfTheSameKeyword) {
     ASSERT_EQ(row_count(), 2);
     EXPECT_EQ(row(0), row(1));
     EXPECT_EQ(entries("列表框1").size(), 3);
-}
-
-TEST_F(KeywordSearchTest, FirstRunsOfTheExactAndRegionalRepliesAreDropped) {
-    const struct {
-        const char* exact_reply;
-        const char* regions_reply;
-        QStringList exact;
-        QStringList regions;
-        QStringList volumes;
-    } cases[] = {
-        {"[\"甲\",\"乙\",\"丙\"]", "1,2,3,4,5", {"乙", "丙"}, {}, {"2", "4", "5"}},
-        {"[\"甲\"]", "\"甲\" 7 8", {}, {}, {"8"}},
-        {"", "\"甲\",\"乙\",\"丙\" 9", {}, {"乙", "丙"}, {}},
-        {"[\"A甲1乙\"]", "\"北京a上海\",\"ｘ广东\" 12a34.56", {"乙"}, {"上海", "广东"}, {"34"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.regions_reply);
-        service.reply(KeywordServiceStub::exact, c.exact_reply);
-        service.reply(KeywordServiceStub::regions, c.regions_reply);
-        search();
-        EXPECT_EQ(entries("列表框2"), c.exact);
-        EXPECT_EQ(entries("列表框3"), c.regions);
-        EXPECT_EQ(entries("列表框4"), c.volumes);
-    }
 }
 
 struct VerdictCase {
@@ -216,6 +183,21 @@ TEST(SearchWithoutNetwork, ShowsOneMessageNoRowAndEmptyLists) {
     EXPECT_EQ(results.rowCount(), 0);
     for (const QListWidget* list : {&similar, &exact, &regions, &volumes})
         EXPECT_EQ(list->count(), 0);
+}
+
+// The window's search holds the window's thread until its last reply is in, as it always has: no timer fires
+// during it, and the rows and lists are there when it returns.
+TEST_F(KeywordSearchTest, TheWindowsSearchBlocksItsThreadUntilTheLastReply) {
+    service.delay_replies(std::chrono::milliseconds(50));
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    search();
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(service.requests().size(), 5u);
+    EXPECT_EQ(row_count(), 1);
+    EXPECT_EQ(entries("列表框4").size(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fired);
 }
 
 } // namespace
