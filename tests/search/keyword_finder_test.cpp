@@ -142,8 +142,10 @@ TEST(KeywordFinderFailureTest, AFailedRequestIsNamedWithItsReason) {
          },
          "关键字统计", "transfer closed", 1},
         {"a server that never answers",
-         [](const RawServer::Request&) { return RawServer::Answer{"", RawServer::Answer::Ending::hold}; }, "关键字统计",
-         "too slow", 1},
+         [](const RawServer::Request&) {
+             return RawServer::Answer{"", RawServer::Answer::Ending::hold};
+         },
+         "关键字统计", "too slow", 1},
         {"an HTTP error on the regions",
          [ok](const RawServer::Request& request) {
              if (request.path == search::demand_regions_path)
@@ -203,7 +205,8 @@ TEST(SearchThreadTest, OutcomesComeBackOnTheAskingThreadAndAnAbortedSearchLeaves
     std::shared_future<void> released = release.get_future().share();
     search::SearchThread thread([released](const QString& keyword, const std::stop_token& stop) {
         if (keyword == QStringLiteral("慢"))
-            while (!stop.stop_requested() && released.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            while (!stop.stop_requested() &&
+                   released.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
                 ;
         search::SearchOutcome outcome;
         outcome.findings.keyword = keyword;
