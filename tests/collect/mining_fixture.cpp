@@ -58,6 +58,10 @@ MiningWindow::MiningWindow(const std::string& host, std::function<void(const sea
     hooks.show_message = [](const QString&) {};
     hooks.choose_export_file = [this](const QString&) { return export_path; };
     hooks.choose_keyword_file = [] { return QString(); };
+    hooks.confirm = [this](const QString& question) {
+        questions.append(question);
+        return answer;
+    };
     hooks.search_completed = [this](const search::Findings& found) {
         searched.append(found.keyword);
         if (also_completed_)

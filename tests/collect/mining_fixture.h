@@ -46,6 +46,8 @@ public:
 
     collect::MiningDialog* dialog = nullptr;
     QStringList searched;
+    QStringList questions; // asked of the user, who answers `answer`
+    bool answer = true;
     QString export_path; // what the file chooser answers; empty: the user cancels
 
 private:

@@ -3,7 +3,9 @@
 #include "mining_fixture.h"
 #include "store_fixture.h"
 
+#include <QHideEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 
 #include <map>
@@ -108,6 +110,53 @@ TEST_F(MiningResumeTest, WithoutAHistoryMiningWorksAndTheDialogSaysItCannotBeRes
     EXPECT_NE(notice().indexOf(u"无法继续"), -1) << notice().toStdString();
     EXPECT_FALSE(button("resume_last")->isEnabled());
     EXPECT_FALSE(messages.isEmpty());
+}
+
+// 开始 while a run is offered for resuming asks first: 取消 keeps the kept run, 确定 replaces it.
+TEST_F(MiningResumeTest, StartingANewRunAsksBeforeTheResumableOneIsReplaced) {
+    collect::MiningDialog* dialog = mining->open_dialog(QString());
+    QObject::connect(&dialog->runner(), &collect::MiningRunner::keyword_done, dialog, [this, dialog] {
+        if (dialog->runner().run().mined.size() == 2)
+            mining->click("stop");
+    });
+    ASSERT_TRUE(mining->mine(seeds, 2, 80));
+    ASSERT_TRUE(button("resume_last")->isEnabled());
+    EXPECT_TRUE(mining->questions.isEmpty());
+
+    mining->answer = false;
+    mining->click("start");
+    ASSERT_EQ(mining->questions.size(), 1);
+    EXPECT_NE(mining->questions[0].indexOf(u"上次未完成的挖掘"), -1) << mining->questions[0].toStdString();
+    EXPECT_FALSE(dialog->runner().running());
+    EXPECT_TRUE(button("resume_last")->isEnabled());
+    EXPECT_EQ(dialog->runner().run().mined.size(), 2u);
+
+    mining->answer = true;
+    mining->click("start");
+    EXPECT_EQ(mining->questions.size(), 2);
+    EXPECT_TRUE(dialog->runner().running());
+    mining->click("stop");
+}
+
+// Only closing stops a run: a window manager hides a minimised dialog, and the run goes on. The dialog opens with
+// the keyboard in its seeds, and a screen reader finds every control by a name.
+TEST_F(MiningResumeTest, AMinimisedDialogKeepsMiningAndEveryControlHasAName) {
+    collect::MiningDialog* dialog = mining->open_dialog(QString());
+    EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QPlainTextEdit*>(QStringLiteral("seeds")));
+    for (QWidget* control : dialog->findChildren<QWidget*>()) {
+        if (control->focusPolicy() != Qt::NoFocus && !control->objectName().startsWith(u"qt_")) {
+            EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+        }
+    }
+    dialog->findChild<QPlainTextEdit*>(QStringLiteral("seeds"))->setPlainText(seeds.join(u'\n'));
+    dialog->findChild<QSpinBox*>(QStringLiteral("pause_seconds"))->setValue(0);
+    mining->click("start");
+    dialog->setWindowState(Qt::WindowMinimized);
+    QHideEvent hidden;
+    QCoreApplication::sendEvent(dialog, &hidden);
+    EXPECT_TRUE(dialog->runner().running());
+    ASSERT_TRUE(mining->wait_until_ended());
+    EXPECT_EQ(mining->mined_keywords(), expected_mining(seeds, 2, 300));
 }
 
 } // namespace

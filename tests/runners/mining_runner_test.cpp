@@ -74,9 +74,7 @@ private:
 // Keeps a run as the history's journal does, and can fail from a given write on.
 class FakeJournal : public collect::MiningJournal {
 public:
-    std::optional<MiningState> unfinished_run() override {
-        return finished_ ? std::nullopt : std::optional(state_);
-    }
+    std::optional<MiningState> unfinished_run() override { return finished_ ? std::nullopt : std::optional(state_); }
     bool begin(const MiningState& run) override {
         state_ = run;
         finished_ = false;
@@ -85,7 +83,8 @@ public:
     bool record(const collect::MinedKeyword& searched, const std::vector<collect::QueuedKeyword>& queued) override {
         if (!write())
             return false;
-        std::erase_if(state_.queue, [&](const collect::QueuedKeyword& q) { return q.keyword == searched.found.keyword; });
+        std::erase_if(state_.queue,
+                      [&](const collect::QueuedKeyword& q) { return q.keyword == searched.found.keyword; });
         state_.mined.push_back(searched);
         state_.queue.insert(state_.queue.end(), queued.begin(), queued.end());
         return true;
@@ -130,11 +129,13 @@ TEST(MiningRunnerTest, SearchesBreadthFirstEachKeywordOnceWithinTheLimits) {
         QStringList order;
     } cases[] = {
         {"depth 1", settings({"A"}, 1), {"A:0:", "B:1:A", "C:1:A", "D:1:A"}},
-        {"depth 2: the cycle back to A ends", settings({"A"}, 2),
+        {"depth 2: the cycle back to A ends",
+         settings({"A"}, 2),
          {"A:0:", "B:1:A", "C:1:A", "D:1:A", "E:2:B", "F:2:C"}},
         {"depth 3", settings({"A"}, 3), {"A:0:", "B:1:A", "C:1:A", "D:1:A", "E:2:B", "F:2:C", "G:3:E"}},
         {"keyword limit 3", settings({"A"}, 5, 3), {"A:0:", "B:1:A", "C:1:A"}},
-        {"padded, blank and repeated seeds", settings({"  A ", "", " ", "A", " C"}, 1),
+        {"padded, blank and repeated seeds",
+         settings({"  A ", "", " ", "A", " C"}, 1),
          {"A:0:", "C:0:", "B:1:A", "D:1:A", "F:1:C"}},
         {"an unknown seed expands nothing", settings({"D"}, 3), {"D:0:"}},
     };
