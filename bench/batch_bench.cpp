@@ -31,8 +31,8 @@ void batch_of_100(benchmark::State& state) {
         while (dialog->batch().running())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.PauseTiming();
-        if (window.rows() != keyword_count)
-            state.SkipWithError("the batch did not add a row per keyword");
+        if (dialog->batch().findings().size() != keyword_count)
+            state.SkipWithError("the batch did not find every keyword");
         window.clear();
         state.ResumeTiming();
     }

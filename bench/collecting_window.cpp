@@ -20,9 +20,9 @@ const std::string& standin_host() {
     return host;
 }
 
-CollectingWindow::CollectingWindow() {
+CollectingWindow::CollectingWindow(const std::string& service_host) {
     app::AppSettings settings;
-    settings.keyword_service_host = standin_host();
+    settings.keyword_service_host = service_host;
     app::MainWindow::Hooks hooks;
     hooks.show_message = [](const QString&) {};
     window_ = std::make_unique<app::MainWindow>(settings, qq_contact_, std::move(hooks));

@@ -13,10 +13,11 @@
 // The stand-in in this process, started on first use and kept for the whole run: host:port.
 const std::string& standin_host();
 
-// The real MainWindow, shown, searching the in-process stand-in, with its history in the run's data folder.
+// The real MainWindow, shown, searching the in-process stand-in (or the service at `service_host`), with its
+// history in the run's data folder.
 class CollectingWindow {
 public:
-    CollectingWindow();
+    explicit CollectingWindow(const std::string& service_host = standin_host());
 
     QLineEdit* keyword_box() const { return control<QLineEdit>("编辑框1"); }
     QPushButton* search_button() const { return control<QPushButton>("按钮1"); }

@@ -46,7 +46,6 @@ collect::MiningDialog* mining_dialog(CollectingWindow& window) {
 
 struct MinedRun {
     QStringList keywords;
-    int rows = 0; // a keyword the service knows nothing of adds none
 };
 
 // What the mining run searches, for the batch, and the rows it adds: found by one run of its own.
@@ -59,15 +58,14 @@ const MinedRun& mined_run() {
         MinedRun mined;
         for (const collect::MinedKeyword& keyword : dialog->runner().run().mined)
             mined.keywords.append(keyword.found.keyword);
-        mined.rows = window.rows();
         return mined;
     }();
     return run;
 }
 
-// The largest growth of resident memory over one timed run; the rows are checked after each.
-template <typename Start, typename Running>
-void measure(benchmark::State& state, CollectingWindow& window, Start start, Running running) {
+// The largest growth of resident memory over one timed run; the keywords searched are checked after each.
+template <typename Start, typename Running, typename Searched>
+void measure(benchmark::State& state, CollectingWindow& window, Start start, Running running, Searched searched) {
     double growth = 0;
     for (auto _ : state) {
         const double before = resident_mb();
@@ -75,8 +73,8 @@ void measure(benchmark::State& state, CollectingWindow& window, Start start, Run
         wait_while(running);
         state.PauseTiming();
         growth = std::max(growth, resident_mb() - before);
-        if (window.rows() != mined_run().rows) {
-            state.SkipWithError(("a row per keyword, but the window has " + std::to_string(window.rows())).c_str());
+        if (static_cast<qsizetype>(searched()) != mined_run().keywords.size()) {
+            state.SkipWithError(("every keyword searched, but only " + std::to_string(searched())).c_str());
             break;
         }
         window.clear();
@@ -94,7 +92,8 @@ void mining_1000(benchmark::State& state) {
     collect::MiningDialog* dialog = mining_dialog(window);
     auto* start = dialog->findChild<QPushButton*>(QStringLiteral("start"));
     measure(
-        state, window, [start] { start->click(); }, [dialog] { return dialog->runner().running(); });
+        state, window, [start] { start->click(); }, [dialog] { return dialog->runner().running(); },
+        [dialog] { return dialog->runner().run().mined.size(); });
 }
 
 void batch_of_mined_1000(benchmark::State& state) {
@@ -105,7 +104,8 @@ void batch_of_mined_1000(benchmark::State& state) {
     dialog->findChild<QSpinBox*>(QStringLiteral("pause_seconds"))->setValue(0);
     auto* start = dialog->findChild<QPushButton*>(QStringLiteral("start"));
     measure(
-        state, window, [start] { start->click(); }, [dialog] { return dialog->batch().running(); });
+        state, window, [start] { start->click(); }, [dialog] { return dialog->batch().running(); },
+        [dialog] { return dialog->batch().findings().size(); });
 }
 
 } // namespace
