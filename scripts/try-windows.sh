@@ -13,6 +13,8 @@
 #     (screenshots/windows-history.png);
 #   - empties the keyword and searches again for the message box (screenshots/windows-message-box.png), and
 #     presses Esc: the program must end with exit code 0, and its history file must hold the search;
+#   - runs the installed program's command line: --version (its output captured), --collect of a keyword file to
+#     --out (the CSV read back from Linux), then --watch and --watched (the history file read back);
 #   - puts a DLL of the user's own into the install folder and one into a plugin folder, installs again choosing
 #     the daily task (/S /DAILYTASK=1), then again silently without options: the choice must be remembered in the
 #     Uninstall key (Wine has no Task Scheduler, so the task itself is not checked) and the foreign DLLs kept;
@@ -400,6 +402,52 @@ EOF
     log "history file: $records"
 }
 
+# The command line as a scheduled task runs it: no console of its own, no platform plugin, output through --out
+# or a redirect. Wine hands the program the shell's files as its standard output and error.
+command_line_under_wine() {
+    local exe=$install_folder/keyword_scout.exe status=0 version rows watched
+    version=$("$wine" "$exe" --version 2>>"$work/wine.log") || status=$?
+    "$wineserver" -w
+    if [ "$status" -eq 0 ] && [[ $version == "keyword_scout "* ]]; then
+        log "--version printed: ${version//$'\r'/}"
+    else
+        fail "--version ended with exit code $status and printed: $version"
+    fi
+    printf '%s\r\n%s\r\n' "$keyword" 网上开店 >"$profile/keywords.txt"
+    status=0
+    "$wine" "$exe" --collect "C:\\users\\$user\\keywords.txt" --out "C:\\users\\$user\\collected.csv" --pause 0 \
+        >>"$work/wine.log" 2>"$work/collect.log" || status=$?
+    "$wineserver" -w
+    rows=$(python3 - "$profile/collected.csv" "$keyword" <<'EOF'
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], encoding="utf-8-sig", newline="")))
+assert rows[0][0] == "关键字" and [row[0] for row in rows[1:]] == [sys.argv[2], "网上开店"], rows
+print(" / ".join(",".join(row[:4]) for row in rows[1:]))
+EOF
+    ) || rows=""
+    if [ "$status" -eq 0 ] && [ -n "$rows" ]; then
+        log "--collect wrote collected.csv, read from Linux: $rows"
+    else
+        fail "--collect ended with exit code $status; its messages:"
+        cat "$work/collect.log" >&2
+    fi
+    status=0
+    run_to_end "$exe" --watch 网上开店 || status=$?
+    run_to_end "$exe" --watched --pause 0 --out "C:\\users\\$user\\watched.csv" || status=$?
+    watched=$(python3 - "$history_file" <<'EOF'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+assert db.execute("SELECT keyword FROM watched").fetchall() == [("网上开店",)]
+print(db.execute("SELECT COUNT(*) FROM searches WHERE keyword = '网上开店'").fetchone()[0])
+EOF
+    ) || watched=""
+    if [ "$status" -eq 0 ] && [ "${watched:-0}" -ge 2 ] && [ -s "$profile/watched.csv" ]; then
+        log "--watch and --watched: 网上开店 watched, $watched searches of it in the history, watched.csv written"
+    else
+        fail "--watch/--watched ended with exit code $status; searches of 网上开店 in the history: ${watched:-none}"
+    fi
+}
+
 # The daily task chosen on the command line, then an upgrade that says nothing about it: the older version's
 # uninstaller deletes the task, the installer must make it again. DLLs of the user's own stay throughout.
 install_over_installed() {
@@ -454,6 +502,7 @@ open_history
 message_box_for_empty_keyword
 end_with_escape
 check_history_file
+command_line_under_wine
 install_over_installed
 uninstall_silently
 if [ "$failures" -ne 0 ]; then
