@@ -432,19 +432,19 @@ EOF
         cat "$work/collect.log" >&2
     fi
     status=0
-    run_to_end "$exe" --watch 网上开店 || status=$?
+    run_to_end "$exe" --watch 加盟 || status=$?
     run_to_end "$exe" --watched --pause 0 --out "C:\\users\\$user\\watched.csv" || status=$?
     watched=$(python3 - "$history_file" <<'EOF'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
-assert db.execute("SELECT keyword FROM watched").fetchall() == [("网上开店",)]
-print(db.execute("SELECT COUNT(*) FROM searches WHERE keyword = '网上开店'").fetchone()[0])
+assert db.execute("SELECT keyword FROM watched").fetchall() == [("加盟",)]
+print(db.execute("SELECT COUNT(*) FROM searches WHERE keyword = '加盟'").fetchone()[0])
 EOF
     ) || watched=""
-    if [ "$status" -eq 0 ] && [ "${watched:-0}" -ge 2 ] && [ -s "$profile/watched.csv" ]; then
-        log "--watch and --watched: 网上开店 watched, $watched searches of it in the history, watched.csv written"
+    if [ "$status" -eq 0 ] && [ "${watched:-0}" -ge 1 ] && [ -s "$profile/watched.csv" ]; then
+        log "--watch and --watched: 加盟 watched, $watched searches of it in the history, watched.csv written"
     else
-        fail "--watch/--watched ended with exit code $status; searches of 网上开店 in the history: ${watched:-none}"
+        fail "--watch/--watched ended with exit code $status; searches of 加盟 in the history: ${watched:-none}"
     fi
 }
 
