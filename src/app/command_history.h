@@ -31,8 +31,8 @@ public:
     std::optional<QString> finish_recording();
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    struct Connections;
+    std::unique_ptr<Connections> connections_;
 };
 
 } // namespace app

@@ -17,7 +17,7 @@ std::optional<collect::MiningState> MiningRecords::unfinished_run() {
         return std::nullopt;
     Outcome<std::optional<collect::MiningState>> run = opened->unfinished_mining();
     if (!run.ok()) {
-        written(run.failure());
+        still_on(run.failure());
         return std::nullopt;
     }
     return std::move(run).rows();
@@ -25,17 +25,17 @@ std::optional<collect::MiningState> MiningRecords::unfinished_run() {
 
 bool MiningRecords::begin(const collect::MiningState& run) {
     Store* opened = store();
-    return opened && written(opened->begin_mining(run, QDateTime::currentDateTimeUtc()));
+    return opened && still_on(opened->begin_mining(run, QDateTime::currentDateTimeUtc()));
 }
 
 bool MiningRecords::record(const collect::MinedKeyword& searched, const std::vector<collect::QueuedKeyword>& queued) {
     Store* opened = store();
-    return opened && written(opened->record_mining(searched, queued));
+    return opened && still_on(opened->record_mining(searched, queued));
 }
 
 bool MiningRecords::finish() {
     Store* opened = store();
-    return opened && written(opened->finish_mining());
+    return opened && still_on(opened->finish_mining());
 }
 
 void MiningRecords::close() {
@@ -48,21 +48,19 @@ Store* MiningRecords::store() {
         return nullptr;
     if (!store_) {
         auto opened = std::make_unique<Store>(path_);
-        if (std::optional<Failure> failure = opened->open()) {
-            written(std::move(failure));
+        if (!still_on(opened->open()))
             return nullptr;
-        }
         store_ = std::move(opened);
     }
     return store_.get();
 }
 
-bool MiningRecords::written(std::optional<Failure> failure) {
-    if (!failure)
+bool MiningRecords::still_on(const Written& written) {
+    if (written)
         return true;
     close();
     if (failed_)
-        failed_(std::move(*failure));
+        failed_(written.failure());
     return false;
 }
 

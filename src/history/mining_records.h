@@ -30,7 +30,8 @@ public:
 
 private:
     Store* store();
-    bool written(std::optional<Failure> failure);
+    // True when it was written; else closes the journal and reports the failure.
+    bool still_on(const Written& written);
 
     QString path_;
     std::function<void(Failure)> failed_;

@@ -50,7 +50,7 @@ collect::MinedKeyword mined_from(const QSqlQuery& row) {
 
 } // namespace
 
-std::optional<Failure> Store::begin_mining(const collect::MiningState& run, const QDateTime& started_at) {
+Written Store::begin_mining(const collect::MiningState& run, const QDateTime& started_at) {
     const collect::MiningSettings& settings = run.settings;
     QStringList statements{QStringLiteral("DELETE FROM mining_keywords"), QStringLiteral("DELETE FROM mining_runs"),
                            QStringLiteral("INSERT INTO mining_runs (started_at, seeds, depth, keyword_limit, pause_ms)"
@@ -63,8 +63,7 @@ std::optional<Failure> Store::begin_mining(const collect::MiningState& run, cons
     return write(statements, values);
 }
 
-std::optional<Failure> Store::record_mining(const collect::MinedKeyword& searched,
-                                            const std::vector<collect::QueuedKeyword>& queued) {
+Written Store::record_mining(const collect::MinedKeyword& searched, const std::vector<collect::QueuedKeyword>& queued) {
     const search::Findings& found = searched.found;
     QStringList statements{
         QStringLiteral("UPDATE mining_keywords SET searched = 1, total = ?, biz = ?, verdict = ?, opportunity = ?,"
@@ -78,11 +77,11 @@ std::optional<Failure> Store::record_mining(const collect::MinedKeyword& searche
     return write(statements, values);
 }
 
-std::optional<Failure> Store::finish_mining() {
+Written Store::finish_mining() {
     return write({QStringLiteral("UPDATE mining_runs SET finished = 1 WHERE id = ") + last_run}, {});
 }
 
-Outcome<std::optional<collect::MiningState>> Store::unfinished_mining() const {
+Outcome<std::optional<collect::MiningState>> Store::unfinished_mining() {
     std::optional<collect::MiningState> run;
     std::optional<QSqlError> error = read(
         QStringLiteral("SELECT seeds, depth, keyword_limit, pause_ms FROM mining_runs WHERE finished = 0 AND id = ") +

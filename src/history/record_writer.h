@@ -42,7 +42,7 @@ public:
     void wake();
     // Returns once every record given so far is written or dropped; the failure, if any. The writer runs at the
     // priority of the thread that made it and its work per record is small, so this is a short wait.
-    std::optional<Failure> wait_until_written();
+    Written wait_until_written();
 
 private:
     struct Pending {
@@ -52,7 +52,7 @@ private:
 
     void write_all();
     // Opens the store at the first record; a failure closes it.
-    std::optional<Failure> write_one(std::unique_ptr<Store>& store, const Pending& record) const;
+    Written write_one(std::unique_ptr<Store>& store, const Pending& record) const;
 
     const QString path_;
     const Events events_;
@@ -61,7 +61,7 @@ private:
     std::deque<Pending> pending_;
     bool writing_ = false;
     bool closing_ = false;
-    std::optional<Failure> failure_;
+    Written written_;
     std::thread thread_;
 };
 

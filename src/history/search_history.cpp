@@ -43,13 +43,14 @@ void SearchHistory::mark_in_use() {
 RecordWriter& SearchHistory::writer() {
     if (!writer_) {
         mark_in_use();
-        writer_ = std::make_unique<RecordWriter>(
-            hooks_.database_path(), RecordWriter::Events{[this] { on_written(); },
-                                                         [this](const Failure& failure) {
-                                                             QMetaObject::invokeMethod(
-                                                                 &news_, [this, failure] { turn_off(failure); },
-                                                                 Qt::QueuedConnection);
-                                                         }});
+        writer_ = std::make_unique<RecordWriter>(hooks_.database_path(),
+                                                 RecordWriter::Events{[this] { on_written(); },
+                                                                      [this](const Failure& failure) {
+                                                                          QMetaObject::invokeMethod(
+                                                                              &on_window_thread_,
+                                                                              [this, failure] { turn_off(failure); },
+                                                                              Qt::QueuedConnection);
+                                                                      }});
     }
     return *writer_;
 }
@@ -67,7 +68,7 @@ void SearchHistory::post_once(std::atomic<bool>& posted, std::function<void()> n
     if (posted.exchange(true))
         return;
     QMetaObject::invokeMethod(
-        &news_,
+        &on_window_thread_,
         [&posted, news = std::move(news)] {
             posted = false;
             news();
@@ -83,7 +84,7 @@ collect::MiningJournal* SearchHistory::mining_journal() {
         // Told after the journal's call has returned, as the writer's failures are.
         mining_ = std::make_unique<MiningRecords>(hooks_.database_path(), [this](const Failure& failure) {
             QMetaObject::invokeMethod(
-                &news_, [this, failure] { turn_off(failure); }, Qt::QueuedConnection);
+                &on_window_thread_, [this, failure] { turn_off(failure); }, Qt::QueuedConnection);
         });
     }
     return mining_.get();
@@ -95,8 +96,8 @@ std::shared_ptr<Store> SearchHistory::reader() {
     if (!reader_) {
         mark_in_use();
         auto opened = std::make_shared<Store>(hooks_.database_path());
-        if (std::optional<Failure> failure = opened->open()) {
-            turn_off(std::move(*failure));
+        if (const Written open = opened->open(); !open) {
+            turn_off(open.failure());
             return nullptr;
         }
         reader_ = std::move(opened);
@@ -119,8 +120,8 @@ void SearchHistory::record(const search::Findings& found) {
 void SearchHistory::finish_recording() {
     if (!writer_)
         return;
-    if (std::optional<Failure> failure = writer_->wait_until_written())
-        turn_off(std::move(*failure));
+    if (const Written written = writer_->wait_until_written(); !written)
+        turn_off(written.failure());
 }
 
 void SearchHistory::add_menu_actions(QMenu& menu, const QString& row_keyword) {
@@ -137,7 +138,7 @@ void SearchHistory::add_menu_actions(QMenu& menu, const QString& row_keyword) {
 
 void SearchHistory::add_watch_action(QMenu& menu, const QString& row_keyword) {
     const std::optional<bool> watched =
-        read<bool>([&row_keyword](const Store& store) { return store.is_watched(row_keyword); });
+        read<bool>([&row_keyword](Store& store) { return store.is_watched(row_keyword); });
     const bool is_watched = watched.value_or(false);
     menu.addAction((is_watched ? QStringLiteral("取消关注「") : QStringLiteral("关注「")) + menu_keyword(row_keyword) +
                        QStringLiteral("」"),
@@ -145,8 +146,7 @@ void SearchHistory::add_watch_action(QMenu& menu, const QString& row_keyword) {
         ->setEnabled(watched.has_value());
 }
 
-template <typename Rows>
-std::optional<Rows> SearchHistory::read(const std::function<Outcome<Rows>(const Store&)>& reading) {
+template <typename Rows> std::optional<Rows> SearchHistory::read(const std::function<Outcome<Rows>(Store&)>& reading) {
     const std::shared_ptr<Store> store = reader();
     if (!store)
         return std::nullopt;
@@ -161,9 +161,10 @@ void SearchHistory::set_watched(const QString& keyword, bool watched) {
     const std::shared_ptr<Store> store = reader();
     if (!store)
         return;
-    if (std::optional<Failure> failure =
-            watched ? store->watch(keyword, QDateTime::currentDateTimeUtc()) : store->unwatch(keyword))
-        return turn_off(std::move(*failure));
+    if (const Written changed =
+            watched ? store->watch(keyword, QDateTime::currentDateTimeUtc()) : store->unwatch(keyword);
+        !changed)
+        return turn_off(changed.failure());
     if (dialog_)
         dialog_->reload();
 }
@@ -172,13 +173,12 @@ void SearchHistory::collect_watched() {
     // Today's searches still on their way to the file count as collected.
     finish_recording();
     const std::optional<QStringList> keywords =
-        read<QStringList>([](const Store& store) { return store.watched_not_searched_on(QDate::currentDate()); });
+        read<QStringList>([](Store& store) { return store.watched_not_searched_on(QDate::currentDate()); });
     if (!keywords)
         return;
     if (!keywords->isEmpty())
         return hooks_.collect_keywords(*keywords);
-    const std::optional<QStringList> watched =
-        read<QStringList>([](const Store& store) { return store.watched_keywords(); });
+    const std::optional<QStringList> watched = read<QStringList>([](Store& store) { return store.watched_keywords(); });
     if (watched)
         hooks_.show_message(watched->isEmpty()
                                 ? QStringLiteral("还没有关注的关键字：在历史与趋势中或结果列表的右键菜单中关注。")

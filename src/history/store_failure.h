@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -37,6 +38,19 @@ public:
 
 private:
     std::variant<Rows, Failure> rows_or_failure_;
+};
+
+// What a write gives: true when it was written, else the failure that undid it.
+class Written {
+public:
+    Written() = default;
+    Written(Failure failure) : failure_(std::move(failure)) {}
+
+    explicit operator bool() const { return !failure_; }
+    const Failure& failure() const { return *failure_; }
+
+private:
+    std::optional<Failure> failure_;
 };
 
 } // namespace history
