@@ -163,9 +163,10 @@ Outcome<QStringList> Store::keyword_column(const QString& statement, const QVari
     return error ? Outcome<QStringList>(failure(*error)) : std::move(keywords);
 }
 
-Written Store::write(const QStringList& statements, const QList<QVariantList>& values) {
+Written Store::write(const QStringList& statements, const QList<QVariantList>& values,
+                     const std::function<bool(QSqlQuery&)>& skip) {
     const std::optional<QSqlError> error =
-        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values);
+        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values, skip);
     return error ? Written(failure(*error)) : Written();
 }
 

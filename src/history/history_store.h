@@ -21,6 +21,18 @@ namespace history {
 
 inline constexpr int default_busy_timeout_ms = 3000;
 
+// The mining run a journal writes to, and how many of its keywords had been recorded as searched when the journal
+// last wrote: another instance that began a run since, or went on with this one, leaves neither as it was.
+struct MiningRunMark {
+    qint64 id = 0;
+    int searched = 0;
+};
+
+struct KeptMiningRun {
+    MiningRunMark mark;
+    collect::MiningState state;
+};
+
 // history.sqlite in the user's data folder.
 QString default_database_path();
 
@@ -69,12 +81,15 @@ public:
 
     // The last long-tail mining run, the only one kept (mining_store.cpp): begun with its seeds queued, in place of
     // the one before; each keyword searched with the keywords its search queued; marked finished when it ended by
-    // itself.
-    Written begin_mining(const collect::MiningState& run, const QDateTime& started_at);
-    Written record_mining(const collect::MinedKeyword& searched, const std::vector<collect::QueuedKeyword>& queued);
-    Written finish_mining();
-    // The last run unless it finished (or none was kept): its settings, keywords searched and queue.
-    Outcome<std::optional<collect::MiningState>> unfinished_mining();
+    // itself. A write to a run that another instance has replaced, finished or gone on with since `run` was
+    // marked writes nothing of the run and gives Written::run_replaced().
+    Outcome<MiningRunMark> begin_mining(const collect::MiningState& run, const QDateTime& started_at);
+    // Counts the keyword in `run` when written.
+    Written record_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
+                          const std::vector<collect::QueuedKeyword>& queued);
+    Written finish_mining(const MiningRunMark& run);
+    // The last run unless it finished (or none was kept): its mark, settings, keywords searched and queue.
+    Outcome<std::optional<KeptMiningRun>> unfinished_mining();
 
     // Ends the connection; reads and writes after it fail.
     void close();
@@ -89,8 +104,12 @@ private:
     std::optional<QSqlError> read(const QString& statement, const QVariantList& values,
                                   const std::function<void(const QSqlQuery& row)>& take_row);
     Outcome<QStringList> keyword_column(const QString& statement, const QVariantList& values);
-    // Runs `statements` with their values as one transaction; the failure that undid it.
-    Written write(const QStringList& statements, const QList<QVariantList>& values);
+    // Runs `statements` with their values as one transaction, unless `skip`, asked inside it, says not to; the
+    // failure that undid it.
+    Written write(const QStringList& statements, const QList<QVariantList>& values,
+                  const std::function<bool(QSqlQuery&)>& skip = {});
+    // write() to the marked run while it is as the mark says.
+    Written write_to_run(const MiningRunMark& run, const QStringList& statements, const QList<QVariantList>& values);
     // Closes the connection and says why.
     Failure failure(const QSqlError& error);
 

@@ -16,6 +16,10 @@ namespace {
 
 constexpr qsizetype longest_keyword_in_menu = 20;
 
+const QString run_replaced_message =
+    QStringLiteral("另一个正在运行的本程序开始了新的长尾词挖掘（或继续了这一次），取代了这次挖掘的记录："
+                   "这次挖掘照常进行，搜索照常记入历史，但它不能再被继续。");
+
 QString menu_keyword(const QString& keyword) {
     QString text = keyword.size() > longest_keyword_in_menu ? keyword.left(longest_keyword_in_menu) + u'…' : keyword;
     return text.replace(u'&', QStringLiteral("&&"));
@@ -82,10 +86,18 @@ collect::MiningJournal* SearchHistory::mining_journal() {
     if (!mining_) {
         mark_in_use();
         // Told after the journal's call has returned, as the writer's failures are.
-        mining_ = std::make_unique<MiningRecords>(hooks_.database_path(), [this](const Failure& failure) {
-            QMetaObject::invokeMethod(
-                &on_window_thread_, [this, failure] { turn_off(failure); }, Qt::QueuedConnection);
-        });
+        mining_ = std::make_unique<MiningRecords>(
+            hooks_.database_path(),
+            MiningRecords::Events{[this](const Failure& failure) {
+                                      QMetaObject::invokeMethod(
+                                          &on_window_thread_, [this, failure] { turn_off(failure); },
+                                          Qt::QueuedConnection);
+                                  },
+                                  [this] {
+                                      QMetaObject::invokeMethod(
+                                          &on_window_thread_, [this] { hooks_.show_message(run_replaced_message); },
+                                          Qt::QueuedConnection);
+                                  }});
     }
     return mining_.get();
 }
