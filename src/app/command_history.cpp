@@ -23,18 +23,18 @@ struct CommandHistory::Connections {
     std::unique_ptr<history::Store> store;
     std::unique_ptr<history::RecordWriter> writer;
 
-    // Other instances learn that the file is in use before this one first opens it.
+    // Other instances learn that the file is in use before this one first opens it; tried again at each use
+    // until it is held.
     void mark_in_use() {
-        if (!mark) {
+        if (!mark)
             mark = std::make_unique<history::InstanceMark>(path);
-            mark->hold();
-        }
+        mark->hold();
     }
 
     std::optional<QString> open() {
+        mark_in_use();
         if (store)
             return std::nullopt;
-        mark_in_use();
         auto opened = std::make_unique<history::Store>(path);
         if (const history::Written open = opened->open(); !open)
             return message(open.failure());
@@ -83,8 +83,8 @@ std::optional<QString> CommandHistory::watched_not_searched_on(const QDate& day,
 void CommandHistory::record(const search::Findings& found, const QDateTime& searched_at) {
     if (!found.has_row())
         return;
+    connections_->mark_in_use();
     if (!connections_->writer) {
-        connections_->mark_in_use();
         connections_->writer = std::make_unique<history::RecordWriter>(
             connections_->path, history::RecordWriter::Events{[] {}, [](const history::Failure&) {}});
     }

@@ -37,16 +37,16 @@ HistoryDialog* SearchHistory::dialog() const {
     return dialog_;
 }
 
+// Again at each use until it is held: another instance may have been checking for marks the last time.
 void SearchHistory::mark_in_use() {
-    if (!mark_) {
+    if (!mark_)
         mark_ = std::make_unique<InstanceMark>(hooks_.database_path());
-        mark_->hold();
-    }
+    mark_->hold();
 }
 
 RecordWriter& SearchHistory::writer() {
+    mark_in_use();
     if (!writer_) {
-        mark_in_use();
         writer_ = std::make_unique<RecordWriter>(hooks_.database_path(),
                                                  RecordWriter::Events{[this] { on_written(); },
                                                                       [this](const Failure& failure) {
@@ -83,8 +83,8 @@ void SearchHistory::post_once(std::atomic<bool>& posted, std::function<void()> n
 collect::MiningJournal* SearchHistory::mining_journal() {
     if (off_)
         return nullptr;
+    mark_in_use();
     if (!mining_) {
-        mark_in_use();
         // Told after the journal's call has returned, as the writer's failures are.
         mining_ = std::make_unique<MiningRecords>(
             hooks_.database_path(),
@@ -105,8 +105,8 @@ collect::MiningJournal* SearchHistory::mining_journal() {
 std::shared_ptr<Store> SearchHistory::reader() {
     if (off_)
         return nullptr;
+    mark_in_use();
     if (!reader_) {
-        mark_in_use();
         auto opened = std::make_shared<Store>(hooks_.database_path());
         if (const Written open = opened->open(); !open) {
             turn_off(open.failure());

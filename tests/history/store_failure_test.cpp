@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -211,6 +214,31 @@ TEST_F(CorruptFileTest, AMarkIsHeldUntilReleasedAndAgainAfterwards) {
     // A mark can be taken again once the check has ended.
     EXPECT_TRUE(first.hold());
     EXPECT_FALSE(history::while_no_instance_holds_a_mark(path, [&runs] { ++runs; }));
+}
+
+// Another instance checking for marks holds the mark's file for a moment: a mark asked for then waits it out.
+TEST_F(CorruptFileTest, AMarkAskedForWhileAnotherInstanceChecksIsTakenWhenTheCheckEnds) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool checking = false, asking = false;
+    std::thread other([&] {
+        history::while_no_instance_holds_a_mark(path, [&] {
+            std::unique_lock lock(mutex);
+            checking = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return asking; });
+        });
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return checking; });
+        asking = true;
+        changed.notify_all();
+    }
+    history::InstanceMark ours(path);
+    EXPECT_TRUE(ours.hold());
+    other.join();
+    EXPECT_FALSE(history::while_no_instance_holds_a_mark(path, [] {}));
 }
 
 } // namespace
