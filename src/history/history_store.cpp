@@ -95,23 +95,21 @@ Written Store::open() {
 }
 
 Written Store::append(const search::Findings& found, const QDateTime& searched_at) {
+    QStringList statements;
+    QList<QVariantList> values;
+    add_search(found, searched_at, statements, values);
+    return write(statements, values);
+}
+
+void Store::add_search(const search::Findings& found, const QDateTime& searched_at, QStringList& statements,
+                       QList<QVariantList>& values) {
     const QString day = searched_at.toLocalTime().date().addDays(-1).toString(Qt::ISODate);
-    const QVariantList values{searched_at.toMSecsSinceEpoch(),
-                              day,
-                              found.keyword,
-                              found.total,
-                              found.biz,
-                              found.verdict,
-                              found.opportunity,
-                              found.total_count,
-                              found.biz_count,
-                              to_json(found.similar),
-                              to_json(found.exact),
-                              to_json(found.regions),
-                              to_json(found.volumes)};
-    return write({QStringLiteral("INSERT INTO searches (") + record_columns +
-                  QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
-                 {values});
+    values.append(QVariantList{searched_at.toMSecsSinceEpoch(), day, found.keyword, found.total, found.biz,
+                               found.verdict, found.opportunity, found.total_count, found.biz_count,
+                               to_json(found.similar), to_json(found.exact), to_json(found.regions),
+                               to_json(found.volumes)});
+    statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
+                      QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
 }
 
 Written Store::remove_keyword(const QString& keyword) {

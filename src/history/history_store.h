@@ -84,9 +84,11 @@ public:
     // itself. A write to a run that another instance has replaced, finished or gone on with since `run` was
     // marked writes nothing of the run and gives Written::run_replaced().
     Outcome<MiningRunMark> begin_mining(const collect::MiningState& run, const QDateTime& started_at);
-    // Counts the keyword in `run` when written.
+    // The search's record, as append() writes it when the search added a row, and the keyword searched in the run,
+    // in one transaction: a program killed in between loses neither without the other. Counts the keyword in
+    // `run` when written. When the run was replaced, the record is written all the same.
     Written record_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
-                          const std::vector<collect::QueuedKeyword>& queued);
+                          const std::vector<collect::QueuedKeyword>& queued, const QDateTime& searched_at);
     Written finish_mining(const MiningRunMark& run);
     // The last run unless it finished (or none was kept): its mark, settings, keywords searched and queue.
     Outcome<std::optional<KeptMiningRun>> unfinished_mining();
@@ -97,6 +99,9 @@ public:
     const QString& path() { return path_; }
 
 private:
+    // The statements that keep a search, with their values.
+    static void add_search(const search::Findings& found, const QDateTime& searched_at, QStringList& statements,
+                           QList<QVariantList>& values);
     enum Lists { with_lists, without_lists };
     // The records a SELECT of record_columns' first nine, or all of them, gives.
     Outcome<std::vector<SearchRecord>> select(const QString& statement, const QVariantList& values, Lists lists);

@@ -41,7 +41,10 @@ bool MiningRecords::record(const collect::MinedKeyword& searched, const std::vec
     Store* opened = store();
     if (!opened)
         return false;
-    return !run_ || still_on(opened->record_mining(*run_, searched, queued));
+    const QDateTime searched_at = QDateTime::currentDateTimeUtc();
+    if (!run_)
+        return still_on(searched.found.has_row() ? opened->append(searched.found, searched_at) : Written());
+    return still_on(opened->record_mining(*run_, searched, queued, searched_at));
 }
 
 bool MiningRecords::finish() {

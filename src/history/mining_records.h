@@ -13,13 +13,14 @@
 namespace history {
 
 // Keeps long-tail mining runs in the history file, through a connection of its own on the thread that mines,
-// opened on first use. The journal writes to the run it began, or the one it read last (which the runner may go
-// on with), and to no other. The first failure is handed to `failed`, and every call after it fails: the run goes
-// on without being kept.
+// opened on first use. Each keyword searched is recorded in the history with its entry in the run, in one
+// transaction: whoever mines records its searches here and nowhere else. The journal writes to the run it began, or the
+// one it read last (which the runner may go on with), and to no other. The first failure is handed to `failed`, and
+// every call after it fails: the run goes on without being kept.
 //
 // Two instances mine side by side: the last run begun is the one kept. When another instance begins a run, or
-// goes on with this one, this journal's run is replaced: `run_replaced` is told once, the calls still succeed,
-// and the run goes on without being kept or resumable; the history stays on.
+// goes on with this one, this journal's run is replaced: `run_replaced` is told once, the calls still succeed
+// and still record the searches, and the run goes on without being kept or resumable; the history stays on.
 class MiningRecords : public collect::MiningJournal {
 public:
     struct Events {

@@ -89,20 +89,29 @@ Outcome<MiningRunMark> Store::begin_mining(const collect::MiningState& run, cons
 }
 
 Written Store::record_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
-                             const std::vector<collect::QueuedKeyword>& queued) {
+                             const std::vector<collect::QueuedKeyword>& queued, const QDateTime& searched_at) {
     const search::Findings& found = searched.found;
-    QStringList statements{
+    QStringList search_statements;
+    QList<QVariantList> search_values;
+    if (found.has_row())
+        add_search(found, searched_at, search_statements, search_values);
+    QStringList statements = search_statements;
+    QList<QVariantList> values = search_values;
+    statements.append(
         QStringLiteral("UPDATE mining_keywords SET searched = 1, total = ?, biz = ?, verdict = ?, opportunity = ?,"
                        " total_count = ?, biz_count = ?, similar = ?, exact = ?, regions = ?, volumes = ?"
-                       " WHERE run = ? AND keyword = ?")};
-    QList<QVariantList> values{{text(found.total), text(found.biz), text(found.verdict), found.opportunity,
-                                found.total_count, found.biz_count, to_json(found.similar), to_json(found.exact),
-                                to_json(found.regions), to_json(found.volumes), run.id, text(found.keyword)}};
+                       " WHERE run = ? AND keyword = ?"));
+    values.append(QVariantList{text(found.total), text(found.biz), text(found.verdict), found.opportunity,
+                               found.total_count, found.biz_count, to_json(found.similar), to_json(found.exact),
+                               to_json(found.regions), to_json(found.volumes), run.id, text(found.keyword)});
     add_queued(queued, QStringLiteral("?"), run.id, statements, values);
     const Written written = write_to_run(run, statements, values);
     if (written)
         ++run.searched;
-    return written;
+    if (!written.was_run_replaced())
+        return written;
+    const Written search_only = write(search_statements, search_values);
+    return search_only ? written : search_only;
 }
 
 Written Store::finish_mining(const MiningRunMark& run) {

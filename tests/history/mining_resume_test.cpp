@@ -18,9 +18,9 @@ protected:
     MiningResumeTest() { open_window(); }
     ~MiningResumeTest() override { close_window(); }
 
+    // The window's searches are mining searches only, which the history records through the mining journal.
     void open_window() {
-        mining = std::make_unique<MiningWindow>(standin.host(),
-                                                [this](const search::Findings& found) { history->record(found); });
+        mining = std::make_unique<MiningWindow>(standin.host());
         history::HistoryHooks hooks{
             [this] { return path; }, [this](const QString& text) { messages.append(text); },
             [](const QString&) { return true; }, [](const QString&) { return QString(); },

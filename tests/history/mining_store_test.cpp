@@ -90,6 +90,28 @@ TEST_F(MiningStoreTest, AKeptRunReadsBackInAnotherConnectionAsItWasLeft) {
     EXPECT_TRUE(failures.isEmpty());
 }
 
+// The history learns of a mined keyword from the journal alone, as it would of any search that added a row: its
+// record, the keyword's count and last search, and the chart's day.
+TEST_F(MiningStoreTest, EachKeywordSearchedIsRecordedInTheHistoryWithItsEntryInTheRun) {
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    keep_a_run();
+    const std::vector<history::SearchRecord> records = stored_records(path);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].found.keyword, QStringLiteral("创业"));
+    EXPECT_EQ(records[0].found.exact, QStringList{QStringLiteral("创业加盟")});
+    EXPECT_GE(records[0].searched_at, before);
+    EXPECT_EQ(records[0].count_day, records[0].searched_at.toLocalTime().date().addDays(-1));
+    history::Store store(path);
+    ASSERT_TRUE(succeeded(store.open()));
+    const std::vector<history::KeywordSummary> keywords = store.keywords().rows();
+    ASSERT_EQ(keywords.size(), 1u);
+    EXPECT_EQ(keywords[0].records, 1);
+    EXPECT_EQ(keywords[0].last_search, records[0].searched_at);
+    const std::vector<history::TrendPoint> days = store.trend(QStringLiteral("创业")).rows();
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0], (history::TrendPoint{records[0].count_day, 100, 50, true}));
+}
+
 TEST_F(MiningStoreTest, AFinishedRunIsNotOfferedAndANewRunReplacesTheOld) {
     keep_a_run();
     ASSERT_TRUE(records.finish());
@@ -129,6 +151,11 @@ TEST_F(MiningStoreTest, ARunReplacedByAnotherInstancesRunGoesOnUnkeptAndLeavesTh
     EXPECT_TRUE(records.finish());
     EXPECT_EQ(heard.replaced, 1);
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    // Its searches are recorded all the same.
+    QStringList recorded;
+    for (const history::SearchRecord& record : stored_records(path))
+        recorded.append(record.found.keyword);
+    EXPECT_EQ(recorded, (QStringList{QStringLiteral("创业"), QStringLiteral("创业项目"), QStringLiteral("创业加盟")}));
 
     std::optional<collect::MiningState> run = history::MiningRecords(path, {}).unfinished_run();
     ASSERT_TRUE(run);
