@@ -29,8 +29,10 @@ void RecordWriter::add(search::Findings found, QDateTime searched_at) {
     bool wake_now = false;
     {
         const std::lock_guard lock(mutex_);
-        if (!written_)
+        if (!written_) {
+            ++unwritten_;
             return;
+        }
         pending_.push_back({std::move(found), std::move(searched_at)});
         wake_now = pending_.size() >= records_before_waking;
     }
@@ -47,6 +49,17 @@ Written RecordWriter::wait_until_written() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return pending_.empty() && !writing_; });
     return written_;
+}
+
+void RecordWriter::drop_pending() {
+    const std::lock_guard lock(mutex_);
+    unwritten_ += int(pending_.size());
+    pending_.clear();
+}
+
+int RecordWriter::unwritten() {
+    const std::lock_guard lock(mutex_);
+    return unwritten_;
 }
 
 void RecordWriter::write_all() {
@@ -73,6 +86,7 @@ void RecordWriter::write_all() {
         writing_ = false;
         if (!written) {
             written_ = written;
+            unwritten_ += 1 + int(pending_.size());
             pending_.clear();
         }
         changed_.notify_all();

@@ -21,7 +21,7 @@ class Store;
 // Appends records to the history file on a thread of its own, with a connection of its own, so that a search
 // never waits for the disk or for another instance holding the file. The file is opened by the first record;
 // records are written in the order given, each in its own transaction. The first failure ends the writing:
-// what is given after it is dropped.
+// what waits then, and what is given after it, is dropped.
 class RecordWriter {
 public:
     struct Events {
@@ -43,6 +43,11 @@ public:
     // Returns once every record given so far is written or dropped; the failure, if any. The writer runs at the
     // priority of the thread that made it and its work per record is small, so this is a short wait.
     Written wait_until_written();
+    // Drops the records waiting, leaving only the one under way: for a file that has just failed, where each
+    // could wait out the busy timeout.
+    void drop_pending();
+    // The records given that were not written: dropped, or failed.
+    int unwritten();
 
 private:
     struct Pending {
@@ -61,6 +66,7 @@ private:
     std::deque<Pending> pending_;
     bool writing_ = false;
     bool closing_ = false;
+    int unwritten_ = 0;
     Written written_;
     std::thread thread_;
 };

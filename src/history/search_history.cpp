@@ -235,12 +235,22 @@ void SearchHistory::turn_off(Failure failure) {
     // Kept, closed: a mining run may still hold it, and learns from its next call that the run is no longer kept.
     if (mining_)
         mining_->close();
-    // Stops after the record under way; the writer runs at normal priority, so this is never a long wait.
-    writer_.reset();
+    // The file has just failed: the records waiting are dropped, and counted, rather than each made to wait out the
+    // busy timeout here; only the one under way is waited for.
+    int unwritten = 0;
+    if (writer_) {
+        writer_->drop_pending();
+        writer_->wait_until_written();
+        unwritten = writer_->unwritten();
+        writer_.reset();
+    }
     mark_.reset();
     if (failure.kind == Failure::Kind::corrupt)
         failure.reason += set_aside_corrupt(failure.path);
-    hooks_.show_message(failure.message());
+    QString message = failure.message();
+    if (unwritten > 0)
+        message += QStringLiteral("最近 %1 次搜索没有记入历史。").arg(unwritten);
+    hooks_.show_message(message);
 }
 
 } // namespace history

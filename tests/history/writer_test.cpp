@@ -68,6 +68,7 @@ TEST(WriterTest, TheFirstFailureIsReportedOnceAndLaterRecordsAreDropped) {
     EXPECT_EQ(heard.failed, 1);
     EXPECT_EQ(heard.message, failure.message());
     EXPECT_EQ(heard.written, 0);
+    EXPECT_EQ(writer.unwritten(), 2);
 }
 
 } // namespace
