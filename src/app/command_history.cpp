@@ -81,8 +81,6 @@ std::optional<QString> CommandHistory::watched_not_searched_on(const QDate& day,
 }
 
 void CommandHistory::record(const search::Findings& found, const QDateTime& searched_at) {
-    if (!found.has_row())
-        return;
     connections_->mark_in_use();
     if (!connections_->writer) {
         connections_->writer = std::make_unique<history::RecordWriter>(

@@ -25,7 +25,8 @@ public:
     // The watched keywords without a search of `day`.
     std::optional<QString> watched_not_searched_on(const QDate& day, QStringList& keywords);
 
-    // Records a search that added a row; a failure is told by finish_recording().
+    // Records a search; one that found no data leaves no record but collects a watched keyword for the day. A
+    // failure is told by finish_recording().
     void record(const search::Findings& found, const QDateTime& searched_at);
     // Returns once every record is written.
     std::optional<QString> finish_recording();

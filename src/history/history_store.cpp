@@ -101,9 +101,16 @@ Written Store::append(const search::Findings& found, const QDateTime& searched_a
     return write(statements, values);
 }
 
+// A search that found no data has nothing to show or draw: it leaves no record, and marks the day of a watched
+// keyword as collected.
 void Store::add_search(const search::Findings& found, const QDateTime& searched_at, QStringList& statements,
                        QList<QVariantList>& values) {
     const QString day = searched_at.toLocalTime().date().addDays(-1).toString(Qt::ISODate);
+    if (!found.has_row()) {
+        statements.append(QStringLiteral("UPDATE watched SET no_data_day = max(no_data_day, ?) WHERE keyword = ?"));
+        values.append(QVariantList{day, found.keyword});
+        return;
+    }
     values.append(QVariantList{searched_at.toMSecsSinceEpoch(), day, found.keyword, found.total, found.biz,
                                found.verdict, found.opportunity, found.total_count, found.biz_count,
                                to_json(found.similar), to_json(found.exact), to_json(found.regions),
@@ -146,12 +153,13 @@ Outcome<QStringList> Store::watched_keywords() {
 }
 
 // The days table keeps a keyword's last search of each day by the day its counts describe: the day before the
-// search.
+// search; no_data_day too.
 Outcome<QStringList> Store::watched_not_searched_on(const QDate& day) {
-    return keyword_column(QStringLiteral("SELECT keyword FROM watched WHERE NOT EXISTS (SELECT 1 FROM days"
-                                         " WHERE days.keyword = watched.keyword AND days.count_day = ?)"
-                                         " ORDER BY since, rowid"),
-                          {day.addDays(-1).toString(Qt::ISODate)});
+    const QString count_day = day.addDays(-1).toString(Qt::ISODate);
+    return keyword_column(QStringLiteral("SELECT keyword FROM watched WHERE no_data_day <> ? AND NOT EXISTS"
+                                         " (SELECT 1 FROM days WHERE days.keyword = watched.keyword"
+                                         " AND days.count_day = ?) ORDER BY since, rowid"),
+                          {count_day, count_day});
 }
 
 Outcome<QStringList> Store::keyword_column(const QString& statement, const QVariantList& values) {

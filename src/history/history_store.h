@@ -52,6 +52,7 @@ public:
     // file at once); whoever may wait tries again.
     Written open();
 
+    // A search that found no data leaves no record; for a watched keyword it is that day's collection.
     Written append(const search::Findings& found, const QDateTime& searched_at);
     Written remove_keyword(const QString& keyword);
     Written clear();
@@ -63,7 +64,7 @@ public:
     Outcome<bool> is_watched(const QString& keyword);
     // In the order they were first watched.
     Outcome<QStringList> watched_keywords();
-    // The watched keywords without a record with counts from a search made on `day` (local time), in the order
+    // The watched keywords not searched on `day` (local time), whether the search found data or not, in the order
     // they were first watched: what a daily collection still has to search.
     Outcome<QStringList> watched_not_searched_on(const QDate& day);
 
@@ -84,7 +85,7 @@ public:
     // itself. A write to a run that another instance has replaced, finished or gone on with since `run` was
     // marked writes nothing of the run and gives Written::run_replaced().
     Outcome<MiningRunMark> begin_mining(const collect::MiningState& run, const QDateTime& started_at);
-    // The search's record, as append() writes it when the search added a row, and the keyword searched in the run,
+    // The search as append() writes it and the keyword searched in the run,
     // in one transaction: a program killed in between loses neither without the other. Counts the keyword in
     // `run` when written. When the run was replaced, the record is written all the same.
     Written record_mining(MiningRunMark& run, const collect::MinedKeyword& searched,

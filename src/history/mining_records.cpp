@@ -43,7 +43,7 @@ bool MiningRecords::record(const collect::MinedKeyword& searched, const std::vec
         return false;
     const QDateTime searched_at = QDateTime::currentDateTimeUtc();
     if (!run_)
-        return still_on(searched.found.has_row() ? opened->append(searched.found, searched_at) : Written());
+        return still_on(opened->append(searched.found, searched_at));
     return still_on(opened->record_mining(*run_, searched, queued, searched_at));
 }
 

@@ -118,8 +118,8 @@ std::shared_ptr<Store> SearchHistory::reader() {
 }
 
 void SearchHistory::record(const search::Findings& found) {
-    // Without a row the service gave no counts: nothing to draw and nothing the window showed.
-    if (off_ || !found.has_row())
+    // Without a row too: it counts as a watched keyword's collection of the day.
+    if (off_)
         return;
     writer().add(found, QDateTime::currentDateTimeUtc());
     // The writer is woken once the window is idle: the search need not wait for a thread to be scheduled.

@@ -35,7 +35,8 @@ struct HistoryHooks {
     std::function<void(const QStringList& keywords)> collect_keywords;
 };
 
-// The window's history: records every search that added a row and opens 历史与趋势. Records are written on a
+// The window's history: records every search (one that found no data only as a watched keyword's collection of
+// the day) and opens 历史与趋势. Records are written on a
 // thread of their own (RecordWriter); the dialog reads through a connection of the window's thread, opened with
 // the dialog. Any failure of either turns the history off for the rest of the run with one message, and the
 // searches go on.

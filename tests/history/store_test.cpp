@@ -150,8 +150,8 @@ TEST_F(StoreTest, TheWatchListKeepsItsOrderAndTellsWhichKeywordsWereNotSearchedO
     EXPECT_TRUE(store.is_watched(QStringLiteral("创业")).rows());
     EXPECT_FALSE(store.is_watched(QStringLiteral("加盟")).rows());
 
-    // 创业 searched on Tuesday just after midnight and late on Monday, 网上开店 only without counts on Tuesday;
-    // a search of a keyword not watched changes nothing.
+    // 创业 searched on Tuesday just after midnight and late on Monday, 网上开店 only without counts on Tuesday,
+    // which collects it that day without leaving a record; a search of a keyword not watched changes nothing.
     store_searches(
         path, {{QDateTime(QDate(2030, 3, 5), QTime(0, 1)),
                 found(QStringLiteral("创业"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("没有商机"))},
@@ -165,8 +165,7 @@ TEST_F(StoreTest, TheWatchListKeepsItsOrderAndTellsWhichKeywordsWereNotSearchedO
               QStringList({QStringLiteral("网上开店"), QStringLiteral("创业")}));
     EXPECT_EQ(rows_or_failure(store.watched_not_searched_on(QDate(2030, 3, 4))),
               QStringList{QStringLiteral("网上开店")});
-    EXPECT_EQ(rows_or_failure(store.watched_not_searched_on(QDate(2030, 3, 5))),
-              QStringList{QStringLiteral("网上开店")});
+    EXPECT_EQ(rows_or_failure(store.watched_not_searched_on(QDate(2030, 3, 5))), QStringList{});
     EXPECT_EQ(rows_or_failure(store.watched_not_searched_on(QDate(2030, 3, 6))),
               QStringList({QStringLiteral("网上开店"), QStringLiteral("创业")}));
 
@@ -180,7 +179,7 @@ TEST_F(StoreTest, TheWatchListKeepsItsOrderAndTellsWhichKeywordsWereNotSearchedO
     EXPECT_EQ(summaries,
               (std::vector<std::tuple<QString, int, bool, bool>>{{QStringLiteral("创业"), 0, false, true},
                                                                  {QStringLiteral("加盟"), 1, true, false},
-                                                                 {QStringLiteral("网上开店"), 1, true, true}}));
+                                                                 {QStringLiteral("网上开店"), 0, false, true}}));
 }
 
 } // namespace
