@@ -79,7 +79,7 @@ protected:
 
     std::vector<history::SearchRecord> stored_records() {
         history::Store store(history_path);
-        EXPECT_EQ(store.open(), std::nullopt);
+        EXPECT_TRUE(store.open());
         history::Outcome<std::vector<history::SearchRecord>> records = store.records();
         EXPECT_TRUE(records.ok());
         return records.ok() ? std::move(records).rows() : std::vector<history::SearchRecord>{};
