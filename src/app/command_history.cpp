@@ -94,7 +94,10 @@ std::optional<QString> CommandHistory::finish_recording() {
     if (!connections_->writer)
         return std::nullopt;
     const history::Written written = connections_->writer->wait_until_written();
-    return written ? std::nullopt : std::optional(message(written.failure()));
+    if (written)
+        return std::nullopt;
+    return message(written.failure()) +
+           QStringLiteral("%1 次搜索没有写入历史记录。").arg(connections_->writer->unwritten());
 }
 
 } // namespace app

@@ -28,7 +28,8 @@ public:
     // Records a search; one that found no data leaves no record but collects a watched keyword for the day. A
     // failure is told by finish_recording().
     void record(const search::Findings& found, const QDateTime& searched_at);
-    // Returns once every record is written.
+    // Returns once every record is written or dropped. When one was not written, the message naming the file, the
+    // reason and how many searches the history lacks: the run did not do all it was asked (exit_history_failed).
     std::optional<QString> finish_recording();
 
 private:
