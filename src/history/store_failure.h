@@ -54,7 +54,6 @@ public:
     }
 
     explicit operator bool() const { return !failure_ && !run_replaced_; }
-    bool failed() const { return failure_.has_value(); }
     const Failure& failure() const { return *failure_; }
     bool was_run_replaced() const { return run_replaced_; }
 

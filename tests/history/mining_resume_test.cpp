@@ -1,4 +1,5 @@
 #include "collect_fixture.h"
+#include "history/mining_records.h"
 #include "history/search_history.h"
 #include "mining_fixture.h"
 #include "store_fixture.h"
@@ -95,6 +96,29 @@ TEST_F(MiningResumeTest, AStoppedRunGoesOnInTheNextSessionWithNothingLostOrSearc
     open_window();
     mining->open_dialog(QString());
     EXPECT_FALSE(button("resume_last")->isEnabled());
+}
+
+// Another instance begins a run while this one mines: this one is told once, goes on recording its searches, and
+// keeps its history.
+TEST_F(MiningResumeTest, ARunReplacedByAnotherInstanceIsToldOnceAndTheHistoryStaysOn) {
+    collect::MiningJournal* journal = history->mining_journal();
+    ASSERT_NE(journal, nullptr);
+    ASSERT_TRUE(journal->begin({{seeds, 1, 10, 0}, {}, {{seeds[0], 0, {}}, {seeds[1], 0, {}}}}));
+    history::MiningRecords other(path, {});
+    ASSERT_TRUE(other.begin({{{QStringLiteral("开店")}, 1, 10, 0}, {}, {{QStringLiteral("开店"), 0, {}}}}));
+
+    for (const QString& seed : seeds)
+        EXPECT_TRUE(journal->record(
+            {found(seed, QStringLiteral("20"), QStringLiteral("2"), QStringLiteral("没有商机")), 0, {}}, {}));
+    ASSERT_TRUE(wait_for([this] { return !messages.isEmpty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("取代"))) << messages[0].toStdString();
+    EXPECT_FALSE(history->is_off());
+    EXPECT_EQ(stored_records(path).size(), 2u);
+    const std::optional<collect::MiningState> kept = history::MiningRecords(path, {}).unfinished_run();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->settings.seeds, QStringList{QStringLiteral("开店")});
 }
 
 TEST_F(MiningResumeTest, WithoutAHistoryMiningWorksAndTheDialogSaysItCannotBeResumed) {
