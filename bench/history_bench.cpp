@@ -45,7 +45,7 @@ const QString& full_history() {
     written = true;
     {
         history::Store store(path);
-        if (store.open())
+        if (!store.open())
             return path;
     }
     {
@@ -83,8 +83,8 @@ const QString& full_history() {
 // From the dialog's construction to its first complete frame.
 void open_dialog(benchmark::State& state, const QString& path) {
     const auto store = std::make_shared<history::Store>(path);
-    if (const std::optional<history::Failure> failure = store->open()) {
-        state.SkipWithError(failure->message().toStdString().c_str());
+    if (const history::Written open = store->open(); !open) {
+        state.SkipWithError(open.failure().message().toStdString().c_str());
         return;
     }
     const history::HistoryDialog::Actions actions{[](const QString&) { return false; },

@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const QTemporaryDir folder;
     const auto store = std::make_shared<history::Store>(folder.filePath(QStringLiteral("history.sqlite")));
-    if (const std::optional<history::Failure> failure = store->open()) {
-        std::fputs(failure->message().toUtf8().constData(), stderr);
+    if (const history::Written open = store->open(); !open) {
+        std::fputs(open.failure().message().toUtf8().constData(), stderr);
         return 1;
     }
     const QDateTime start = QDateTime(QDate::currentDate().addDays(-27), QTime(9, 30));

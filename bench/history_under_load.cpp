@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
 
     history::Store store(history_path);
     int written = -1;
-    if (!store.open()) {
+    if (store.open()) {
         const history::Outcome<std::vector<history::SearchRecord>> records = store.records();
         written = records.ok() ? int(records.rows().size()) : -1;
     }

@@ -24,9 +24,7 @@ const QStringList keywords = {QStringLiteral("创业"), QStringLiteral("网店")
 class StallMeter {
 public:
     StallMeter() {
-        QObject::connect(&ticker_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, since_tick_.restart());
-        });
+        QObject::connect(&ticker_, &QTimer::timeout, [this] { longest_ = std::max(longest_, since_tick_.restart()); });
         ticker_.start(5);
         since_tick_.start();
     }

@@ -200,7 +200,7 @@ private:
         int exit_code = interrupted ? exit_interrupted : failures_ > 0 ? exit_searches_failed : exit_done;
         if (history_)
             if (const std::optional<QString> failure = history_->finish_recording()) {
-                say(*failure + QStringLiteral("部分搜索没有记入历史。"));
+                say(*failure);
                 if (command_.mode == Mode::watched && exit_code == exit_done)
                     exit_code = exit_history_failed;
             }

@@ -17,27 +17,27 @@ QString message(const history::Failure& failure) {
 
 } // namespace
 
-struct CommandHistory::Parts {
+struct CommandHistory::Connections {
     QString path;
     std::unique_ptr<history::InstanceMark> mark;
     std::unique_ptr<history::Store> store;
     std::unique_ptr<history::RecordWriter> writer;
 
-    // Other instances learn that the file is in use before this one first opens it.
+    // Other instances learn that the file is in use before this one first opens it; tried again at each use
+    // until it is held.
     void mark_in_use() {
-        if (!mark) {
+        if (!mark)
             mark = std::make_unique<history::InstanceMark>(path);
-            mark->hold();
-        }
+        mark->hold();
     }
 
     std::optional<QString> open() {
+        mark_in_use();
         if (store)
             return std::nullopt;
-        mark_in_use();
         auto opened = std::make_unique<history::Store>(path);
-        if (const std::optional<history::Failure> failure = opened->open())
-            return message(*failure);
+        if (const history::Written open = opened->open(); !open)
+            return message(open.failure());
         store = std::move(opened);
         return std::nullopt;
     }
@@ -46,14 +46,24 @@ struct CommandHistory::Parts {
         if (std::optional<QString> failure = open())
             return failure;
         for (const QString& keyword : keywords)
-            if (const std::optional<history::Failure> failure = change(*store, keyword))
-                return message(*failure);
+            if (const history::Written changed = change(*store, keyword); !changed)
+                return message(changed.failure());
+        return std::nullopt;
+    }
+
+    template <typename Read> std::optional<QString> read_keywords(Read read, QStringList& keywords) {
+        if (std::optional<QString> failure = open())
+            return failure;
+        history::Outcome<QStringList> outcome = read(*store);
+        if (!outcome.ok())
+            return message(outcome.failure());
+        keywords = std::move(outcome).rows();
         return std::nullopt;
     }
 };
 
-CommandHistory::CommandHistory(QString path) : parts_(std::make_unique<Parts>()) {
-    parts_->path = std::move(path);
+CommandHistory::CommandHistory(QString path) : connections_(std::make_unique<Connections>()) {
+    connections_->path = std::move(path);
 }
 
 CommandHistory::~CommandHistory() {
@@ -61,52 +71,42 @@ CommandHistory::~CommandHistory() {
 }
 
 std::optional<QString> CommandHistory::watch(const QStringList& keywords, const QDateTime& now) {
-    return parts_->change_each(
+    return connections_->change_each(
         keywords, [&now](history::Store& store, const QString& keyword) { return store.watch(keyword, now); });
 }
 
 std::optional<QString> CommandHistory::unwatch(const QStringList& keywords) {
-    return parts_->change_each(keywords,
-                               [](history::Store& store, const QString& keyword) { return store.unwatch(keyword); });
+    return connections_->change_each(
+        keywords, [](history::Store& store, const QString& keyword) { return store.unwatch(keyword); });
 }
 
 std::optional<QString> CommandHistory::watched_not_searched_on(const QDate& day, QStringList& keywords) {
-    if (std::optional<QString> failure = parts_->open())
-        return failure;
-    history::Outcome<QStringList> outcome = parts_->store->watched_not_searched_on(day);
-    if (!outcome.ok())
-        return message(outcome.failure());
-    keywords = std::move(outcome).rows();
-    return std::nullopt;
+    return connections_->read_keywords([&day](history::Store& store) { return store.watched_not_searched_on(day); },
+                                       keywords);
 }
 
 std::optional<QString> CommandHistory::watched_keywords(QStringList& keywords) {
-    if (std::optional<QString> failure = parts_->open())
-        return failure;
-    history::Outcome<QStringList> outcome = parts_->store->watched_keywords();
-    if (!outcome.ok())
-        return message(outcome.failure());
-    keywords = std::move(outcome).rows();
-    return std::nullopt;
+    return connections_->read_keywords([](history::Store& store) { return store.watched_keywords(); }, keywords);
 }
 
 void CommandHistory::record(const search::Findings& found, const QDateTime& searched_at) {
-    if (!found.has_row())
-        return;
-    if (!parts_->writer) {
-        parts_->mark_in_use();
-        parts_->writer = std::make_unique<history::RecordWriter>(
-            parts_->path, history::RecordWriter::Events{[] {}, [](const history::Failure&) {}});
+    connections_->mark_in_use();
+    if (!connections_->writer) {
+        connections_->writer = std::make_unique<history::RecordWriter>(
+            connections_->path, history::RecordWriter::Events{[] {}, [](const history::Failure&) {}});
     }
-    parts_->writer->add(found, searched_at);
-    parts_->writer->wake();
+    connections_->writer->add(found, searched_at);
+    connections_->writer->wake();
 }
 
 std::optional<QString> CommandHistory::finish_recording() {
-    if (!parts_->writer)
+    if (!connections_->writer)
         return std::nullopt;
-    const std::optional<history::Failure> failure = parts_->writer->wait_until_written();
-    return failure ? std::optional(message(*failure)) : std::nullopt;
+    const history::Written written = connections_->writer->wait_until_written();
+    if (written)
+        return std::nullopt;
+    return message(written.failure()) +
+           QStringLiteral("%1 次搜索没有写入历史记录。").arg(connections_->writer->unwritten());
 }
 
 } // namespace app

@@ -27,14 +27,16 @@ public:
     // The watched keywords without a search of `day`.
     std::optional<QString> watched_not_searched_on(const QDate& day, QStringList& keywords);
 
-    // Records a search that added a row; a failure is told by finish_recording().
+    // Records a search; one that found no data leaves no record but collects a watched keyword for the day. A
+    // failure is told by finish_recording().
     void record(const search::Findings& found, const QDateTime& searched_at);
-    // Returns once every record is written.
+    // Returns once every record is written or dropped. When one was not written, the message naming the file, the
+    // reason and how many searches the history lacks: the run did not do all it was asked (exit_history_failed).
     std::optional<QString> finish_recording();
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    struct Connections;
+    std::unique_ptr<Connections> connections_;
 };
 
 } // namespace app

@@ -221,8 +221,9 @@ void MiningDialog::import_seeds() {
 
 // Without a pause the searches come faster than anyone reads: the table and the counts catch up at most ten
 // times a second.
+// A journal records each search in the history itself, with its entry in the run.
 void MiningDialog::show_done(const MinedKeyword& mined) {
-    if (record_)
+    if (record_ && !runner_.journal_kept())
         record_(mined.found);
     if (progress_pacer_.isActive())
         return;

@@ -30,7 +30,7 @@ public:
     using ExportTable = std::function<void(const QList<QStringList>& rows)>;
     // Where runs are kept, asked before each run; nullptr when the history is off.
     using JournalSource = std::function<MiningJournal*()>;
-    // What a keyword's search found, for the history.
+    // What a keyword's search found, for the history when no journal keeps the run.
     using RecordFindings = std::function<void(const search::Findings&)>;
     using Confirm = std::function<bool(const QString& question)>;
 

@@ -49,6 +49,8 @@ public:
 
     bool running() const { return running_; } // started and not yet ended, paused or not
     bool paused() const { return paused_; }
+    // False without a journal, or once the journal failed: the run's searches are then kept nowhere by it.
+    bool journal_kept() const { return journal_ != nullptr; }
     const MiningState& run() const { return run_; }
     const std::vector<FailedKeyword>& failed() const { return failed_; }
     int opportunities() const { return opportunities_; }

@@ -205,11 +205,11 @@ void HistoryDialog::show_watch_state() {
 void HistoryDialog::toggle_watch() {
     if (shown_keyword_.isEmpty())
         return;
-    const std::optional<Failure> failure = keywords_model_->is_watched(shown_keyword_)
-                                               ? store_->unwatch(shown_keyword_)
-                                               : store_->watch(shown_keyword_, QDateTime::currentDateTimeUtc());
-    if (failure)
-        return fail(*failure);
+    const Written changed = keywords_model_->is_watched(shown_keyword_)
+                                ? store_->unwatch(shown_keyword_)
+                                : store_->watch(shown_keyword_, QDateTime::currentDateTimeUtc());
+    if (!changed)
+        return fail(changed.failure());
     reload();
 }
 
@@ -233,16 +233,16 @@ void HistoryDialog::delete_keyword() {
                              QString::number(records_model_->rowCount()) + QStringLiteral(" 条记录？删除后无法恢复。");
     if (keyword.isEmpty() || !actions_.confirm(question))
         return;
-    if (const std::optional<Failure> failure = store_->remove_keyword(keyword))
-        return fail(*failure);
+    if (const Written removed = store_->remove_keyword(keyword); !removed)
+        return fail(removed.failure());
     reload();
 }
 
 void HistoryDialog::clear_history() {
     if (!actions_.confirm(QStringLiteral("清空全部历史记录？删除后无法恢复。")))
         return;
-    if (const std::optional<Failure> failure = store_->clear())
-        return fail(*failure);
+    if (const Written cleared = store_->clear(); !cleared)
+        return fail(cleared.failure());
     reload();
 }
 

@@ -43,16 +43,16 @@ SearchRecord record_from(const QSqlQuery& query, bool with_lists) {
 
 } // namespace
 
-std::optional<Failure> open_patiently(Store& store) {
+Written open_patiently(Store& store) {
     constexpr auto pause = std::chrono::milliseconds(50);
     QElapsedTimer waited;
     waited.start();
-    std::optional<Failure> failure = store.open();
-    while (failure && failure->kind == Failure::Kind::busy && waited.elapsed() < default_busy_timeout_ms) {
+    Written opened = store.open();
+    while (!opened && opened.failure().kind == Failure::Kind::busy && waited.elapsed() < default_busy_timeout_ms) {
         std::this_thread::sleep_for(pause);
-        failure = store.open();
+        opened = store.open();
     }
-    return failure;
+    return opened;
 }
 
 QString default_database_path() {
@@ -68,7 +68,7 @@ Store::~Store() {
     close();
 }
 
-std::optional<Failure> Store::open() {
+Written Store::open() {
     if (path_.isEmpty())
         return Failure{Failure::Kind::cannot_open, path_, QStringLiteral("无处存放：找不到用户数据文件夹")};
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
@@ -91,85 +91,92 @@ std::optional<Failure> Store::open() {
                        QStringLiteral("由较新版本的本程序写入（格式版本 ") + QString::number(version) +
                            QStringLiteral("），本版本无法使用它")};
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Failure> Store::append(const search::Findings& found, const QDateTime& searched_at) {
+Written Store::append(const search::Findings& found, const QDateTime& searched_at) {
+    QStringList statements;
+    QList<QVariantList> values;
+    add_search(found, searched_at, statements, values);
+    return write(statements, values);
+}
+
+// A search that found no data has nothing to show or draw: it leaves no record, and marks the day of a watched
+// keyword as collected.
+void Store::add_search(const search::Findings& found, const QDateTime& searched_at, QStringList& statements,
+                       QList<QVariantList>& values) {
     const QString day = searched_at.toLocalTime().date().addDays(-1).toString(Qt::ISODate);
-    const QVariantList values{searched_at.toMSecsSinceEpoch(),
-                              day,
-                              found.keyword,
-                              found.total,
-                              found.biz,
-                              found.verdict,
-                              found.opportunity,
-                              found.total_count,
-                              found.biz_count,
-                              to_json(found.similar),
-                              to_json(found.exact),
-                              to_json(found.regions),
-                              to_json(found.volumes)};
-    return write({QStringLiteral("INSERT INTO searches (") + record_columns +
-                  QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
-                 {values});
+    if (!found.has_row()) {
+        statements.append(QStringLiteral("UPDATE watched SET no_data_day = max(no_data_day, ?) WHERE keyword = ?"));
+        values.append(QVariantList{day, found.keyword});
+        return;
+    }
+    values.append(QVariantList{searched_at.toMSecsSinceEpoch(), day, found.keyword, found.total, found.biz,
+                               found.verdict, found.opportunity, found.total_count, found.biz_count,
+                               to_json(found.similar), to_json(found.exact), to_json(found.regions),
+                               to_json(found.volumes)});
+    statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
+                      QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
 }
 
-std::optional<Failure> Store::remove_keyword(const QString& keyword) {
+Written Store::remove_keyword(const QString& keyword) {
     return write({QStringLiteral("DELETE FROM searches WHERE keyword = ?"),
                   QStringLiteral("DELETE FROM keywords WHERE keyword = ?"),
                   QStringLiteral("DELETE FROM days WHERE keyword = ?")},
                  {{keyword}, {keyword}, {keyword}});
 }
 
-std::optional<Failure> Store::clear() {
+Written Store::clear() {
     return write({QStringLiteral("DELETE FROM searches"), QStringLiteral("DELETE FROM keywords"),
                   QStringLiteral("DELETE FROM days")},
                  {});
 }
 
-std::optional<Failure> Store::watch(const QString& keyword, const QDateTime& since) {
+Written Store::watch(const QString& keyword, const QDateTime& since) {
     return write(
         {QStringLiteral("INSERT INTO watched (keyword, since) VALUES (?, ?) ON CONFLICT (keyword) DO NOTHING")},
         {{keyword, since.toMSecsSinceEpoch()}});
 }
 
-std::optional<Failure> Store::unwatch(const QString& keyword) {
+Written Store::unwatch(const QString& keyword) {
     return write({QStringLiteral("DELETE FROM watched WHERE keyword = ?")}, {{keyword}});
 }
 
-Outcome<bool> Store::is_watched(const QString& keyword) const {
+Outcome<bool> Store::is_watched(const QString& keyword) {
     Outcome<QStringList> found =
         keyword_column(QStringLiteral("SELECT keyword FROM watched WHERE keyword = ?"), {keyword});
     return found.ok() ? Outcome<bool>(!found.rows().isEmpty()) : Outcome<bool>(found.failure());
 }
 
-Outcome<QStringList> Store::watched_keywords() const {
+Outcome<QStringList> Store::watched_keywords() {
     return keyword_column(QStringLiteral("SELECT keyword FROM watched ORDER BY since, rowid"), {});
 }
 
 // The days table keeps a keyword's last search of each day by the day its counts describe: the day before the
-// search.
-Outcome<QStringList> Store::watched_not_searched_on(const QDate& day) const {
-    return keyword_column(QStringLiteral("SELECT keyword FROM watched WHERE NOT EXISTS (SELECT 1 FROM days"
-                                         " WHERE days.keyword = watched.keyword AND days.count_day = ?)"
-                                         " ORDER BY since, rowid"),
-                          {day.addDays(-1).toString(Qt::ISODate)});
+// search; no_data_day too.
+Outcome<QStringList> Store::watched_not_searched_on(const QDate& day) {
+    const QString count_day = day.addDays(-1).toString(Qt::ISODate);
+    return keyword_column(QStringLiteral("SELECT keyword FROM watched WHERE no_data_day <> ? AND NOT EXISTS"
+                                         " (SELECT 1 FROM days WHERE days.keyword = watched.keyword"
+                                         " AND days.count_day = ?) ORDER BY since, rowid"),
+                          {count_day, count_day});
 }
 
-Outcome<QStringList> Store::keyword_column(const QString& statement, const QVariantList& values) const {
+Outcome<QStringList> Store::keyword_column(const QString& statement, const QVariantList& values) {
     QStringList keywords;
     const std::optional<QSqlError> error =
         read(statement, values, [&keywords](const QSqlQuery& row) { keywords.append(row.value(0).toString()); });
     return error ? Outcome<QStringList>(failure(*error)) : std::move(keywords);
 }
 
-std::optional<Failure> Store::write(const QStringList& statements, const QList<QVariantList>& values) const {
+Written Store::write(const QStringList& statements, const QList<QVariantList>& values,
+                     const std::function<bool(QSqlQuery&)>& skip) {
     const std::optional<QSqlError> error =
-        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values);
-    return error ? std::optional(failure(*error)) : std::nullopt;
+        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values, skip);
+    return error ? Written(failure(*error)) : Written();
 }
 
-Outcome<std::vector<KeywordSummary>> Store::keywords() const {
+Outcome<std::vector<KeywordSummary>> Store::keywords() {
     std::vector<KeywordSummary> summaries;
     const std::optional<QSqlError> error = read(
         QStringLiteral("SELECT keyword, records, last_search, watched.keyword IS NOT NULL FROM keywords"
@@ -183,21 +190,21 @@ Outcome<std::vector<KeywordSummary>> Store::keywords() const {
     return error ? Outcome<std::vector<KeywordSummary>>(failure(*error)) : std::move(summaries);
 }
 
-Outcome<std::vector<SearchRecord>> Store::records(const QString& keyword) const {
+Outcome<std::vector<SearchRecord>> Store::records(const QString& keyword) {
     const QString where = keyword.isEmpty() ? QString() : QStringLiteral(" WHERE keyword = ?");
     return select(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches") + where +
                       QStringLiteral(" ORDER BY searched_at, id"),
                   keyword.isEmpty() ? QVariantList{} : QVariantList{keyword}, with_lists);
 }
 
-Outcome<std::vector<SearchRecord>> Store::newest_records(const QString& keyword, int offset, int count) const {
+Outcome<std::vector<SearchRecord>> Store::newest_records(const QString& keyword, int offset, int count) {
     return select(QStringLiteral("SELECT ") + record_columns +
                       QStringLiteral(" FROM searches WHERE keyword = ? ORDER BY searched_at DESC, id DESC"
                                      " LIMIT ? OFFSET ?"),
                   {keyword, count, offset}, with_lists);
 }
 
-Outcome<int> Store::record_count(const QString& keyword) const {
+Outcome<int> Store::record_count(const QString& keyword) {
     int count = 0;
     const std::optional<QSqlError> error =
         read(QStringLiteral("SELECT records FROM keywords WHERE keyword = ?"), {keyword},
@@ -206,7 +213,7 @@ Outcome<int> Store::record_count(const QString& keyword) const {
 }
 
 // Only the columns drawn: the chart of a long history reads a thousand days each time its dialog opens.
-Outcome<std::vector<TrendPoint>> Store::trend(const QString& keyword) const {
+Outcome<std::vector<TrendPoint>> Store::trend(const QString& keyword) {
     std::vector<TrendPoint> days;
     const std::optional<QSqlError> error =
         read(QStringLiteral("SELECT count_day, total_count, biz_count, opportunity FROM days WHERE keyword = ?"
@@ -219,8 +226,7 @@ Outcome<std::vector<TrendPoint>> Store::trend(const QString& keyword) const {
     return error ? Outcome<std::vector<TrendPoint>>(failure(*error)) : std::move(days);
 }
 
-Outcome<std::vector<SearchRecord>> Store::select(const QString& statement, const QVariantList& values,
-                                                 Lists lists) const {
+Outcome<std::vector<SearchRecord>> Store::select(const QString& statement, const QVariantList& values, Lists lists) {
     std::vector<SearchRecord> records;
     const std::optional<QSqlError> error = read(statement, values, [&records, lists](const QSqlQuery& row) {
         records.push_back(record_from(row, lists == with_lists));
@@ -229,7 +235,7 @@ Outcome<std::vector<SearchRecord>> Store::select(const QString& statement, const
 }
 
 std::optional<QSqlError> Store::read(const QString& statement, const QVariantList& values,
-                                     const std::function<void(const QSqlQuery& row)>& take_row) const {
+                                     const std::function<void(const QSqlQuery& row)>& take_row) {
     if (!is_open_)
         return QSqlError(QString(), QStringLiteral("连接已关闭"), QSqlError::ConnectionError);
     QSqlQuery query(QSqlDatabase::database(connection_name_, false));
@@ -248,7 +254,7 @@ std::optional<QSqlError> Store::read(const QString& statement, const QVariantLis
     return std::nullopt;
 }
 
-Failure Store::failure(const QSqlError& error) const {
+Failure Store::failure(const QSqlError& error) {
     const int code = result_code(error);
     close();
     if (code == sqlite_busy || code == sqlite_locked)
@@ -260,7 +266,7 @@ Failure Store::failure(const QSqlError& error) const {
     return {Failure::Kind::cannot_open, path_, QStringLiteral("无法打开或写入") + error_detail(error)};
 }
 
-void Store::close() const {
+void Store::close() {
     if (!is_open_)
         return;
     is_open_ = false;

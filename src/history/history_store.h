@@ -21,12 +21,25 @@ namespace history {
 
 inline constexpr int default_busy_timeout_ms = 3000;
 
+// The mining run a journal writes to, and how many of its keywords had been recorded as searched when the journal
+// last wrote: another instance that began a run since, or went on with this one, leaves neither as it was.
+struct MiningRunMark {
+    qint64 id = 0;
+    int searched = 0;
+};
+
+struct KeptMiningRun {
+    MiningRunMark mark;
+    collect::MiningState state;
+};
+
 // history.sqlite in the user's data folder.
 QString default_database_path();
 
 // One connection to the history database, used on the thread that made it. Every read gives its rows or the
-// failure, every write nothing or the failure; after a failure the connection is closed and the store of no
-// further use. A corrupt file is left where it is: the owner moves it aside once no connection holds it.
+// failure, every write whether it was written or the failure; after a failure the connection is closed and the
+// store of no further use, which is why reads too change the store. A corrupt file is left where it is: the owner moves
+// it aside once no connection holds it.
 class Store {
 public:
     explicit Store(QString path, int busy_timeout_ms = default_busy_timeout_ms);
@@ -37,72 +50,84 @@ public:
     // Creates the file or migrates it to the schema this program writes. Tried once: SQLite waits out a busy
     // file up to the busy timeout, but answers at once when waiting could deadlock (two programs creating the
     // file at once); whoever may wait tries again.
-    std::optional<Failure> open();
+    Written open();
 
-    std::optional<Failure> append(const search::Findings& found, const QDateTime& searched_at);
-    std::optional<Failure> remove_keyword(const QString& keyword);
-    std::optional<Failure> clear();
+    // A search that found no data leaves no record; for a watched keyword it is that day's collection.
+    Written append(const search::Findings& found, const QDateTime& searched_at);
+    Written remove_keyword(const QString& keyword);
+    Written clear();
 
     // The watch list: keywords collected every day (采集关注的关键字, --watched). Watching a watched keyword keeps
     // its first `since`; deleting a keyword's records or clearing the history leaves the list as it is.
-    std::optional<Failure> watch(const QString& keyword, const QDateTime& since);
-    std::optional<Failure> unwatch(const QString& keyword);
-    Outcome<bool> is_watched(const QString& keyword) const;
+    Written watch(const QString& keyword, const QDateTime& since);
+    Written unwatch(const QString& keyword);
+    Outcome<bool> is_watched(const QString& keyword);
     // In the order they were first watched.
-    Outcome<QStringList> watched_keywords() const;
-    // The watched keywords without a record with counts from a search made on `day` (local time), in the order
+    Outcome<QStringList> watched_keywords();
+    // The watched keywords not searched on `day` (local time), whether the search found data or not, in the order
     // they were first watched: what a daily collection still has to search.
-    Outcome<QStringList> watched_not_searched_on(const QDate& day) const;
+    Outcome<QStringList> watched_not_searched_on(const QDate& day);
 
     // Each keyword with its number of records and its last search, by keyword; watched keywords without records
     // among them.
-    Outcome<std::vector<KeywordSummary>> keywords() const;
+    Outcome<std::vector<KeywordSummary>> keywords();
     // In time order; every keyword's when `keyword` is empty.
-    Outcome<std::vector<SearchRecord>> records(const QString& keyword = {}) const;
+    Outcome<std::vector<SearchRecord>> records(const QString& keyword = {});
     // Up to `count` of the keyword's records, newest first, from the `offset`-th newest on.
-    Outcome<std::vector<SearchRecord>> newest_records(const QString& keyword, int offset, int count) const;
-    Outcome<int> record_count(const QString& keyword) const;
+    Outcome<std::vector<SearchRecord>> newest_records(const QString& keyword, int offset, int count);
+    Outcome<int> record_count(const QString& keyword);
     // The counts of the keyword's last search of each day that gave them, by day: what the chart draws. A day
     // without a search is missing.
-    Outcome<std::vector<TrendPoint>> trend(const QString& keyword) const;
+    Outcome<std::vector<TrendPoint>> trend(const QString& keyword);
 
     // The last long-tail mining run, the only one kept (mining_store.cpp): begun with its seeds queued, in place of
     // the one before; each keyword searched with the keywords its search queued; marked finished when it ended by
-    // itself.
-    std::optional<Failure> begin_mining(const collect::MiningState& run, const QDateTime& started_at);
-    std::optional<Failure> record_mining(const collect::MinedKeyword& searched,
-                                         const std::vector<collect::QueuedKeyword>& queued);
-    std::optional<Failure> finish_mining();
-    // The last run unless it finished (or none was kept): its settings, keywords searched and queue.
-    Outcome<std::optional<collect::MiningState>> unfinished_mining() const;
+    // itself. A write to a run that another instance has replaced, finished or gone on with since `run` was
+    // marked writes nothing of the run and gives Written::run_replaced().
+    Outcome<MiningRunMark> begin_mining(const collect::MiningState& run, const QDateTime& started_at);
+    // The search as append() writes it and the keyword searched in the run,
+    // in one transaction: a program killed in between loses neither without the other. Counts the keyword in
+    // `run` when written. When the run was replaced, the record is written all the same.
+    Written record_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
+                          const std::vector<collect::QueuedKeyword>& queued, const QDateTime& searched_at);
+    Written finish_mining(const MiningRunMark& run);
+    // The last run unless it finished (or none was kept): its mark, settings, keywords searched and queue.
+    Outcome<std::optional<KeptMiningRun>> unfinished_mining();
 
     // Ends the connection; reads and writes after it fail.
-    void close() const;
+    void close();
 
-    const QString& path() const { return path_; }
+    const QString& path() { return path_; }
 
 private:
+    // The statements that keep a search, with their values.
+    static void add_search(const search::Findings& found, const QDateTime& searched_at, QStringList& statements,
+                           QList<QVariantList>& values);
     enum Lists { with_lists, without_lists };
     // The records a SELECT of record_columns' first nine, or all of them, gives.
-    Outcome<std::vector<SearchRecord>> select(const QString& statement, const QVariantList& values, Lists lists) const;
+    Outcome<std::vector<SearchRecord>> select(const QString& statement, const QVariantList& values, Lists lists);
     // Runs a SELECT, handing each row to `take_row`; the error that ended it early.
     std::optional<QSqlError> read(const QString& statement, const QVariantList& values,
-                                  const std::function<void(const QSqlQuery& row)>& take_row) const;
-    Outcome<QStringList> keyword_column(const QString& statement, const QVariantList& values) const;
-    // Runs `statements` with their values as one transaction; the failure that undid it.
-    std::optional<Failure> write(const QStringList& statements, const QList<QVariantList>& values) const;
+                                  const std::function<void(const QSqlQuery& row)>& take_row);
+    Outcome<QStringList> keyword_column(const QString& statement, const QVariantList& values);
+    // Runs `statements` with their values as one transaction, unless `skip`, asked inside it, says not to; the
+    // failure that undid it.
+    Written write(const QStringList& statements, const QList<QVariantList>& values,
+                  const std::function<bool(QSqlQuery&)>& skip = {});
+    // write() to the marked run while it is as the mark says.
+    Written write_to_run(const MiningRunMark& run, const QStringList& statements, const QList<QVariantList>& values);
     // Closes the connection and says why.
-    Failure failure(const QSqlError& error) const;
+    Failure failure(const QSqlError& error);
 
     QString path_;
     int busy_timeout_ms_;
     QString connection_name_;
-    mutable bool is_open_ = false;
+    bool is_open_ = false;
 };
 
 // Opens the store, trying again while SQLite answers busy at once (it does so without its busy timeout when
 // waiting could deadlock, as when two programs create the file and switch it to WAL together), up to the busy
 // timeout. For a thread where waiting holds up nobody: never the window's.
-std::optional<Failure> open_patiently(Store& store);
+Written open_patiently(Store& store);
 
 } // namespace history

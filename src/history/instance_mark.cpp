@@ -13,11 +13,13 @@ namespace {
 
 std::atomic<int> marks_made{0};
 
-QSqlDatabase mark_connection(const QString& mark_path, const QString& name) {
+// A mark is refused only while another instance checks for marks, which takes as long as moving a file.
+constexpr int mark_patience_ms = 1000;
+
+QSqlDatabase mark_connection(const QString& mark_path, const QString& name, int busy_timeout_ms) {
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     database.setDatabaseName(mark_path);
-    // Never wait: a mark held elsewhere is the answer, not something to wait out.
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(busy_timeout_ms));
     return database;
 }
 
@@ -41,7 +43,7 @@ bool InstanceMark::hold() {
     if (path_.isEmpty() || !QDir().mkpath(QFileInfo(path_).absolutePath()))
         return false;
     {
-        QSqlDatabase database = mark_connection(path_, connection_name_);
+        QSqlDatabase database = mark_connection(path_, connection_name_, mark_patience_ms);
         if (database.open()) {
             // A read transaction keeps SQLite's shared lock on the file until it ends.
             QSqlQuery query(database);
@@ -72,7 +74,8 @@ bool while_no_instance_holds_a_mark(const QString& history_path, const std::func
     const QString name = QStringLiteral("history-mark-check-") + QString::number(marks_made++);
     bool alone = false;
     {
-        QSqlDatabase database = mark_connection(instance_mark_path(history_path), name);
+        // Never wait: a mark held elsewhere is the answer, not something to wait out.
+        QSqlDatabase database = mark_connection(instance_mark_path(history_path), name, 0);
         if (database.open()) {
             QSqlQuery query(database);
             // The exclusive lock is refused while any shared one is held, and keeps new ones out until it ends.

@@ -17,7 +17,9 @@ public:
     InstanceMark(const InstanceMark&) = delete;
     InstanceMark& operator=(const InstanceMark&) = delete;
 
-    // False when the mark's file cannot be used: then no instance can move the history file aside.
+    // Waits a moment while another instance checks for marks. False when the mark could not be taken: the caller
+    // tries again at its next use of the file; while it is not held, no instance can move the history file aside
+    // unless it checks in that moment.
     bool hold();
     void release();
     bool held() const { return held_; }

@@ -1,13 +1,10 @@
 #include "history/mining_records.h"
 
-#include "history/history_store.h"
-
 #include <QDateTime>
 
 namespace history {
 
-MiningRecords::MiningRecords(QString path, std::function<void(Failure)> failed)
-    : path_(std::move(path)), failed_(std::move(failed)) {}
+MiningRecords::MiningRecords(QString path, Events events) : path_(std::move(path)), events_(std::move(events)) {}
 
 MiningRecords::~MiningRecords() = default;
 
@@ -15,27 +12,46 @@ std::optional<collect::MiningState> MiningRecords::unfinished_run() {
     Store* opened = store();
     if (!opened)
         return std::nullopt;
-    Outcome<std::optional<collect::MiningState>> run = opened->unfinished_mining();
-    if (!run.ok()) {
-        written(run.failure());
+    Outcome<std::optional<KeptMiningRun>> kept = opened->unfinished_mining();
+    if (!kept.ok()) {
+        still_on(kept.failure());
         return std::nullopt;
     }
-    return std::move(run).rows();
+    std::optional<KeptMiningRun> run = std::move(kept).rows();
+    if (!run) {
+        run_.reset();
+        return std::nullopt;
+    }
+    run_ = run->mark;
+    return std::move(run->state);
 }
 
 bool MiningRecords::begin(const collect::MiningState& run) {
     Store* opened = store();
-    return opened && written(opened->begin_mining(run, QDateTime::currentDateTimeUtc()));
+    if (!opened)
+        return false;
+    Outcome<MiningRunMark> begun = opened->begin_mining(run, QDateTime::currentDateTimeUtc());
+    if (!begun.ok())
+        return still_on(begun.failure());
+    run_ = begun.rows();
+    return true;
 }
 
 bool MiningRecords::record(const collect::MinedKeyword& searched, const std::vector<collect::QueuedKeyword>& queued) {
     Store* opened = store();
-    return opened && written(opened->record_mining(searched, queued));
+    if (!opened)
+        return false;
+    const QDateTime searched_at = QDateTime::currentDateTimeUtc();
+    if (!run_)
+        return still_on(opened->append(searched.found, searched_at));
+    return still_on(opened->record_mining(*run_, searched, queued, searched_at));
 }
 
 bool MiningRecords::finish() {
     Store* opened = store();
-    return opened && written(opened->finish_mining());
+    if (!opened)
+        return false;
+    return !run_ || still_on(opened->finish_mining(*run_));
 }
 
 void MiningRecords::close() {
@@ -48,21 +64,25 @@ Store* MiningRecords::store() {
         return nullptr;
     if (!store_) {
         auto opened = std::make_unique<Store>(path_);
-        if (std::optional<Failure> failure = opened->open()) {
-            written(std::move(failure));
+        if (!still_on(opened->open()))
             return nullptr;
-        }
         store_ = std::move(opened);
     }
     return store_.get();
 }
 
-bool MiningRecords::written(std::optional<Failure> failure) {
-    if (!failure)
+bool MiningRecords::still_on(const Written& written) {
+    if (written.was_run_replaced()) {
+        run_.reset();
+        if (events_.run_replaced)
+            events_.run_replaced();
+        return true;
+    }
+    if (written)
         return true;
     close();
-    if (failed_)
-        failed_(std::move(*failure));
+    if (events_.failed)
+        events_.failed(written.failure());
     return false;
 }
 

@@ -29,8 +29,10 @@ void RecordWriter::add(search::Findings found, QDateTime searched_at) {
     bool wake_now = false;
     {
         const std::lock_guard lock(mutex_);
-        if (failure_)
+        if (!written_) {
+            ++unwritten_;
             return;
+        }
         pending_.push_back({std::move(found), std::move(searched_at)});
         wake_now = pending_.size() >= records_before_waking;
     }
@@ -42,11 +44,22 @@ void RecordWriter::wake() {
     changed_.notify_all();
 }
 
-std::optional<Failure> RecordWriter::wait_until_written() {
+Written RecordWriter::wait_until_written() {
     wake();
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return pending_.empty() && !writing_; });
-    return failure_;
+    return written_;
+}
+
+void RecordWriter::drop_pending() {
+    const std::lock_guard lock(mutex_);
+    unwritten_ += int(pending_.size());
+    pending_.clear();
+}
+
+int RecordWriter::unwritten() {
+    const std::lock_guard lock(mutex_);
+    return unwritten_;
 }
 
 void RecordWriter::write_all() {
@@ -62,21 +75,22 @@ void RecordWriter::write_all() {
         writing_ = true;
         lock.unlock();
 
-        const std::optional<Failure> failure = write_one(store, next);
+        const Written written = write_one(store, next);
         // Told before the record counts as done, so that whoever waited for it has heard the news too.
-        if (failure)
-            events_.failed(*failure);
-        else
+        if (written)
             events_.written();
+        else
+            events_.failed(written.failure());
 
         lock.lock();
         writing_ = false;
-        if (failure) {
-            failure_ = failure;
+        if (!written) {
+            written_ = written;
+            unwritten_ += 1 + int(pending_.size());
             pending_.clear();
         }
         changed_.notify_all();
-        if (failure) {
+        if (!written) {
             // Nothing more is written; only the close is waited for.
             changed_.wait(lock, [this] { return closing_; });
             return;
@@ -84,17 +98,17 @@ void RecordWriter::write_all() {
     }
 }
 
-std::optional<Failure> RecordWriter::write_one(std::unique_ptr<Store>& store, const Pending& record) const {
-    std::optional<Failure> failure;
+Written RecordWriter::write_one(std::unique_ptr<Store>& store, const Pending& record) const {
+    Written written;
     if (!store) {
         store = std::make_unique<Store>(path_);
-        failure = open_patiently(*store);
+        written = open_patiently(*store);
     }
-    if (!failure)
-        failure = store->append(record.found, record.searched_at);
-    if (failure)
+    if (written)
+        written = store->append(record.found, record.searched_at);
+    if (!written)
         store.reset();
-    return failure;
+    return written;
 }
 
 } // namespace history

@@ -21,7 +21,7 @@ class Store;
 // Appends records to the history file on a thread of its own, with a connection of its own, so that a search
 // never waits for the disk or for another instance holding the file. The file is opened by the first record;
 // records are written in the order given, each in its own transaction. The first failure ends the writing:
-// what is given after it is dropped.
+// what waits then, and what is given after it, is dropped.
 class RecordWriter {
 public:
     struct Events {
@@ -42,7 +42,12 @@ public:
     void wake();
     // Returns once every record given so far is written or dropped; the failure, if any. The writer runs at the
     // priority of the thread that made it and its work per record is small, so this is a short wait.
-    std::optional<Failure> wait_until_written();
+    Written wait_until_written();
+    // Drops the records waiting, leaving only the one under way: for a file that has just failed, where each
+    // could wait out the busy timeout.
+    void drop_pending();
+    // The records given that were not written: dropped, or failed.
+    int unwritten();
 
 private:
     struct Pending {
@@ -52,7 +57,7 @@ private:
 
     void write_all();
     // Opens the store at the first record; a failure closes it.
-    std::optional<Failure> write_one(std::unique_ptr<Store>& store, const Pending& record) const;
+    Written write_one(std::unique_ptr<Store>& store, const Pending& record) const;
 
     const QString path_;
     const Events events_;
@@ -61,7 +66,8 @@ private:
     std::deque<Pending> pending_;
     bool writing_ = false;
     bool closing_ = false;
-    std::optional<Failure> failure_;
+    int unwritten_ = 0;
+    Written written_;
     std::thread thread_;
 };
 

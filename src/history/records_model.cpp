@@ -11,8 +11,7 @@ constexpr int page_size = 20;
 
 } // namespace
 
-RecordsModel::RecordsModel(std::shared_ptr<const Store> store, std::function<void(const Failure&)> failed,
-                           QObject* parent)
+RecordsModel::RecordsModel(std::shared_ptr<Store> store, std::function<void(const Failure&)> failed, QObject* parent)
     : QAbstractTableModel(parent), store_(std::move(store)), failed_(std::move(failed)), headers_(history_headers()) {}
 
 void RecordsModel::show_keyword(const QString& keyword) {

@@ -19,7 +19,7 @@ class RecordsModel : public QAbstractTableModel {
 public:
     // `failed` hears of a read that failed, also one made while a view paints; the rows it would have given stay
     // empty.
-    RecordsModel(std::shared_ptr<const Store> store, std::function<void(const Failure&)> failed, QObject* parent);
+    RecordsModel(std::shared_ptr<Store> store, std::function<void(const Failure&)> failed, QObject* parent);
 
     // Reads the keyword's number of records again and forgets the pages read; none for an empty keyword.
     void show_keyword(const QString& keyword);
@@ -34,7 +34,7 @@ private:
     const QStringList* row_texts(int row) const;
     QList<QStringList> read_page(int page) const;
 
-    std::shared_ptr<const Store> store_;
+    std::shared_ptr<Store> store_;
     std::function<void(const Failure&)> failed_;
     const QStringList headers_;
     QString keyword_;

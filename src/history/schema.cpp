@@ -87,6 +87,9 @@ const QStringList migrations[] = {
                     " similar TEXT NOT NULL DEFAULT '[]', exact TEXT NOT NULL DEFAULT '[]',"
                     " regions TEXT NOT NULL DEFAULT '[]', volumes TEXT NOT NULL DEFAULT '[]',"
                     " PRIMARY KEY (run, position), UNIQUE (run, keyword)) WITHOUT ROWID")},
+    // 7: the day (as a record's count_day) of a watched keyword's last search that found no data, which leaves no
+    // record but is that day's collection all the same.
+    {QStringLiteral("ALTER TABLE watched ADD COLUMN no_data_day TEXT NOT NULL DEFAULT ''")},
 };
 static_assert(std::size(migrations) == schema_version);
 

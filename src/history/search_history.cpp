@@ -16,6 +16,10 @@ namespace {
 
 constexpr qsizetype longest_keyword_in_menu = 20;
 
+const QString run_replaced_message =
+    QStringLiteral("另一个正在运行的本程序开始了新的长尾词挖掘（或继续了这一次），取代了这次挖掘的记录："
+                   "这次挖掘照常进行，搜索照常记入历史，但它不能再被继续。");
+
 QString menu_keyword(const QString& keyword) {
     QString text = keyword.size() > longest_keyword_in_menu ? keyword.left(longest_keyword_in_menu) + u'…' : keyword;
     return text.replace(u'&', QStringLiteral("&&"));
@@ -33,23 +37,24 @@ HistoryDialog* SearchHistory::dialog() const {
     return dialog_;
 }
 
+// Again at each use until it is held: another instance may have been checking for marks the last time.
 void SearchHistory::mark_in_use() {
-    if (!mark_) {
+    if (!mark_)
         mark_ = std::make_unique<InstanceMark>(hooks_.database_path());
-        mark_->hold();
-    }
+    mark_->hold();
 }
 
 RecordWriter& SearchHistory::writer() {
+    mark_in_use();
     if (!writer_) {
-        mark_in_use();
-        writer_ = std::make_unique<RecordWriter>(
-            hooks_.database_path(), RecordWriter::Events{[this] { on_written(); },
-                                                         [this](const Failure& failure) {
-                                                             QMetaObject::invokeMethod(
-                                                                 &news_, [this, failure] { turn_off(failure); },
-                                                                 Qt::QueuedConnection);
-                                                         }});
+        writer_ = std::make_unique<RecordWriter>(hooks_.database_path(),
+                                                 RecordWriter::Events{[this] { on_written(); },
+                                                                      [this](const Failure& failure) {
+                                                                          QMetaObject::invokeMethod(
+                                                                              &on_window_thread_,
+                                                                              [this, failure] { turn_off(failure); },
+                                                                              Qt::QueuedConnection);
+                                                                      }});
     }
     return *writer_;
 }
@@ -67,7 +72,7 @@ void SearchHistory::post_once(std::atomic<bool>& posted, std::function<void()> n
     if (posted.exchange(true))
         return;
     QMetaObject::invokeMethod(
-        &news_,
+        &on_window_thread_,
         [&posted, news = std::move(news)] {
             posted = false;
             news();
@@ -78,13 +83,21 @@ void SearchHistory::post_once(std::atomic<bool>& posted, std::function<void()> n
 collect::MiningJournal* SearchHistory::mining_journal() {
     if (off_)
         return nullptr;
+    mark_in_use();
     if (!mining_) {
-        mark_in_use();
         // Told after the journal's call has returned, as the writer's failures are.
-        mining_ = std::make_unique<MiningRecords>(hooks_.database_path(), [this](const Failure& failure) {
-            QMetaObject::invokeMethod(
-                &news_, [this, failure] { turn_off(failure); }, Qt::QueuedConnection);
-        });
+        mining_ = std::make_unique<MiningRecords>(
+            hooks_.database_path(),
+            MiningRecords::Events{[this](const Failure& failure) {
+                                      QMetaObject::invokeMethod(
+                                          &on_window_thread_, [this, failure] { turn_off(failure); },
+                                          Qt::QueuedConnection);
+                                  },
+                                  [this] {
+                                      QMetaObject::invokeMethod(
+                                          &on_window_thread_, [this] { hooks_.show_message(run_replaced_message); },
+                                          Qt::QueuedConnection);
+                                  }});
     }
     return mining_.get();
 }
@@ -92,11 +105,11 @@ collect::MiningJournal* SearchHistory::mining_journal() {
 std::shared_ptr<Store> SearchHistory::reader() {
     if (off_)
         return nullptr;
+    mark_in_use();
     if (!reader_) {
-        mark_in_use();
         auto opened = std::make_shared<Store>(hooks_.database_path());
-        if (std::optional<Failure> failure = opened->open()) {
-            turn_off(std::move(*failure));
+        if (const Written open = opened->open(); !open) {
+            turn_off(open.failure());
             return nullptr;
         }
         reader_ = std::move(opened);
@@ -105,8 +118,8 @@ std::shared_ptr<Store> SearchHistory::reader() {
 }
 
 void SearchHistory::record(const search::Findings& found) {
-    // Without a row the service gave no counts: nothing to draw and nothing the window showed.
-    if (off_ || !found.has_row())
+    // Without a row too: it counts as a watched keyword's collection of the day.
+    if (off_)
         return;
     writer().add(found, QDateTime::currentDateTimeUtc());
     // The writer is woken once the window is idle: the search need not wait for a thread to be scheduled.
@@ -119,8 +132,8 @@ void SearchHistory::record(const search::Findings& found) {
 void SearchHistory::finish_recording() {
     if (!writer_)
         return;
-    if (std::optional<Failure> failure = writer_->wait_until_written())
-        turn_off(std::move(*failure));
+    if (const Written written = writer_->wait_until_written(); !written)
+        turn_off(written.failure());
 }
 
 void SearchHistory::add_menu_actions(QMenu& menu, const QString& row_keyword) {
@@ -137,7 +150,7 @@ void SearchHistory::add_menu_actions(QMenu& menu, const QString& row_keyword) {
 
 void SearchHistory::add_watch_action(QMenu& menu, const QString& row_keyword) {
     const std::optional<bool> watched =
-        read<bool>([&row_keyword](const Store& store) { return store.is_watched(row_keyword); });
+        read<bool>([&row_keyword](Store& store) { return store.is_watched(row_keyword); });
     const bool is_watched = watched.value_or(false);
     menu.addAction((is_watched ? QStringLiteral("取消关注「") : QStringLiteral("关注「")) + menu_keyword(row_keyword) +
                        QStringLiteral("」"),
@@ -145,8 +158,7 @@ void SearchHistory::add_watch_action(QMenu& menu, const QString& row_keyword) {
         ->setEnabled(watched.has_value());
 }
 
-template <typename Rows>
-std::optional<Rows> SearchHistory::read(const std::function<Outcome<Rows>(const Store&)>& reading) {
+template <typename Rows> std::optional<Rows> SearchHistory::read(const std::function<Outcome<Rows>(Store&)>& reading) {
     const std::shared_ptr<Store> store = reader();
     if (!store)
         return std::nullopt;
@@ -161,9 +173,10 @@ void SearchHistory::set_watched(const QString& keyword, bool watched) {
     const std::shared_ptr<Store> store = reader();
     if (!store)
         return;
-    if (std::optional<Failure> failure =
-            watched ? store->watch(keyword, QDateTime::currentDateTimeUtc()) : store->unwatch(keyword))
-        return turn_off(std::move(*failure));
+    if (const Written changed =
+            watched ? store->watch(keyword, QDateTime::currentDateTimeUtc()) : store->unwatch(keyword);
+        !changed)
+        return turn_off(changed.failure());
     if (dialog_)
         dialog_->reload();
 }
@@ -172,13 +185,12 @@ void SearchHistory::collect_watched() {
     // Today's searches still on their way to the file count as collected.
     finish_recording();
     const std::optional<QStringList> keywords =
-        read<QStringList>([](const Store& store) { return store.watched_not_searched_on(QDate::currentDate()); });
+        read<QStringList>([](Store& store) { return store.watched_not_searched_on(QDate::currentDate()); });
     if (!keywords)
         return;
     if (!keywords->isEmpty())
         return hooks_.collect_keywords(*keywords);
-    const std::optional<QStringList> watched =
-        read<QStringList>([](const Store& store) { return store.watched_keywords(); });
+    const std::optional<QStringList> watched = read<QStringList>([](Store& store) { return store.watched_keywords(); });
     if (watched)
         hooks_.show_message(watched->isEmpty()
                                 ? QStringLiteral("还没有关注的关键字：在历史与趋势中或结果列表的右键菜单中关注。")
@@ -223,12 +235,22 @@ void SearchHistory::turn_off(Failure failure) {
     // Kept, closed: a mining run may still hold it, and learns from its next call that the run is no longer kept.
     if (mining_)
         mining_->close();
-    // Stops after the record under way; the writer runs at normal priority, so this is never a long wait.
-    writer_.reset();
+    // The file has just failed: the records waiting are dropped, and counted, rather than each made to wait out the
+    // busy timeout here; only the one under way is waited for.
+    int unwritten = 0;
+    if (writer_) {
+        writer_->drop_pending();
+        writer_->wait_until_written();
+        unwritten = writer_->unwritten();
+        writer_.reset();
+    }
     mark_.reset();
     if (failure.kind == Failure::Kind::corrupt)
         failure.reason += set_aside_corrupt(failure.path);
-    hooks_.show_message(failure.message());
+    QString message = failure.message();
+    if (unwritten > 0)
+        message += QStringLiteral("最近 %1 次搜索没有记入历史。").arg(unwritten);
+    hooks_.show_message(message);
 }
 
 } // namespace history

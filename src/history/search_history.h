@@ -35,7 +35,8 @@ struct HistoryHooks {
     std::function<void(const QStringList& keywords)> collect_keywords;
 };
 
-// The window's history: records every search that added a row and opens 历史与趋势. Records are written on a
+// The window's history: records every search (one that found no data only as a watched keyword's collection of
+// the day) and opens 历史与趋势. Records are written on a
 // thread of their own (RecordWriter); the dialog reads through a connection of the window's thread, opened with
 // the dialog. Any failure of either turns the history off for the rest of the run with one message, and the
 // searches go on.
@@ -71,7 +72,7 @@ private:
     void mark_in_use();
     std::shared_ptr<Store> reader();
     // The rows of a read through the reader, or nothing when the history is off or the read failed.
-    template <typename Rows> std::optional<Rows> read(const std::function<Outcome<Rows>(const Store&)>& reading);
+    template <typename Rows> std::optional<Rows> read(const std::function<Outcome<Rows>(Store&)>& reading);
     void add_watch_action(QMenu& menu, const QString& row_keyword);
     void show_dialog(std::shared_ptr<Store> store, const QString& keyword);
     // Closes every connection of ours, then moves a corrupt file aside when no other instance uses it.
@@ -84,7 +85,7 @@ private:
     std::atomic<bool> reload_posted_{false};
     // Where the writer's news is handled on the window's thread; destroyed after the writer has stopped, it takes
     // news still on its way with it.
-    QObject news_;
+    QObject on_window_thread_;
     std::unique_ptr<InstanceMark> mark_;
     std::unique_ptr<RecordWriter> writer_;
     std::shared_ptr<Store> reader_;

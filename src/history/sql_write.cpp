@@ -23,11 +23,11 @@ int result_code(const QSqlError& error) {
 
 std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const QStringList& statements,
                                            const QList<QVariantList>& values,
-                                           const std::function<bool(QSqlQuery&)>& done_before) {
+                                           const std::function<bool(QSqlQuery&)>& skip) {
     QSqlQuery query(database);
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return query.lastError();
-    if (done_before && done_before(query)) {
+    if (skip && skip(query)) {
         query.exec(QStringLiteral("COMMIT"));
         return std::nullopt;
     }

@@ -21,10 +21,11 @@ inline constexpr int sqlite_locked = 6;
 inline constexpr int sqlite_corrupt = 11;
 inline constexpr int sqlite_notadb = 26;
 
-// Runs `statements` with their bound values as one write transaction, unless `done_before`, asked inside it,
-// says that another connection did the work already; the error of the first statement that fails.
+// Runs `statements` with their bound values as one write transaction, unless `skip`, asked inside it, says that
+// they are not to be run (another connection did the work already, or took away what they would change); the
+// error of the first statement that fails.
 std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const QStringList& statements,
                                            const QList<QVariantList>& values = {},
-                                           const std::function<bool(QSqlQuery&)>& done_before = {});
+                                           const std::function<bool(QSqlQuery&)>& skip = {});
 
 } // namespace history

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -37,6 +38,28 @@ public:
 
 private:
     std::variant<Rows, Failure> rows_or_failure_;
+};
+
+// What a write gives: true when it was written whole; else the failure that undid it, or that the mining run it
+// belonged to was replaced by another instance's.
+class Written {
+public:
+    Written() = default;
+    Written(Failure failure) : failure_(std::move(failure)) {}
+    // Not a failure of the file: the store stays open and the history on.
+    static Written run_replaced() {
+        Written replaced;
+        replaced.run_replaced_ = true;
+        return replaced;
+    }
+
+    explicit operator bool() const { return !failure_ && !run_replaced_; }
+    const Failure& failure() const { return *failure_; }
+    bool was_run_replaced() const { return run_replaced_; }
+
+private:
+    std::optional<Failure> failure_;
+    bool run_replaced_ = false;
 };
 
 } // namespace history

@@ -94,7 +94,7 @@ protected:
 
     std::vector<history::SearchRecord> stored_records() {
         history::Store store(history_path);
-        EXPECT_EQ(store.open(), std::nullopt);
+        EXPECT_TRUE(store.open());
         history::Outcome<std::vector<history::SearchRecord>> records = store.records();
         EXPECT_TRUE(records.ok());
         return records.ok() ? std::move(records).rows() : std::vector<history::SearchRecord>{};
@@ -372,7 +372,7 @@ TEST_F(CommandLineTest, TheWatchListTakesTrimmedKeywordsAndSaysWhatItDid) {
     EXPECT_TRUE(watched.messages.contains(QStringLiteral("已关注：创业"))) << watched.messages.toStdString();
     {
         history::Store store(history_path);
-        ASSERT_EQ(store.open(), std::nullopt);
+        ASSERT_TRUE(store.open());
         EXPECT_EQ(store.watched_keywords().rows(), QStringList{QStringLiteral("创业")});
     }
     const Outcome unwatched = run({QStringLiteral("--unwatch"), QStringLiteral("网店"), QStringLiteral("创业")});

@@ -142,7 +142,7 @@ TEST(Shutdown, EachWayOutEndsTheProcessAtOnceWithExitCodeZero) {
     }
     // The program ends without its destructors: every search made before Esc was written first.
     history::Store store(history_path);
-    ASSERT_EQ(store.open(), std::nullopt);
+    ASSERT_TRUE(store.open());
     const history::Outcome<int> recorded = store.record_count(QStringLiteral("创业"));
     ASSERT_TRUE(recorded.ok());
     EXPECT_EQ(recorded.rows(), searches_before_escape);

@@ -3,6 +3,7 @@
 #include "history/history_store.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QPointer>
 
 namespace {
@@ -63,6 +64,23 @@ TEST_F(DialogFailureTest, AReadThatFailsInTheDialogTurnsTheHistoryOffWithOneMess
     history->open_dialog(QString());
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(run_sql(history_path, {QStringLiteral("SELECT count(*) FROM searches")}), QStringList{"2"});
+}
+
+// A read fails while searches wait for the writer: they are dropped and counted, not written one by one against
+// the file that has just failed while the window waits.
+TEST_F(DialogFailureTest, SearchesWaitingWhenAReadFailsAreDroppedAndCountedInTheMessage) {
+    history->finish_recording();
+    run_sql(history_path, {QStringLiteral("DROP TABLE watched")});
+    // Handed over with no event handled in between: the writer, asleep, has not begun them.
+    for (const char* keyword : {"网店", "开店", "加盟"})
+        history->record(
+            found(QString::fromUtf8(keyword), QStringLiteral("20"), QStringLiteral("2"), QStringLiteral("没有商机")));
+    QMenu menu;
+    history->add_menu_actions(menu, QStringLiteral("创业"));
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("最近 3 次搜索没有记入历史"))) << messages[0].toStdString();
+    EXPECT_TRUE(history->is_off());
     EXPECT_EQ(run_sql(history_path, {QStringLiteral("SELECT count(*) FROM searches")}), QStringList{"2"});
 }
 

@@ -162,7 +162,7 @@ TEST(RecordsModelTest, TheRecordsTableShowsTheNewestFirstAcrossThePagesItReads) 
     store_searches(path, searches);
 
     const auto store = std::make_shared<history::Store>(path);
-    ASSERT_EQ(store->open(), std::nullopt);
+    ASSERT_TRUE(succeeded(store->open()));
     int failures = 0;
     history::RecordsModel model(
         store, [&failures](const history::Failure&) { ++failures; }, nullptr);

@@ -1,6 +1,7 @@
 #include "history_fixture.h"
 
 #include "history/history_store.h"
+#include "history/instance_mark.h"
 #include "history/search_history.h"
 
 #include <QDir>
@@ -36,6 +37,15 @@ protected:
         EXPECT_TRUE(menu.contains(QStringLiteral("历史与趋势…")));
     }
 };
+
+// The first search's mark was refused while another instance checked for marks: the next search takes it, so that
+// no instance takes the file for unused while this one runs.
+TEST_F(FailureTest, AMarkRefusedWhileAnotherInstanceCheckedIsTakenAtTheNextSearch) {
+    ASSERT_TRUE(history::while_no_instance_holds_a_mark(history_path, [this] { search(QStringLiteral("创业")); }));
+    search(QStringLiteral("加盟"));
+    EXPECT_FALSE(history::while_no_instance_holds_a_mark(history_path, [] {}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
 
 TEST_F(FailureTest, ACorruptFileIsMovedAsideUnderATimeStampAndKeptWhole) {
     const QByteArray garbage = QByteArray("这不是数据库。").repeated(700);

@@ -1,4 +1,5 @@
 #include "collect_fixture.h"
+#include "history/mining_records.h"
 #include "history/search_history.h"
 #include "mining_fixture.h"
 #include "store_fixture.h"
@@ -20,9 +21,9 @@ protected:
     MiningResumeTest() { open_window(); }
     ~MiningResumeTest() override { close_window(); }
 
+    // The window's searches are mining searches only, which the history records through the mining journal.
     void open_window() {
-        mining = std::make_unique<MiningWindow>(standin.host(),
-                                                [this](const search::Findings& found) { history->record(found); });
+        mining = std::make_unique<MiningWindow>(standin.host());
         history::HistoryHooks hooks{
             [this] { return path; }, [this](const QString& text) { messages.append(text); },
             [](const QString&) { return true; }, [](const QString&) { return QString(); },
@@ -65,19 +66,24 @@ TEST_F(MiningResumeTest, AStoppedRunGoesOnInTheNextSessionWithNothingLostOrSearc
             mining->click("stop");
     });
     ASSERT_TRUE(mining->mine(seeds, depth, limit));
-    EXPECT_EQ(mining->searched, expected.mid(0, stopped_after));
+    EXPECT_EQ(mining->mined_keywords(), expected.mid(0, stopped_after));
     EXPECT_TRUE(notice().isEmpty()) << notice().toStdString() << messages.join(u'\n').toStdString();
     EXPECT_TRUE(button("resume_last")->isEnabled());
 
     close_window();
     open_window();
     mining->open_dialog(QStringLiteral("别的关键字"));
+    QStringList searched_after_resuming;
+    QObject::connect(&mining->dialog->runner(), &collect::MiningRunner::keyword_done, mining->dialog,
+                     [&searched_after_resuming](const collect::MinedKeyword& mined) {
+                         searched_after_resuming.append(mined.found.keyword);
+                     });
     ASSERT_TRUE(button("resume_last")->isEnabled());
     mining->click("resume_last");
     ASSERT_TRUE(mining->wait_until_ended());
     EXPECT_EQ(mining->mined_keywords(), expected);
     EXPECT_EQ(mining->column(0), expected);
-    EXPECT_EQ(mining->searched, expected.mid(stopped_after));
+    EXPECT_EQ(searched_after_resuming, expected.mid(stopped_after));
     EXPECT_EQ(mining->dialog->findChild<QSpinBox*>(QStringLiteral("depth"))->value(), depth);
     EXPECT_EQ(mining->dialog->runner().run().mined.front().found.similar.isEmpty(), false);
     EXPECT_FALSE(button("resume_last")->isEnabled());
@@ -97,6 +103,29 @@ TEST_F(MiningResumeTest, AStoppedRunGoesOnInTheNextSessionWithNothingLostOrSearc
     open_window();
     mining->open_dialog(QString());
     EXPECT_FALSE(button("resume_last")->isEnabled());
+}
+
+// Another instance begins a run while this one mines: this one is told once, goes on recording its searches, and
+// keeps its history.
+TEST_F(MiningResumeTest, ARunReplacedByAnotherInstanceIsToldOnceAndTheHistoryStaysOn) {
+    collect::MiningJournal* journal = history->mining_journal();
+    ASSERT_NE(journal, nullptr);
+    ASSERT_TRUE(journal->begin({{seeds, 1, 10, 0}, {}, {{seeds[0], 0, {}}, {seeds[1], 0, {}}}}));
+    history::MiningRecords other(path, {});
+    ASSERT_TRUE(other.begin({{{QStringLiteral("开店")}, 1, 10, 0}, {}, {{QStringLiteral("开店"), 0, {}}}}));
+
+    for (const QString& seed : seeds)
+        EXPECT_TRUE(journal->record(
+            {found(seed, QStringLiteral("20"), QStringLiteral("2"), QStringLiteral("没有商机")), 0, {}}, {}));
+    ASSERT_TRUE(wait_for([this] { return !messages.isEmpty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("取代"))) << messages[0].toStdString();
+    EXPECT_FALSE(history->is_off());
+    EXPECT_EQ(stored_records(path).size(), 2u);
+    const std::optional<collect::MiningState> kept = history::MiningRecords(path, {}).unfinished_run();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->settings.seeds, QStringList{QStringLiteral("开店")});
 }
 
 TEST_F(MiningResumeTest, WithoutAHistoryMiningWorksAndTheDialogSaysItCannotBeResumed) {

@@ -1,8 +1,8 @@
 #include "history_fixture.h"
 
 #include "collect/batch_dialog.h"
+#include "history/history_store.h"
 
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
@@ -86,14 +86,28 @@ TEST_F(RecordingTest, SearchesFromTheButtonAListAndABatchAreReadBackAsTheWindowS
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
-TEST_F(RecordingTest, ASearchThatAddsNoRowLeavesNoRecord) {
+// A watched keyword the service knows nothing of is collected for the day all the same, or every collection of the
+// watched keywords would search it again.
+TEST_F(RecordingTest, ASearchThatAddsNoRowLeavesNoRecordAndCollectsAWatchedKeywordForTheDay) {
+    {
+        history::Store store(history_path);
+        ASSERT_TRUE(succeeded(store.open()));
+        ASSERT_TRUE(succeeded(store.watch(QStringLiteral("无此词"), QDateTime::currentDateTimeUtc())));
+    }
     service.reply(KeywordServiceStub::statistics, R"({"status":1,"data":{}})");
     type_keyword(QStringLiteral("无此词"));
     click("按钮1");
     EXPECT_EQ(row_count(), 0);
     EXPECT_EQ(messages, QStringList{QStringLiteral("没有找到相关信息")});
     history->finish_recording();
-    EXPECT_FALSE(QFileInfo::exists(history_path));
+    EXPECT_TRUE(stored_records(history_path).empty());
+    {
+        history::Store store(history_path);
+        ASSERT_TRUE(succeeded(store.open()));
+        const history::Outcome<QStringList> left = store.watched_not_searched_on(QDate::currentDate());
+        ASSERT_TRUE(left.ok());
+        EXPECT_EQ(left.rows(), QStringList{});
+    }
     service.reply_with_an_opportunity();
     search(QStringLiteral("创业"));
     history->finish_recording();

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -32,7 +35,7 @@ protected:
 // Whether a read gave rows, and its failure when it did not.
 struct Read {
     const char* name;
-    std::function<std::optional<Failure>(const Store&)> run;
+    std::function<std::optional<Failure>(Store&)> run;
 };
 
 template <typename Rows> std::optional<Failure> failure_of(const history::Outcome<Rows>& outcome) {
@@ -40,27 +43,32 @@ template <typename Rows> std::optional<Failure> failure_of(const history::Outcom
 }
 
 const Read reads[] = {
-    {"keywords", [](const Store& store) { return failure_of(store.keywords()); }},
-    {"records", [](const Store& store) { return failure_of(store.records()); }},
-    {"records of a keyword", [](const Store& store) { return failure_of(store.records(QStringLiteral("创业"))); }},
-    {"newest records",
-     [](const Store& store) { return failure_of(store.newest_records(QStringLiteral("创业"), 0, 20)); }},
-    {"record count", [](const Store& store) { return failure_of(store.record_count(QStringLiteral("创业"))); }},
-    {"trend", [](const Store& store) { return failure_of(store.trend(QStringLiteral("创业"))); }},
+    {"keywords", [](Store& store) { return failure_of(store.keywords()); }},
+    {"records", [](Store& store) { return failure_of(store.records()); }},
+    {"records of a keyword", [](Store& store) { return failure_of(store.records(QStringLiteral("创业"))); }},
+    {"newest records", [](Store& store) { return failure_of(store.newest_records(QStringLiteral("创业"), 0, 20)); }},
+    {"record count", [](Store& store) { return failure_of(store.record_count(QStringLiteral("创业"))); }},
+    {"trend", [](Store& store) { return failure_of(store.trend(QStringLiteral("创业"))); }},
+    {"is watched", [](Store& store) { return failure_of(store.is_watched(QStringLiteral("创业"))); }},
+    {"watched keywords", [](Store& store) { return failure_of(store.watched_keywords()); }},
+    {"watched not searched on a day",
+     [](Store& store) { return failure_of(store.watched_not_searched_on(QDate(2026, 5, 2))); }},
+    {"unfinished mining", [](Store& store) { return failure_of(store.unfinished_mining()); }},
 };
 
 TEST_F(StoreFailureTest, EveryReadGivesItsRowsOrAFailureNeverASilentEmpty) {
     Store store(path);
-    ASSERT_EQ(store.open(), std::nullopt);
+    ASSERT_TRUE(succeeded(store.open()));
     for (const Read& read : reads)
         EXPECT_EQ(read.run(store), std::nullopt) << read.name;
 
     // Tables gone behind the store's back, as another program might leave them: each read says so.
     run_sql(path, {QStringLiteral("DROP TABLE keywords"), QStringLiteral("DROP TABLE days"),
-                   QStringLiteral("DROP TABLE searches")});
+                   QStringLiteral("DROP TABLE searches"), QStringLiteral("DROP TABLE watched"),
+                   QStringLiteral("DROP TABLE mining_keywords"), QStringLiteral("DROP TABLE mining_runs")});
     for (const Read& read : reads) {
         Store reader(path);
-        ASSERT_EQ(reader.open(), std::nullopt);
+        ASSERT_TRUE(succeeded(reader.open()));
         const std::optional<Failure> failure = read.run(reader);
         ASSERT_TRUE(failure.has_value()) << read.name;
         EXPECT_EQ(failure->kind, Failure::Kind::cannot_open) << read.name;
@@ -72,15 +80,13 @@ TEST_F(StoreFailureTest, EveryReadGivesItsRowsOrAFailureNeverASilentEmpty) {
 
 TEST_F(StoreFailureTest, AClosedStoreReadsAndWritesNothing) {
     Store store(path);
-    ASSERT_EQ(store.open(), std::nullopt);
+    ASSERT_TRUE(succeeded(store.open()));
     store.close();
     for (const Read& read : reads)
         EXPECT_TRUE(read.run(store).has_value()) << read.name;
-    EXPECT_TRUE(
-        store
-            .append(found(QStringLiteral("网店"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("没有商机")),
-                    QDateTime::currentDateTimeUtc())
-            .has_value());
+    EXPECT_FALSE(store.append(
+        found(QStringLiteral("网店"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("没有商机")),
+        QDateTime::currentDateTimeUtc()));
     EXPECT_EQ(stored_records(path).size(), 1u);
 }
 
@@ -92,10 +98,10 @@ TEST_F(StoreFailureTest, ACorruptFileIsNamedAsSuchAndLeftWhereItIsByTheStore) {
     file.write(garbage);
     file.close();
     Store store(corrupt);
-    const std::optional<Failure> failure = store.open();
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->kind, Failure::Kind::corrupt);
-    EXPECT_TRUE(failure->message().contains(QStringLiteral("已损坏"))) << failure->message().toStdString();
+    const history::Written open = store.open();
+    ASSERT_FALSE(open);
+    EXPECT_EQ(open.failure().kind, Failure::Kind::corrupt);
+    EXPECT_TRUE(open.failure().message().contains(QStringLiteral("已损坏"))) << open.failure().message().toStdString();
     EXPECT_EQ(file_bytes(corrupt), garbage);
 }
 
@@ -116,7 +122,7 @@ TEST_F(StoreFailureTest, AFileOfTheSecondVersionIsMigratedWithFlagsAndCountsFrom
                         " '2026-04-02')"),
          QStringLiteral("PRAGMA user_version = 2")});
     Store store(second);
-    ASSERT_EQ(store.open(), std::nullopt);
+    ASSERT_TRUE(succeeded(store.open()));
     EXPECT_EQ(run_sql(second, {QStringLiteral("PRAGMA user_version")}),
               QStringList{QString::number(history::schema_version)});
 
@@ -144,7 +150,7 @@ TEST_F(StoreFailureTest, AFileOfTheSecondVersionIsMigratedWithFlagsAndCountsFrom
     search::Findings now =
         found(QStringLiteral("创业"), QStringLiteral("1,500"), QStringLiteral("9"), QStringLiteral("蕴含商机"));
     now.total_count = 1;
-    ASSERT_EQ(store.append(now, QDateTime(QDate(2026, 4, 10), QTime(12, 0))), std::nullopt);
+    ASSERT_TRUE(succeeded(store.append(now, QDateTime(QDate(2026, 4, 10), QTime(12, 0)))));
     const std::vector<history::SearchRecord> newest = store.newest_records(QStringLiteral("创业"), 0, 1).rows();
     ASSERT_EQ(newest.size(), 1u);
     EXPECT_EQ(newest[0].found.total, QStringLiteral("1,500"));
@@ -208,6 +214,31 @@ TEST_F(CorruptFileTest, AMarkIsHeldUntilReleasedAndAgainAfterwards) {
     // A mark can be taken again once the check has ended.
     EXPECT_TRUE(first.hold());
     EXPECT_FALSE(history::while_no_instance_holds_a_mark(path, [&runs] { ++runs; }));
+}
+
+// Another instance checking for marks holds the mark's file for a moment: a mark asked for then waits it out.
+TEST_F(CorruptFileTest, AMarkAskedForWhileAnotherInstanceChecksIsTakenWhenTheCheckEnds) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool checking = false, asking = false;
+    std::thread other([&] {
+        history::while_no_instance_holds_a_mark(path, [&] {
+            std::unique_lock lock(mutex);
+            checking = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return asking; });
+        });
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return checking; });
+        asking = true;
+        changed.notify_all();
+    }
+    history::InstanceMark ours(path);
+    EXPECT_TRUE(ours.hold());
+    other.join();
+    EXPECT_FALSE(history::while_no_instance_holds_a_mark(path, [] {}));
 }
 
 } // namespace

@@ -23,16 +23,22 @@ search::Findings found(const QString& keyword, const QString& total, const QStri
     return record;
 }
 
+testing::AssertionResult succeeded(const history::Written& written) {
+    if (written)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << written.failure().message().toStdString();
+}
+
 void store_searches(const QString& path, const std::vector<std::pair<QDateTime, search::Findings>>& searches) {
     history::Store store(path);
-    ASSERT_EQ(store.open(), std::nullopt);
+    ASSERT_TRUE(succeeded(store.open()));
     for (const auto& search : searches)
-        ASSERT_EQ(store.append(search.second, search.first), std::nullopt);
+        ASSERT_TRUE(succeeded(store.append(search.second, search.first)));
 }
 
 std::vector<history::SearchRecord> stored_records(const QString& path, const QString& keyword) {
     history::Store store(path);
-    EXPECT_EQ(store.open(), std::nullopt);
+    EXPECT_TRUE(succeeded(store.open()));
     history::Outcome<std::vector<history::SearchRecord>> records = store.records(keyword);
     EXPECT_TRUE(records.ok());
     return records.ok() ? std::move(records).rows() : std::vector<history::SearchRecord>{};

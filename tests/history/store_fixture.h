@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 
 #include <ostream>
@@ -15,6 +17,9 @@
 // Findings with two similar keywords, one exact keyword and two regions with volumes; the counts as numbers and
 // the flag follow the texts, as a search makes them.
 search::Findings found(const QString& keyword, const QString& total, const QString& biz, const QString& verdict);
+
+// A write's result for ASSERT_TRUE, with its failure's message when it failed.
+testing::AssertionResult succeeded(const history::Written& written);
 
 // Writes the records as searches made at the given times, through a connection of its own.
 void store_searches(const QString& path, const std::vector<std::pair<QDateTime, search::Findings>>& searches);

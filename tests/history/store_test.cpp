@@ -37,7 +37,7 @@ TEST_F(StoreTest, AFileOfTheFirstVersionIsMigratedWithItsRecordsKept) {
          QStringLiteral("PRAGMA user_version = 1")});
 
     history::Store store(path);
-    ASSERT_EQ(store.open(), std::nullopt);
+    ASSERT_TRUE(succeeded(store.open()));
     const std::vector<history::SearchRecord> records = store.records(QStringLiteral("创业")).rows();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].searched_at, morning);
@@ -62,10 +62,9 @@ TEST_F(StoreTest, AFileOfTheFirstVersionIsMigratedWithItsRecordsKept) {
     EXPECT_EQ(days[0], (history::TrendPoint{QDate(2026, 2, 28), 100, 50, true}));
     EXPECT_EQ(days[1].day, QDate(2026, 3, 1));
     EXPECT_EQ(days[1].biz, 10);
-    ASSERT_EQ(store.append(
-                  found(QStringLiteral("网店"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("没有商机")),
-                  QDateTime::currentDateTime()),
-              std::nullopt);
+    ASSERT_TRUE(succeeded(store.append(
+        found(QStringLiteral("网店"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("没有商机")),
+        QDateTime::currentDateTime())));
     keywords = store.keywords().rows();
     ASSERT_EQ(keywords.size(), 2u);
     EXPECT_EQ(keywords[1].keyword, QStringLiteral("网店"));
@@ -93,30 +92,31 @@ TEST_F(StoreTest, AFileOfANewerVersionIsLeftAloneWithAMessage) {
     run_sql(path, {QStringLiteral("CREATE TABLE future (x)"), QStringLiteral("PRAGMA user_version = 99")});
     const QByteArray bytes = file_bytes(path);
     history::Store store(path);
-    const std::optional<history::Failure> failure = store.open();
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->kind, history::Failure::Kind::newer_version);
-    EXPECT_TRUE(failure->message().contains(path)) << failure->message().toStdString();
-    EXPECT_TRUE(failure->message().contains(QStringLiteral("较新版本"))) << failure->message().toStdString();
+    const history::Written open = store.open();
+    ASSERT_FALSE(open);
+    const history::Failure& failure = open.failure();
+    EXPECT_EQ(failure.kind, history::Failure::Kind::newer_version);
+    EXPECT_TRUE(failure.message().contains(path)) << failure.message().toStdString();
+    EXPECT_TRUE(failure.message().contains(QStringLiteral("较新版本"))) << failure.message().toStdString();
     EXPECT_EQ(file_bytes(path), bytes);
 }
 
 TEST_F(StoreTest, TwoConnectionsWritingAtOnceLoseNothing) {
     constexpr int each = 300;
-    auto write_many = [this](const QString& keyword, std::optional<history::Failure>* failure) {
+    auto write_many = [this](const QString& keyword, history::Written* written) {
         history::Store store(path);
-        *failure = history::open_patiently(store);
-        for (int i = 0; i < each && !*failure; ++i)
-            *failure = store.append(found(keyword, QString::number(i), QStringLiteral("0"), QStringLiteral("没有商机")),
+        *written = history::open_patiently(store);
+        for (int i = 0; i < each && *written; ++i)
+            *written = store.append(found(keyword, QString::number(i), QStringLiteral("0"), QStringLiteral("没有商机")),
                                     QDateTime::currentDateTime());
     };
-    std::optional<history::Failure> first_failure, second_failure;
-    std::thread first(write_many, QStringLiteral("甲"), &first_failure);
-    std::thread second(write_many, QStringLiteral("乙"), &second_failure);
+    history::Written first_written, second_written;
+    std::thread first(write_many, QStringLiteral("甲"), &first_written);
+    std::thread second(write_many, QStringLiteral("乙"), &second_written);
     first.join();
     second.join();
-    EXPECT_EQ(first_failure, std::nullopt);
-    EXPECT_EQ(second_failure, std::nullopt);
+    EXPECT_TRUE(succeeded(first_written));
+    EXPECT_TRUE(succeeded(second_written));
 
     for (const QString& keyword : {QStringLiteral("甲"), QStringLiteral("乙")}) {
         std::set<int> totals;
@@ -138,20 +138,20 @@ QStringList rows_or_failure(const history::Outcome<QStringList>& outcome) {
 
 TEST_F(StoreTest, TheWatchListKeepsItsOrderAndTellsWhichKeywordsWereNotSearchedOnADay) {
     history::Store store(path);
-    ASSERT_EQ(store.open(), std::nullopt);
+    ASSERT_TRUE(succeeded(store.open()));
     const QDateTime monday(QDate(2030, 3, 4), QTime(8, 0));
     for (const char* keyword : {"网上开店", "创业", "加盟"})
-        ASSERT_EQ(store.watch(QString::fromUtf8(keyword), monday), std::nullopt);
-    ASSERT_EQ(store.watch(QStringLiteral("网上开店"), monday.addDays(1)), std::nullopt); // watched already
-    ASSERT_EQ(store.unwatch(QStringLiteral("加盟")), std::nullopt);
-    ASSERT_EQ(store.unwatch(QStringLiteral("从未关注")), std::nullopt);
+        ASSERT_TRUE(succeeded(store.watch(QString::fromUtf8(keyword), monday)));
+    ASSERT_TRUE(succeeded(store.watch(QStringLiteral("网上开店"), monday.addDays(1)))); // watched already
+    ASSERT_TRUE(succeeded(store.unwatch(QStringLiteral("加盟"))));
+    ASSERT_TRUE(succeeded(store.unwatch(QStringLiteral("从未关注"))));
     EXPECT_EQ(rows_or_failure(store.watched_keywords()),
               QStringList({QStringLiteral("网上开店"), QStringLiteral("创业")}));
     EXPECT_TRUE(store.is_watched(QStringLiteral("创业")).rows());
     EXPECT_FALSE(store.is_watched(QStringLiteral("加盟")).rows());
 
-    // 创业 searched on Tuesday just after midnight and late on Monday, 网上开店 only without counts on Tuesday;
-    // a search of a keyword not watched changes nothing.
+    // 创业 searched on Tuesday just after midnight and late on Monday, 网上开店 only without counts on Tuesday,
+    // which collects it that day without leaving a record; a search of a keyword not watched changes nothing.
     store_searches(
         path, {{QDateTime(QDate(2030, 3, 5), QTime(0, 1)),
                 found(QStringLiteral("创业"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("没有商机"))},
@@ -165,13 +165,12 @@ TEST_F(StoreTest, TheWatchListKeepsItsOrderAndTellsWhichKeywordsWereNotSearchedO
               QStringList({QStringLiteral("网上开店"), QStringLiteral("创业")}));
     EXPECT_EQ(rows_or_failure(store.watched_not_searched_on(QDate(2030, 3, 4))),
               QStringList{QStringLiteral("网上开店")});
-    EXPECT_EQ(rows_or_failure(store.watched_not_searched_on(QDate(2030, 3, 5))),
-              QStringList{QStringLiteral("网上开店")});
+    EXPECT_EQ(rows_or_failure(store.watched_not_searched_on(QDate(2030, 3, 5))), QStringList{});
     EXPECT_EQ(rows_or_failure(store.watched_not_searched_on(QDate(2030, 3, 6))),
               QStringList({QStringLiteral("网上开店"), QStringLiteral("创业")}));
 
     // The keywords list holds the watched keywords, also one without records; deleting records keeps the watch.
-    ASSERT_EQ(store.remove_keyword(QStringLiteral("创业")), std::nullopt);
+    ASSERT_TRUE(succeeded(store.remove_keyword(QStringLiteral("创业"))));
     const history::Outcome<std::vector<history::KeywordSummary>> keywords = store.keywords();
     ASSERT_TRUE(keywords.ok());
     std::vector<std::tuple<QString, int, bool, bool>> summaries;
@@ -180,7 +179,7 @@ TEST_F(StoreTest, TheWatchListKeepsItsOrderAndTellsWhichKeywordsWereNotSearchedO
     EXPECT_EQ(summaries,
               (std::vector<std::tuple<QString, int, bool, bool>>{{QStringLiteral("创业"), 0, false, true},
                                                                  {QStringLiteral("加盟"), 1, true, false},
-                                                                 {QStringLiteral("网上开店"), 1, true, true}}));
+                                                                 {QStringLiteral("网上开店"), 0, false, true}}));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ protected:
 
     bool watched(const QString& keyword) {
         history::Store store(history_path);
-        EXPECT_EQ(store.open(), std::nullopt);
+        EXPECT_TRUE(succeeded(store.open()));
         const history::Outcome<bool> outcome = store.is_watched(keyword);
         EXPECT_TRUE(outcome.ok());
         return outcome.ok() && outcome.rows();
@@ -101,9 +101,9 @@ TEST_F(WatchTest, CollectingTheWatchedKeywordsRunsThoseNotSearchedTodayAsABatchO
 
     {
         history::Store store(history_path);
-        ASSERT_EQ(store.open(), std::nullopt);
+        ASSERT_TRUE(succeeded(store.open()));
         for (const char* keyword : {"网上开店", "创业"})
-            ASSERT_EQ(store.watch(QString::fromUtf8(keyword), QDateTime::currentDateTimeUtc()), std::nullopt);
+            ASSERT_TRUE(succeeded(store.watch(QString::fromUtf8(keyword), QDateTime::currentDateTimeUtc())));
     }
     use_results_menu(0, QStringLiteral("采集关注的关键字"));
     ASSERT_NE(batch_dialog(), nullptr);
