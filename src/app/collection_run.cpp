@@ -3,7 +3,6 @@
 #include "app/binary_output.h"
 #include "app/command_history.h"
 #include "collect/batch_table.h"
-#include "collect/csv_file.h"
 #include "collect/export_file.h"
 #include "collect/keyword_batch.h"
 #include "collect/keyword_file.h"
@@ -204,11 +203,22 @@ private:
                 if (command_.mode == Mode::watched && exit_code == exit_done)
                     exit_code = exit_history_failed;
             }
-        const int written = write_output(collect::csv_file_bytes(table));
+        const int written = write_output(table);
         return written == exit_done ? exit_code : written;
     }
 
-    int write_output(const QByteArray& bytes) {
+    // A workbook when --out names an .xlsx file, CSV otherwise (standard output included).
+    int write_output(const QList<QStringList>& table) {
+        const bool workbook = command_.out.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+        const std::optional<QByteArray> bytes =
+            collect::export_bytes(table, workbook ? collect::ExportFormat::xlsx : collect::ExportFormat::csv);
+        if (!bytes)
+            return fail(exit_output_failed,
+                        QStringLiteral("无法生成Excel文件“%1”。").arg(QDir::toNativeSeparators(command_.out)));
+        return write_bytes(*bytes);
+    }
+
+    int write_bytes(const QByteArray& bytes) {
         if (command_.out.isEmpty()) {
             set_binary_mode(environment_.output);
             const bool written =

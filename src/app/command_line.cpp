@@ -175,7 +175,7 @@ QString usage_text() {
         "  --watch KEYWORD...  关注这些关键字\n"
         "  --unwatch KEYWORD...  取消关注这些关键字\n"
         "  --watched           采集今天还没有采集过的关注的关键字（供计划任务每天运行）\n"
-        "  --out FILE.csv      把结果写入这个 CSV 文件；不给出时写到标准输出\n"
+        "  --out FILE.csv      把结果写入这个 CSV 文件（文件名以 .xlsx 结尾时写入 Excel 文件）；不给出时写到标准输出\n"
         "  --pause SECONDS     每个关键字之间暂停的秒数，默认 2\n"
         "  --no-history        不向历史记录写入任何内容\n"
         "  --help              显示本说明\n"
@@ -184,7 +184,8 @@ QString usage_text() {
         "进度逐行写到标准错误输出，结束时给出汇总。\n"
         "退出码：0 完成（服务对部分关键字没有数据时也是 0）；2 参数有误，或关键字文件无法读取、不是文本，"
         "此时不搜索也不写入任何内容；3 结果文件无法写入，不留下不完整的文件；4 需要历史记录"
-        "（--watch、--unwatch、--watched）但无法打开它。\n");
+        "（--watch、--unwatch、--watched）但无法打开它，或 --watched 无法记入历史；5 部分关键字无法搜索"
+        "（服务无法访问、回复中断或 HTTP 错误）；130 被 Ctrl+C 或结束请求中断，已找到的结果照常写出。\n");
 }
 
 } // namespace app

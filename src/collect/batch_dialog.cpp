@@ -55,7 +55,9 @@ BatchDialog::BatchDialog(search::SearchThread::Search search, RecordFindings rec
     connect(import_, &QPushButton::clicked, this, &BatchDialog::import_keywords);
     connect(start_, &QPushButton::clicked, this, &BatchDialog::start);
     connect(stop_, &QPushButton::clicked, &batch_, &KeywordBatch::stop);
-    connect(export_, &QPushButton::clicked, this, [this] { export_records_(batch_.findings()); });
+    connect(export_, &QPushButton::clicked, this, [this] { export_records_(batch_.findings(), ExportFormat::csv); });
+    connect(export_xlsx_, &QPushButton::clicked, this,
+            [this] { export_records_(batch_.findings(), ExportFormat::xlsx); });
     connect(&batch_, &KeywordBatch::keyword_starting, this, &BatchDialog::show_starting);
     connect(&batch_, &KeywordBatch::keyword_done, this, &BatchDialog::show_done);
     connect(&batch_, &KeywordBatch::finished, this, &BatchDialog::show_finished);
@@ -87,6 +89,7 @@ void BatchDialog::build() {
     start_ = named(new QPushButton(QStringLiteral("开始")), "start", "开始");
     stop_ = named(new QPushButton(QStringLiteral("停止")), "stop", "停止");
     export_ = named(new QPushButton(QStringLiteral("导出为CSV文件…")), "export", "导出为CSV文件");
+    export_xlsx_ = named(new QPushButton(QStringLiteral("导出为Excel文件…")), "export_xlsx", "导出为Excel文件");
 
     auto* keywords_row = new QHBoxLayout;
     keywords_row->addWidget(new QLabel(QStringLiteral("关键字（每行一个）：")));
@@ -101,6 +104,7 @@ void BatchDialog::build() {
     button_row->addWidget(stop_);
     button_row->addStretch();
     button_row->addWidget(export_);
+    button_row->addWidget(export_xlsx_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keywords_row);
     layout->addWidget(keyword_lines_, 1);
@@ -217,7 +221,8 @@ void BatchDialog::set_running(bool running) {
     pause_seconds_->setEnabled(!running);
     start_->setEnabled(!running);
     stop_->setEnabled(running);
-    export_->setEnabled(!running && !batch_.findings().empty());
+    for (QPushButton* button : {export_, export_xlsx_})
+        button->setEnabled(!running && !batch_.findings().empty());
 }
 
 // Closing (the title bar's button, Esc) stops the batch; hiding alone, as a minimised window is, does not.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collect/export_file.h"
 #include "collect/keyword_batch.h"
 #include "collect/keyword_import.h"
 
@@ -26,7 +27,7 @@ class BatchDialog : public QDialog {
     Q_OBJECT
 
 public:
-    using ExportRecords = std::function<void(const std::vector<search::Findings>&)>;
+    using ExportRecords = std::function<void(const std::vector<search::Findings>&, ExportFormat format)>;
     // What a keyword's search found, for the history; not called for a search that failed.
     using RecordFindings = std::function<void(const search::Findings&)>;
 
@@ -68,6 +69,7 @@ private:
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;
     QPushButton* export_ = nullptr;
+    QPushButton* export_xlsx_ = nullptr;
     QTimer progress_pacer_;
     bool progress_held_back_ = false;
 };

@@ -135,7 +135,9 @@ void CollectionActions::open_view_menu(QAbstractItemView* view, const ViewTables
     menu.addAction(QStringLiteral("复制全部"), [tables] { copy_to_clipboard(tables.everything()); });
     menu.addSeparator();
     menu.addAction(QStringLiteral("导出为CSV文件…"),
-                   [this, tables] { export_table(tables.exported(), tables.keyword()); });
+                   [this, tables] { export_table(tables.exported(), tables.keyword(), ExportFormat::csv); });
+    menu.addAction(QStringLiteral("导出为Excel文件…"),
+                   [this, tables] { export_table(tables.exported(), tables.keyword(), ExportFormat::xlsx); });
     if (view == controls_.results) {
         const std::set<int> rows = chosen_rows(view, position);
         const QString row_keyword = rows.size() == 1 ? row_texts(controls_.results, *rows.begin()).value(0) : QString();
@@ -171,8 +173,8 @@ BatchDialog& CollectionActions::open_batch_dialog() {
     if (!batch_dialog_)
         batch_dialog_ = new BatchDialog(
             search_, record_findings_,
-            [this](const std::vector<search::Findings>& records) {
-                export_table(batch_table(records), QStringLiteral("批量采集"));
+            [this](const std::vector<search::Findings>& records, ExportFormat format) {
+                export_table(batch_table(records), QStringLiteral("批量采集"), format);
             },
             {choose_keyword_file_, show_message_}, window_);
     batch_dialog_->show();
@@ -185,7 +187,9 @@ void CollectionActions::open_mining_dialog(const QString& seeds) {
     if (!mining_dialog_)
         mining_dialog_ = new MiningDialog(
             search_, mining_journal_, record_findings_,
-            [this](const QList<QStringList>& rows) { export_table(rows, QStringLiteral("挖掘长尾词")); },
+            [this](const QList<QStringList>& rows, ExportFormat format) {
+                export_table(rows, QStringLiteral("挖掘长尾词"), format);
+            },
             {choose_keyword_file_, show_message_}, confirm_, window_);
     mining_dialog_->set_seeds(seeds);
     mining_dialog_->show();
@@ -193,8 +197,8 @@ void CollectionActions::open_mining_dialog(const QString& seeds) {
     mining_dialog_->activateWindow();
 }
 
-void CollectionActions::export_table(const QList<QStringList>& rows, const QString& keyword) {
-    export_csv(rows, keyword, choose_export_file_, show_message_);
+void CollectionActions::export_table(const QList<QStringList>& rows, const QString& keyword, ExportFormat format) {
+    collect::export_table(rows, keyword, format, choose_export_file_, show_message_);
 }
 
 } // namespace collect

@@ -67,7 +67,7 @@ private:
     void open_view_menu(QAbstractItemView* view, const ViewTables& tables, QPoint position);
     void open_keyword_menu(QPoint position);
     BatchDialog& open_batch_dialog();
-    void export_table(const QList<QStringList>& rows, const QString& keyword);
+    void export_table(const QList<QStringList>& rows, const QString& keyword, ExportFormat format);
 
     search::SearchControls controls_;
     ChooseExportFile choose_export_file_;

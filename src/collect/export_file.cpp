@@ -1,6 +1,7 @@
 #include "collect/export_file.h"
 
 #include "collect/csv_file.h"
+#include "collect/xlsx_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,11 +39,12 @@ QString failure_reason(const QString& path, const QSaveFile& file, bool opened) 
 
 } // namespace
 
-QString proposed_export_path(const QString& keyword, const QDateTime& now) {
+QString proposed_export_path(const QString& keyword, const QDateTime& now, ExportFormat format) {
     const QString time = now.toString(QStringLiteral("yyyyMMdd-HHmm"));
     const QString name_part = file_name_part(keyword);
     const QString name = name_part.isEmpty() ? time : name_part + u'_' + time;
-    return QDir(documents_folder()).filePath(name + QStringLiteral(".csv"));
+    return QDir(documents_folder())
+        .filePath(name + (format == ExportFormat::xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv")));
 }
 
 std::optional<QString> save_export(const QString& path, const QByteArray& bytes) {
@@ -54,12 +56,26 @@ std::optional<QString> save_export(const QString& path, const QByteArray& bytes)
            failure_reason(path, file, opened) + QStringLiteral("。");
 }
 
+std::optional<QByteArray> export_bytes(const QList<QStringList>& rows, ExportFormat format) {
+    if (format == ExportFormat::xlsx)
+        return xlsx_file_bytes(rows, QStringLiteral("关键字"));
+    return csv_file_bytes(rows);
+}
+
 void export_csv(const QList<QStringList>& rows, const QString& name, const ChooseExportFile& choose_export_file,
                 const std::function<void(const QString&)>& show_message) {
-    const QString path = choose_export_file(proposed_export_path(name, QDateTime::currentDateTime()));
+    export_table(rows, name, ExportFormat::csv, choose_export_file, show_message);
+}
+
+void export_table(const QList<QStringList>& rows, const QString& name, ExportFormat format,
+                  const ChooseExportFile& choose_export_file, const std::function<void(const QString&)>& show_message) {
+    const QString path = choose_export_file(proposed_export_path(name, QDateTime::currentDateTime(), format));
     if (path.isEmpty())
         return;
-    if (const std::optional<QString> failure = save_export(path, csv_file_bytes(rows)))
+    const std::optional<QByteArray> bytes = export_bytes(rows, format);
+    if (!bytes)
+        show_message(QStringLiteral("无法生成Excel文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”。"));
+    else if (const std::optional<QString> failure = save_export(path, *bytes))
         show_message(*failure);
 }
 

@@ -76,6 +76,7 @@ void MiningDialog::build() {
     table_->horizontalHeader()->setStretchLastSection(true);
     copy_ = named(new QPushButton(QStringLiteral("复制")), "copy", "复制");
     export_ = named(new QPushButton(QStringLiteral("导出为CSV文件…")), "export", "导出为CSV文件");
+    export_xlsx_ = named(new QPushButton(QStringLiteral("导出为Excel文件…")), "export_xlsx", "导出为Excel文件");
 
     auto* seeds_row = new QHBoxLayout;
     seeds_row->addWidget(new QLabel(QStringLiteral("种子关键字（每行一个）：")));
@@ -86,6 +87,7 @@ void MiningDialog::build() {
     table_row->addStretch();
     table_row->addWidget(copy_);
     table_row->addWidget(export_);
+    table_row->addWidget(export_xlsx_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(seeds_row);
     layout->addWidget(seeds_);
@@ -136,7 +138,10 @@ void MiningDialog::connect_controls() {
             [this](bool only) { results_.show_only_opportunities(only); });
     connect(copy_, &QPushButton::clicked, this, [this] { copy_rows(false); });
     on_copy_key(table_, [this] { copy_rows(true); });
-    connect(export_, &QPushButton::clicked, this, [this] { export_table_(mining_table(shown_keywords())); });
+    connect(export_, &QPushButton::clicked, this,
+            [this] { export_table_(mining_table(shown_keywords()), ExportFormat::csv); });
+    connect(export_xlsx_, &QPushButton::clicked, this,
+            [this] { export_table_(mining_table(shown_keywords()), ExportFormat::xlsx); });
     connect(&runner_, &MiningRunner::keyword_done, this, &MiningDialog::show_done);
     connect(&runner_, &MiningRunner::keyword_failed, this, &MiningDialog::show_failed);
     connect(&runner_, &MiningRunner::finished, this, &MiningDialog::show_finished);

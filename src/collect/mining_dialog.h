@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collect/export_file.h"
 #include "collect/keyword_import.h"
 #include "collect/mining_results.h"
 #include "collect/mining_runner.h"
@@ -27,7 +28,7 @@ class MiningDialog : public QDialog {
     Q_OBJECT
 
 public:
-    using ExportTable = std::function<void(const QList<QStringList>& rows)>;
+    using ExportTable = std::function<void(const QList<QStringList>& rows, ExportFormat format)>;
     // Where runs are kept, asked before each run; nullptr when the history is off.
     using JournalSource = std::function<MiningJournal*()>;
     // What a keyword's search found, for the history when no journal keeps the run.
@@ -91,6 +92,7 @@ private:
     QTableView* table_ = nullptr;
     QPushButton* copy_ = nullptr;
     QPushButton* export_ = nullptr;
+    QPushButton* export_xlsx_ = nullptr;
 };
 
 } // namespace collect

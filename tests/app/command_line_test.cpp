@@ -2,10 +2,12 @@
 #include "history/history_store.h"
 #include "keyword_service_stub.h"
 #include "patience.h"
+#include "workbook_reading.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -381,6 +383,22 @@ TEST_F(CommandLineTest, TheWatchListTakesTrimmedKeywordsAndSaysWhatItDid) {
     EXPECT_TRUE(unwatched.messages.contains(QStringLiteral("没有关注这些关键字：网店")))
         << unwatched.messages.toStdString();
     EXPECT_EQ(run({QStringLiteral("--watch"), QStringLiteral(" ")}).exit_code, 2);
+}
+
+TEST_F(CommandLineTest, AnOutFileEndingInXlsxIsAnExcelWorkbookOfTheSameTable) {
+    const QString out = folder.filePath(QStringLiteral("结果.XLSX"));
+    const Outcome outcome = run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--out"), out,
+                                 QStringLiteral("--pause"), QStringLiteral("0")});
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.messages.toStdString();
+    const QJsonObject book = read_workbook(out);
+    ASSERT_FALSE(book.contains(QStringLiteral("error")))
+        << book.value(QStringLiteral("error")).toString().toStdString();
+    const QJsonArray rows = book.value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toArray().size(), 7);
+    EXPECT_EQ(rows[2].toArray()[0].toString(), QStringLiteral("网上开店"));
+    EXPECT_EQ(rows[2].toArray()[1], QJsonValue(100));
+    EXPECT_EQ(book.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:G3"));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
+#include "collect/xlsx_file.h"
 #include "collect_fixture.h"
+#include "workbook_reading.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,10 +49,10 @@ protected:
         chosen_export_path = folder.filePath(QStringLiteral("导出.csv"));
     }
 
-    void export_from(const char* view_name, int row = 0) {
+    void export_from(const char* view_name, int row = 0, const QString& action = QStringLiteral("导出为CSV文件…")) {
         auto* view = control<QAbstractItemView>(view_name);
         const QPoint position = view->visualRect(view->model()->index(row, 0)).center();
-        use_context_menu(view->viewport(), position, QStringLiteral("导出为CSV文件…"));
+        use_context_menu(view->viewport(), position, action);
     }
 
     QTemporaryDir folder;
@@ -170,3 +173,52 @@ TEST_F(ExportTest, FailedWriteLeavesAnEarlierFileAsItWas) {
 }
 
 } // namespace
+
+// What a spreadsheet user meets: the sheet of the rows as the view exports them, its header bold and frozen with
+// an autofilter over the table, the counts as numbers, the Chinese intact, a keyword like a formula as text.
+TEST_F(ExportTest, TheResultsViewExportsAnExcelWorkbookThatARealReaderReads) {
+    click("按钮1");
+    type_keyword(QStringLiteral("=1+1"));
+    click("按钮1");
+    chosen_export_path = folder.filePath(QStringLiteral("导出.xlsx"));
+    export_from("超级列表框1", 0, QStringLiteral("导出为Excel文件…"));
+    ASSERT_EQ(proposed_export_paths.size(), 1);
+    EXPECT_TRUE(proposed_export_paths[0].endsWith(QStringLiteral(".xlsx"))) << proposed_export_paths[0].toStdString();
+    const QJsonObject book = read_workbook(chosen_export_path);
+    ASSERT_FALSE(book.contains(QStringLiteral("error")))
+        << book.value(QStringLiteral("error")).toString().toStdString();
+    EXPECT_EQ(book.value(QStringLiteral("sheets")).toArray(), QJsonArray({QStringLiteral("关键字")}));
+    EXPECT_EQ(book.value(QStringLiteral("frozen")).toString(), QStringLiteral("A2"));
+    EXPECT_EQ(book.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:D3"));
+    EXPECT_TRUE(book.value(QStringLiteral("bold_header")).toBool());
+    const QJsonArray rows = book.value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toArray(), QJsonArray({QStringLiteral("关键字"), QStringLiteral("昨日百度查询数量"),
+                                             QStringLiteral("包含明确需求数量"), QStringLiteral("是否有商业机会")}));
+    EXPECT_EQ(rows[1].toArray(), QJsonArray({QStringLiteral("创业"), 100, 50, QStringLiteral("蕴含商机")}));
+    EXPECT_EQ(rows[2].toArray()[0].toString(), QStringLiteral("=1+1"));
+    EXPECT_GE(book.value(QStringLiteral("widths")).toArray()[1].toDouble(), 16.0);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// Counts that are not plain whole numbers stay text, exactly as the view shows them.
+TEST(XlsxFileTest, OnlyPlainWholeNumbersOfTheCountingColumnsBecomeNumbers) {
+    const QList<QStringList> table = {
+        {QStringLiteral("关键字"), QStringLiteral("层级"), QStringLiteral("昨日百度查询数量")},
+        {QStringLiteral("123"), QStringLiteral("2"), QStringLiteral("１２")},
+        {QStringLiteral("甲"), QStringLiteral("0"), QStringLiteral("12abc")},
+        {QStringLiteral("乙"), QString(), QStringLiteral("1234567890123456")}};
+    const std::optional<QByteArray> bytes = collect::xlsx_file_bytes(table, QStringLiteral("关键字"));
+    ASSERT_TRUE(bytes.has_value());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("t.xlsx"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*bytes);
+    file.close();
+    const QJsonArray rows = read_workbook(path).value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1].toArray(), QJsonArray({QStringLiteral("123"), 2, QStringLiteral("１２")}));
+    EXPECT_EQ(rows[2].toArray(), QJsonArray({QStringLiteral("甲"), 0, QStringLiteral("12abc")}));
+    EXPECT_EQ(rows[3].toArray(), QJsonArray({QStringLiteral("乙"), QJsonValue(), QStringLiteral("1234567890123456")}));
+}

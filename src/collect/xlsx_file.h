@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace collect {
+
+// A table as an Excel workbook (.xlsx) of one sheet named `sheet_name`: the first row is the header, bold and
+// frozen, with an autofilter over the table; the columns are as wide as their texts; a cell of a counting column
+// (the two counts, the level) that holds a whole number is stored as a number, every other cell as text, which
+// Excel never takes for a formula. Nothing when the workbook cannot be made.
+std::optional<QByteArray> xlsx_file_bytes(const QList<QStringList>& rows, const QString& sheet_name);
+
+} // namespace collect
