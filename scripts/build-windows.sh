@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Cross-builds the program for 64-bit Windows (x86_64-w64-mingw32) from Debian's archive alone: the MinGW-w64
-# compilers and zlib come as packages, PCRE2, curl, ICU, SQLite and Qt base are built here from Debian's sources
-# (`apt-get source`; a deb-src entry for the archive is added when missing). Each library is installed into
-# build-windows/prefix and kept there, so a second run only rebuilds the program. Packs the program with every
-# DLL it needs and the Qt plugins into dist/keyword-scout-win64.zip, makes the installer
+# compilers and zlib come as packages, PCRE2, curl, ICU, SQLite, libxlsxwriter and Qt base are built here from
+# Debian's sources (`apt-get source`; a deb-src entry for the archive is added when missing). Each library is
+# installed into build-windows/prefix and kept there, so a second run only rebuilds the program. Packs the program
+# with every DLL it needs and the Qt plugins into dist/keyword-scout-win64.zip, makes the installer
 # dist/keyword-scout-setup.exe from the same files (windows/installer.nsi) and prints how long each step took.
 # Library builds run under `nice -n 19`, the program's and the packing under `nice -n 10`.
 #
 # Usage: scripts/build-windows.sh [--only STEP[,STEP...]] [--build-dir DIR] [--zip FILE] [--installer FILE]
 #                                 [-DSETTING=value ...]
-#   --only       run just these steps (packages sources pcre2 curl icu-host icu sqlite qtbase render-icon
+#   --only       run just these steps (packages sources pcre2 curl icu-host icu sqlite xlsxwriter qtbase render-icon
 #                program pack installer); the libraries' own steps may run side by side in separate invocations
 #                once pcre2 is installed
 #   --build-dir  the program's build folder (default build-windows/program)
@@ -117,7 +117,7 @@ source_dir() {
 
 all_sources_present() {
     local package
-    for package in pcre2 curl icu sqlite3 qt6-base; do
+    for package in pcre2 curl icu sqlite3 libxlsxwriter qt6-base; do
         [ -n "$(source_dir "$package" 2>/dev/null)" ] || return 1
     done
 }
@@ -142,8 +142,9 @@ fetch_source() {
 fetch_sources() {
     local package
     [ -n "$(apt-cache showsrc pcre2 2>/dev/null)" ] || $sudo apt-get -o DPkg::Lock::Timeout=1200 update -qq
-    for package in pcre2 curl icu sqlite3 qt6-base; do
-        fetch_source "$package"
+    # Only what is missing: a source already here may be under a library's build.
+    for package in pcre2 curl icu sqlite3 libxlsxwriter qt6-base; do
+        [ -n "$(source_dir "$package" 2>/dev/null)" ] || fetch_source "$package"
     done
 }
 
@@ -246,6 +247,13 @@ build_sqlite() {
     cp "$tree/sqlite/sqlite3.dll" "$prefix/bin/"
     cp "$tree/sqlite/libsqlite3.dll.a" "$prefix/lib/"
     cp "$host/sqlite3.h" "$prefix/include/"
+}
+
+# Excel workbooks, against MinGW's zlib, with the minizip that the source carries (MinGW has none of its own).
+build_xlsxwriter() {
+    cross_cmake -S "$(source_dir libxlsxwriter)" -B "$tree/xlsxwriter" -DBUILD_SHARED_LIBS=ON \
+        -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
+    build_and_install "$tree/xlsxwriter"
 }
 
 # Core, Gui, Widgets, Sql with its SQLite driver (against the SQLite above: Debian's source drops Qt's bundled
@@ -372,6 +380,7 @@ step curl "[ -f '$prefix/lib/pkgconfig/libcurl.pc' ]" build_curl
 step icu-host "icu_data_is_cut || [ -f '$tree/icu-host/built' ]" build_icu_host
 step icu icu_data_is_cut build_icu
 step sqlite "[ -f '$prefix/include/sqlite3.h' ]" build_sqlite
+step xlsxwriter "[ -f '$prefix/lib/pkgconfig/xlsxwriter.pc' ]" build_xlsxwriter
 step qtbase "[ -f '$prefix/plugins/sqldrivers/qsqlite.dll' ]" build_qtbase
 step render-icon "[ -x '$render_icon' ]" build_render_icon
 step program false build_program
