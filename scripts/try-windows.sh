@@ -14,7 +14,8 @@
 #   - empties the keyword and searches again for the message box (screenshots/windows-message-box.png), and
 #     presses Esc: the program must end with exit code 0, and its history file must hold the search;
 #   - runs the installed program's command line: --version (its output captured), --collect of a keyword file to
-#     --out (the CSV read back from Linux), then --watch and --watched (the history file read back);
+#     --out (the CSV, then an Excel workbook, read back from Linux), then --watch and --watched (the history file
+#     read back);
 #   - puts a DLL of the user's own into the install folder and one into a plugin folder, installs again choosing
 #     the daily task (/S /DAILYTASK=1), then again silently without options: the choice must be remembered in the
 #     Uninstall key (Wine has no Task Scheduler, so the task itself is not checked) and the foreign DLLs kept;
@@ -430,6 +431,24 @@ EOF
     else
         fail "--collect ended with exit code $status; its messages:"
         cat "$work/collect.log" >&2
+    fi
+    status=0
+    run_to_end "$exe" --collect "C:\\users\\$user\\keywords.txt" --out "C:\\users\\$user\\collected.xlsx" --pause 0 ||
+        status=$?
+    rows=$(/usr/bin/python3 - "$profile/collected.xlsx" "$keyword" <<'EOF'
+import sys
+import openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+rows = [list(row) for row in sheet.iter_rows(values_only=True)]
+assert sheet.title == "关键字" and sheet.freeze_panes == "A2", (sheet.title, sheet.freeze_panes)
+assert [row[0] for row in rows[1:]] == [sys.argv[2], "网上开店"] and isinstance(rows[1][1], int), rows
+print(" / ".join(",".join(str(cell) for cell in row[:4]) for row in rows[1:]))
+EOF
+    ) || rows=""
+    if [ "$status" -eq 0 ] && [ -n "$rows" ]; then
+        log "--collect wrote collected.xlsx, read from Linux with openpyxl: $rows"
+    else
+        fail "--collect --out collected.xlsx ended with exit code $status, or the workbook did not read back"
     fi
     status=0
     run_to_end "$exe" --watch 加盟 || status=$?
