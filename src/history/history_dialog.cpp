@@ -23,6 +23,7 @@ namespace {
 QTableView* table_view(QWidget* parent, const QString& name, QAbstractItemModel* model) {
     auto* view = new QTableView(parent);
     view->setObjectName(name);
+    view->setAccessibleName(name);
     view->setModel(model);
     view->verticalHeader()->setVisible(false);
     // Rows of one height: the view then never asks every row of a long list for its size.
@@ -55,6 +56,7 @@ HistoryDialog::HistoryDialog(std::shared_ptr<Store> store, Actions actions, cons
 void HistoryDialog::make_controls() {
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("筛选关键字"));
+    filter_->setAccessibleName(QStringLiteral("筛选关键字"));
     filter_->setPlaceholderText(QStringLiteral("筛选关键字"));
     filter_->setClearButtonEnabled(true);
     watched_only_ = new QCheckBox(QStringLiteral("只看关注"), this);
@@ -68,6 +70,7 @@ void HistoryDialog::make_controls() {
 
     chart_ = new TrendChart(this);
     chart_->setObjectName(QStringLiteral("趋势图"));
+    chart_->setAccessibleName(QStringLiteral("趋势图"));
     chart_->setMinimumHeight(280);
     // A page the view reaches while it paints may fail to read: the failure is handled after the paint.
     records_model_ = new RecordsModel(

@@ -318,10 +318,12 @@ TEST_F(BatchTest, WithASlowServiceTheWindowAnswersAndStopEndsThePostUnderWay) {
     EXPECT_TRUE(completed.empty());
 }
 
-// Only closing stops a batch: a window manager hides a minimised dialog, and the batch goes on.
+// Only closing stops a batch: a window manager hides a minimised dialog, and the batch goes on. The dialog opens
+// with the keyboard in its keyword list, and a screen reader finds every control by a name.
 TEST_F(BatchTest, HidingTheDialogAsAMinimiseDoesNotStopTheBatch) {
     collect::BatchDialog* dialog = open_batch_dialog();
     EXPECT_EQ(dialog->focusWidget(), in_dialog<QPlainTextEdit>(dialog, "keyword_lines"));
+    EXPECT_EQ(controls_without_a_name(dialog), QStringList());
     in_dialog<QPlainTextEdit>(dialog, "keyword_lines")->setPlainText(QStringLiteral("创业\n网店"));
     in_dialog<QSpinBox>(dialog, "pause_seconds")->setValue(0);
     QTest::mouseClick(in_dialog<QPushButton>(dialog, "start"), Qt::LeftButton);

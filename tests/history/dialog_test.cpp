@@ -78,6 +78,7 @@ TEST_F(DialogTest, TheRowsMenuOpensTheTrendOfItsKeywordWithItsRecords) {
 TEST_F(DialogTest, TheFilterKeepsTheKeywordsThatHoldItsText) {
     history->open_dialog(QString());
     ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(controls_without_a_name(dialog()), QStringList()); // as a screen reader finds them
     auto* filter = find_control<QLineEdit>(dialog(), "筛选关键字");
     filter->setText(QStringLiteral("创业"));
     QStringList shown;

@@ -172,11 +172,7 @@ TEST_F(MiningResumeTest, StartingANewRunAsksBeforeTheResumableOneIsReplaced) {
 TEST_F(MiningResumeTest, AMinimisedDialogKeepsMiningAndEveryControlHasAName) {
     collect::MiningDialog* dialog = mining->open_dialog(QString());
     EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QPlainTextEdit*>(QStringLiteral("seeds")));
-    for (QWidget* control : dialog->findChildren<QWidget*>()) {
-        if (control->focusPolicy() != Qt::NoFocus && !control->objectName().startsWith(u"qt_")) {
-            EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
-        }
-    }
+    EXPECT_EQ(controls_without_a_name(dialog), QStringList());
     dialog->findChild<QPlainTextEdit*>(QStringLiteral("seeds"))->setPlainText(seeds.join(u'\n'));
     dialog->findChild<QSpinBox*>(QStringLiteral("pause_seconds"))->setValue(0);
     mining->click("start");

@@ -1,5 +1,7 @@
 #include "window_reading.h"
 
+#include <QAbstractButton>
+
 #include <QListWidget>
 #include <QTableWidget>
 
@@ -19,4 +21,16 @@ QStringList results_row(const QWidget* window, int index) {
         texts << (item ? item->text() : QString());
     }
     return texts;
+}
+
+QStringList controls_without_a_name(const QWidget* dialog) {
+    QStringList unnamed;
+    for (const QWidget* control : dialog->findChildren<QWidget*>()) {
+        const auto* button = qobject_cast<const QAbstractButton*>(control);
+        const bool named = !control->accessibleName().isEmpty() || (button && !button->text().isEmpty());
+        // Qt's own parts of a control (a spin box's line edit) are named through the control.
+        if (control->focusPolicy() != Qt::NoFocus && !named && !control->objectName().startsWith(u"qt_"))
+            unnamed.append(control->objectName());
+    }
+    return unnamed;
 }

@@ -17,3 +17,7 @@ QStringList list_entries(const QWidget* window, const char* list_name);
 
 // The texts of one row of the results view 超级列表框1, an empty text for a cell never set.
 QStringList results_row(const QWidget* window, int index);
+
+// The object names of the controls a keyboard reaches that a screen reader could not name: no accessible name, and
+// not a button saying its text.
+QStringList controls_without_a_name(const QWidget* dialog);
