@@ -3,6 +3,7 @@
 #include "app/binary_output.h"
 #include "app/command_history.h"
 #include "collect/batch_table.h"
+#include "collect/excluded_words.h"
 #include "collect/export_file.h"
 #include "collect/keyword_batch.h"
 #include "collect/keyword_file.h"
@@ -104,6 +105,7 @@ public:
     int mine() {
         say_blanks_skipped();
         collect::MiningRunner runner(service_search(environment_.service_host));
+        runner.set_excluded_words(command_.excluded_words);
         QObject::connect(&runner, &collect::MiningRunner::keyword_done, [this](const collect::MinedKeyword& mined) {
             const QString source =
                 mined.source.isEmpty() ? QString() : QStringLiteral("（来自“%1”）").arg(mined.source);
@@ -124,8 +126,11 @@ public:
         QObject::connect(&runner, &collect::MiningRunner::finished, &loop, &QEventLoop::quit);
         const Interruption interruption(environment_, [&runner] { runner.stop(); });
         if (!runner.start({command_.keywords, command_.depth, command_.limit, command_.pause_milliseconds}))
-            return fail(exit_bad_arguments, QStringLiteral("--mine 后面缺少关键字。"));
+            return fail(exit_bad_arguments, runner.excluded() > 0
+                                                ? QStringLiteral("每个种子关键字都含有排除词：没有可以挖掘的关键字。")
+                                                : QStringLiteral("--mine 后面缺少关键字。"));
         loop.exec();
+        excluded_ = runner.excluded();
         std::vector<const collect::MinedKeyword*> mined;
         for (const collect::MinedKeyword& keyword : runner.run().mined)
             mined.push_back(&keyword);
@@ -133,7 +138,8 @@ public:
     }
 
 private:
-    int collect(const QStringList& keywords) {
+    int collect(const QStringList& all_keywords) {
+        const QStringList keywords = without_excluded(all_keywords);
         collect::KeywordBatch batch(service_search(environment_.service_host));
         QObject::connect(&batch, &collect::KeywordBatch::keyword_done,
                          [this, &keywords](const search::SearchOutcome& outcome) {
@@ -174,6 +180,18 @@ private:
         return exit_done;
     }
 
+    // The keywords holding none of the excluded words; the others are counted.
+    QStringList without_excluded(const QStringList& keywords) {
+        QStringList kept;
+        for (const QString& keyword : keywords) {
+            if (collect::holds_excluded_word(keyword, command_.excluded_words))
+                ++excluded_;
+            else
+                kept.append(keyword);
+        }
+        return kept;
+    }
+
     void say_blanks_skipped() const {
         if (command_.blank_keywords > 0)
             say(QStringLiteral("跳过了 %1 个空白的关键字。").arg(command_.blank_keywords));
@@ -195,6 +213,8 @@ private:
                               .arg(without_counts_);
         if (failures_ > 0)
             summary += QStringLiteral("，搜索失败 %1 个").arg(failures_);
+        if (excluded_ > 0)
+            summary += QStringLiteral("，已排除 %1 个").arg(excluded_);
         say(summary + u'。');
         int exit_code = interrupted ? exit_interrupted : failures_ > 0 ? exit_searches_failed : exit_done;
         if (history_)
@@ -247,6 +267,7 @@ private:
     std::unique_ptr<CommandHistory> history_;
     int searched_ = 0;
     int failures_ = 0;
+    int excluded_ = 0;
     int opportunities_ = 0;
     int without_counts_ = 0;
 };

@@ -19,10 +19,11 @@ const std::map<QString, Mode> modes{
 
 // The options each mode takes besides its own.
 const std::map<Mode, QStringList> options_of{
-    {Mode::collect, {QStringLiteral("--out"), QStringLiteral("--pause"), QStringLiteral("--no-history")}},
+    {Mode::collect,
+     {QStringLiteral("--out"), QStringLiteral("--pause"), QStringLiteral("--no-history"), QStringLiteral("--exclude")}},
     {Mode::mine,
      {QStringLiteral("--depth"), QStringLiteral("--limit"), QStringLiteral("--out"), QStringLiteral("--pause"),
-      QStringLiteral("--no-history")}},
+      QStringLiteral("--no-history"), QStringLiteral("--exclude")}},
     {Mode::watched, {QStringLiteral("--out"), QStringLiteral("--pause")}},
 };
 
@@ -64,6 +65,11 @@ private:
             command_.no_history = true;
             return given(argument);
         }
+        if (argument == QStringLiteral("--exclude")) {
+            given(argument);
+            takes_excluded_ = true;
+            return;
+        }
         if (argument == QStringLiteral("--out"))
             command_.out = value_of(argument);
         else if (argument == QStringLiteral("--pause"))
@@ -80,6 +86,11 @@ private:
 
     // A keyword is taken trimmed, as the dialogs take a line; a blank one is counted, not taken.
     void take_bare(const QString& argument) {
+        if (takes_excluded_) {
+            if (!argument.trimmed().isEmpty())
+                command_.excluded_words.append(argument.trimmed());
+            return;
+        }
         if (!takes_keywords_)
             return fail(QStringLiteral("多余的参数“%1”").arg(argument));
         if (argument.trimmed().isEmpty())
@@ -93,6 +104,7 @@ private:
             return fail(QStringLiteral("%1 与 %2 不能同时使用").arg(mode_option_, option));
         mode_option_ = option;
         command_.mode = mode;
+        takes_excluded_ = false;
         takes_keywords_ = mode == Mode::mine || mode == Mode::watch || mode == Mode::unwatch;
         if (mode == Mode::collect)
             command_.keyword_file = value_of(option);
@@ -101,6 +113,7 @@ private:
     // Options end the keywords of --mine, --watch and --unwatch.
     void given(const QString& option) {
         takes_keywords_ = false;
+        takes_excluded_ = false;
         given_.append(option);
     }
 
@@ -134,7 +147,9 @@ private:
         const bool needs_keywords =
             command_.mode == Mode::mine || command_.mode == Mode::watch || command_.mode == Mode::unwatch;
         if (needs_keywords && command_.keywords.isEmpty())
-            fail(QStringLiteral("%1 后面缺少关键字").arg(mode_option_));
+            return fail(QStringLiteral("%1 后面缺少关键字").arg(mode_option_));
+        if (given_.contains(QStringLiteral("--exclude")) && command_.excluded_words.isEmpty())
+            fail(QStringLiteral("--exclude 后面缺少排除词"));
     }
 
     void fail(const QString& error) {
@@ -148,6 +163,7 @@ private:
     QString mode_option_;
     QStringList given_;
     bool takes_keywords_ = false;
+    bool takes_excluded_ = false;
     QString error_;
 };
 
@@ -160,8 +176,9 @@ ParsedCommandLine parse_command_line(const QStringList& arguments) {
 QString usage_text() {
     return QStringLiteral(
         "用法：\n"
-        "  keyword_scout --collect FILE [--out FILE.csv] [--pause SECONDS] [--no-history]\n"
+        "  keyword_scout --collect FILE [--out FILE.csv] [--pause SECONDS] [--no-history] [--exclude WORD...]\n"
         "  keyword_scout --mine KEYWORD... [--depth N] [--limit N] [--out FILE.csv] [--pause SECONDS] [--no-history]\n"
+        "                [--exclude WORD...]\n"
         "  keyword_scout --watch KEYWORD...      keyword_scout --unwatch KEYWORD...\n"
         "  keyword_scout --watched [--out FILE.csv] [--pause SECONDS]\n"
         "  keyword_scout --help      keyword_scout --version\n"
@@ -178,6 +195,7 @@ QString usage_text() {
         "  --out FILE.csv      把结果写入这个 CSV 文件（文件名以 .xlsx 结尾时写入 Excel 文件）；不给出时写到标准输出\n"
         "  --pause SECONDS     每个关键字之间暂停的秒数，默认 2\n"
         "  --no-history        不向历史记录写入任何内容\n"
+        "  --exclude WORD...   排除词：含有其中任何一个的关键字既不搜索，也不由它继续挖掘\n"
         "  --help              显示本说明\n"
         "  --version           显示版本\n"
         "\n"

@@ -22,6 +22,7 @@ struct CommandLine {
     int depth = collect::MiningSettings{}.depth;                           // --mine
     int limit = collect::MiningSettings{}.keyword_limit;                   // --mine
     bool no_history = false;
+    QStringList excluded_words; // --exclude: keywords holding one are neither searched nor expanded
 };
 
 struct ParsedCommandLine {

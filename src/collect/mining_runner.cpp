@@ -1,5 +1,7 @@
 #include "collect/mining_runner.h"
 
+#include "collect/excluded_words.h"
+
 #include <algorithm>
 
 namespace collect {
@@ -23,6 +25,7 @@ bool MiningRunner::start(const MiningSettings& settings) {
     failed_tries_.clear();
     failed_.clear();
     opportunities_ = 0;
+    excluded_ = 0;
     current_level_ = 0;
     run_.settings.seeds.clear();
     for (const QString& seed : settings.seeds)
@@ -42,6 +45,7 @@ void MiningRunner::resume(MiningState run) {
     failed_tries_.clear();
     failed_.clear();
     opportunities_ = 0;
+    excluded_ = 0;
     for (const MinedKeyword& mined : run_.mined) {
         seen_.insert(mined.found.keyword);
         opportunities_ += mined.found.opportunity ? 1 : 0;
@@ -159,8 +163,15 @@ std::vector<QueuedKeyword> MiningRunner::expand(const MinedKeyword& mined) {
 }
 
 bool MiningRunner::queue(const QueuedKeyword& keyword) {
+    if (keyword.keyword.isEmpty() || seen_.contains(keyword.keyword))
+        return false;
+    if (holds_excluded_word(keyword.keyword, excluded_words_)) {
+        seen_.insert(keyword.keyword);
+        ++excluded_;
+        return false;
+    }
     const auto planned = static_cast<qsizetype>(run_.mined.size() + run_.queue.size() + failed_.size());
-    if (keyword.keyword.isEmpty() || planned >= run_.settings.keyword_limit || seen_.contains(keyword.keyword))
+    if (planned >= run_.settings.keyword_limit)
         return false;
     seen_.insert(keyword.keyword);
     run_.queue.push_back(keyword);

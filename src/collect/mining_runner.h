@@ -33,6 +33,8 @@ public:
 
     // Keeps every run from now on in `journal` (not owned; nullptr keeps nothing). Set it between runs.
     void set_journal(MiningJournal* journal);
+    // Keywords holding one of `words` are neither searched nor expanded, from the next run on.
+    void set_excluded_words(QStringList words) { excluded_words_ = std::move(words); }
     // The pause before the first retry of a failed search; each further retry waits twice as long.
     void set_first_retry_pause(int milliseconds) { first_retry_pause_milliseconds_ = milliseconds; }
 
@@ -54,6 +56,8 @@ public:
     const MiningState& run() const { return run_; }
     const std::vector<FailedKeyword>& failed() const { return failed_; }
     int opportunities() const { return opportunities_; }
+    // The keywords of this run left out for an excluded word, each counted once.
+    int excluded() const { return excluded_; }
     // The level of the keyword under way or searched last.
     int current_level() const { return current_level_; }
 
@@ -85,8 +89,10 @@ private:
     std::vector<FailedKeyword> failed_;
     QSet<QString> seen_;               // searched or queued in this run
     QHash<QString, int> failed_tries_; // of the keywords whose search failed in this run
+    QStringList excluded_words_;
     int first_retry_pause_milliseconds_ = 5000;
     int opportunities_ = 0;
+    int excluded_ = 0;
     int current_level_ = 0;
     bool running_ = false;
     bool paused_ = false;

@@ -401,4 +401,25 @@ TEST_F(CommandLineTest, AnOutFileEndingInXlsxIsAnExcelWorkbookOfTheSameTable) {
     EXPECT_EQ(book.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:G3"));
 }
 
+// Negative words: a keyword holding one is not searched, and a mining run does not go on from it.
+TEST_F(CommandLineTest, ExcludedWordsKeepTheirKeywordsOutOfTheRun) {
+    const Outcome mined = run({QStringLiteral("--mine"), QStringLiteral("创业"), QStringLiteral("--depth"),
+                               QStringLiteral("1"), QStringLiteral("--pause"), QStringLiteral("0"),
+                               QStringLiteral("--exclude"), QStringLiteral("大学生"), QStringLiteral("加盟")});
+    ASSERT_EQ(mined.exit_code, 0) << mined.messages.toStdString();
+    EXPECT_EQ(searched_keywords(),
+              QStringList({QStringLiteral("创业"), QStringLiteral("创业项目"), QStringLiteral("网上创业")}));
+    EXPECT_TRUE(mined.messages.contains(QStringLiteral("已排除 2 个"))) << mined.messages.toStdString();
+
+    const Outcome collected =
+        run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--pause"), QStringLiteral("0"),
+             QStringLiteral("--no-history"), QStringLiteral("--exclude"), QStringLiteral("开店")});
+    ASSERT_EQ(collected.exit_code, 0) << collected.messages.toStdString();
+    EXPECT_EQ(collected.output, csv_header + csv_row("创业"));
+    EXPECT_TRUE(collected.messages.contains(QStringLiteral("已排除 1 个"))) << collected.messages.toStdString();
+
+    EXPECT_EQ(run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--exclude")}).exit_code, 2);
+    EXPECT_EQ(run({QStringLiteral("--watched"), QStringLiteral("--exclude"), QStringLiteral("x")}).exit_code, 2);
+}
+
 } // namespace

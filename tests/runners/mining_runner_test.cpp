@@ -241,4 +241,18 @@ TEST(MiningRunnerTest, AFailedSearchIsRetriedAndAKeywordThatKeepsFailingIsTriedA
     EXPECT_TRUE(journal.finished_);
 }
 
+// A keyword holding a negative word is neither searched nor expanded, and counted once however often it is listed:
+// F is reached only through the excluded C, and B's cycle back to A is no second cut.
+TEST(MiningRunnerTest, AKeywordHoldingAnExcludedWordIsCutWithItsSubtree) {
+    FakeService service;
+    MiningRunner runner(service.function());
+    runner.set_excluded_words({"C", "G"});
+    ASSERT_TRUE(runner.start(settings({"A", "C"}, 3)));
+    ASSERT_TRUE(run_to_the_end(runner));
+    EXPECT_EQ(mined_order(runner.run()), QStringList({"A:0:", "B:1:A", "D:1:A", "E:2:B"}));
+    EXPECT_EQ(runner.excluded(), 2);
+    EXPECT_EQ(service.searches("C"), 0);
+    EXPECT_EQ(service.searches("F"), 0);
+}
+
 } // namespace
