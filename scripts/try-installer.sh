@@ -37,6 +37,8 @@ fail() {
     failures=$((failures + 1))
 }
 
+source "$root/scripts/installer-helpers.sh"
+
 cleanup() {
     "$wineserver" -k 2>/dev/null || true
     if [ "$keep" = 1 ]; then
@@ -89,22 +91,6 @@ install() {
     local status=0
     run_to_end "$@" || status=$?
     [ "$status" -eq 0 ] || fail "$* ended with exit code $status"
-}
-
-# The remembered choice: 0x1, 0x0, or nothing.
-daily_task_value() {
-    { "$wine" reg query "$uninstall_key" /v DailyTask 2>/dev/null || true; } | tr -d '\r' |
-        sed -n 's/^ *DailyTask *REG_DWORD *\(0x[0-9a-f]*\)$/\1/p'
-}
-
-expect_daily_task() {
-    local value
-    value=$(daily_task_value)
-    if [ "$value" = "$1" ]; then
-        log "$2: DailyTask $value"
-    else
-        fail "$2: DailyTask is '${value:-missing}', not $1"
-    fi
 }
 
 # The files under the install folder, one relative path a line.

@@ -77,6 +77,7 @@ fail() {
 
 source "$root/scripts/process-helpers.sh"
 source "$root/scripts/window-helpers.sh"
+source "$root/scripts/installer-helpers.sh"
 
 cleanup() {
     stop_process "$app_pid"
@@ -133,22 +134,6 @@ uninstall_key_text() {
     rm -f "$work/key.reg"
     "$wine" reg export "$uninstall_key" 'Z:'"${work//\//\\}"'\key.reg' /y >>"$work/wine.log" 2>&1 || return 1
     iconv -f UTF-16 -t UTF-8 "$work/key.reg" | tr -d '\r'
-}
-
-# The remembered choice of the daily task: 0x1, 0x0, or nothing.
-daily_task_value() {
-    { "$wine" reg query "$uninstall_key" /v DailyTask 2>/dev/null || true; } | tr -d '\r' |
-        sed -n 's/^ *DailyTask *REG_DWORD *\(0x[0-9a-f]*\)$/\1/p'
-}
-
-expect_daily_task() {
-    local value
-    value=$(daily_task_value)
-    if [ "$value" = "$1" ]; then
-        log "$2: the Uninstall key remembers DailyTask $value"
-    else
-        fail "$2: DailyTask is '${value:-missing}', not $1"
-    fi
 }
 
 # The files in the install folder, one relative path a line.
