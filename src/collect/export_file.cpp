@@ -62,11 +62,6 @@ std::optional<QByteArray> export_bytes(const QList<QStringList>& rows, ExportFor
     return csv_file_bytes(rows);
 }
 
-void export_csv(const QList<QStringList>& rows, const QString& name, const ChooseExportFile& choose_export_file,
-                const std::function<void(const QString&)>& show_message) {
-    export_table(rows, name, ExportFormat::csv, choose_export_file, show_message);
-}
-
 void export_table(const QList<QStringList>& rows, const QString& name, ExportFormat format,
                   const ChooseExportFile& choose_export_file, const std::function<void(const QString&)>& show_message) {
     const QString path = choose_export_file(proposed_export_path(name, QDateTime::currentDateTime(), format));

@@ -28,10 +28,8 @@ std::optional<QString> save_export(const QString& path, const QByteArray& bytes)
 // The bytes of `rows` (a header row first) as a file of `format`; nothing when a workbook cannot be made.
 std::optional<QByteArray> export_bytes(const QList<QStringList>& rows, ExportFormat format);
 
-// Asks where to save `rows` as a CSV file named after `name` and writes it; a failure goes to `show_message`.
-void export_csv(const QList<QStringList>& rows, const QString& name, const ChooseExportFile& choose_export_file,
-                const std::function<void(const QString&)>& show_message);
-// The same as an Excel workbook.
+// Asks where to save `rows` as a file of `format` named after `name` and writes it; a failure goes to
+// `show_message`.
 void export_table(const QList<QStringList>& rows, const QString& name, ExportFormat format,
                   const ChooseExportFile& choose_export_file, const std::function<void(const QString&)>& show_message);
 

@@ -227,7 +227,8 @@ void HistoryDialog::show_trend() {
 
 void HistoryDialog::export_records(const QString& keyword, const QString& name) {
     if (const std::optional<std::vector<SearchRecord>> records = rows_of(store_->records(keyword)))
-        collect::export_csv(history_table(*records), name, actions_.choose_export_file, actions_.show_message);
+        collect::export_table(history_table(*records), name, collect::ExportFormat::csv, actions_.choose_export_file,
+                              actions_.show_message);
 }
 
 void HistoryDialog::delete_keyword() {
