@@ -73,6 +73,17 @@ QStringList figure_headers() {
             QStringLiteral("蕴含商机数")};
 }
 
+words::KeywordFigures keyword_figures(const search::Findings& found) {
+    return {found.keyword.toStdString(), found.has_row() ? found.total_count : 0, found.has_row() ? found.biz_count : 0,
+            found.has_row() && found.opportunity};
+}
+
+QList<QStringList> with_group_column(QList<QStringList> rows, const QStringList& groups) {
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        rows[row].append(row == 0 ? QStringLiteral("分组") : groups.value(row - 1));
+    return rows;
+}
+
 RootsPanel::RootsPanel(roots::WordBook& book, QWidget* parent) : QWidget(parent), book_(book) {
     refresh_pacer_.setSingleShot(true);
     refresh_pacer_.setInterval(refresh_interval_ms);
@@ -164,6 +175,11 @@ void RootsPanel::set_keywords(std::vector<words::KeywordFigures> keywords) {
     keywords_ = std::move(keywords);
     if (!refresh_pacer_.isActive())
         refresh_pacer_.start();
+}
+
+void RootsPanel::catch_up() {
+    if (refresh_pacer_.isActive())
+        refresh();
 }
 
 bool RootsPanel::shown(std::size_t row) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/findings.h"
 #include "words/keyword_roots.h"
 
 #include <QStandardItemModel>
@@ -33,8 +34,9 @@ class RootsPanel : public QWidget {
 public:
     explicit RootsPanel(roots::WordBook& book, QWidget* parent = nullptr);
 
-    // The table's keywords, by its source rows.
+    // The table's keywords, by its source rows; the panel and the marks follow a moment later, or at catch_up().
     void set_keywords(std::vector<words::KeywordFigures> keywords);
+    void catch_up();
     bool shown(std::size_t row) const;
     bool excluded(std::size_t row) const;
     // The row's group; 排除 for a keyword holding a negative word.
@@ -93,5 +95,11 @@ private:
 
 // The headers of the roots' and the groups' figures after the first column.
 QStringList figure_headers();
+
+// What a search found, as the roots add it up; a keyword without a row counts nothing.
+words::KeywordFigures keyword_figures(const search::Findings& found);
+
+// `rows` (a header row, then a row per keyword) with 分组 at the end of each: `groups[i]` for the i-th keyword.
+QList<QStringList> with_group_column(QList<QStringList> rows, const QStringList& groups);
 
 } // namespace collect

@@ -190,6 +190,45 @@ Outcome<std::vector<KeywordSummary>> Store::keywords() {
     return error ? Outcome<std::vector<KeywordSummary>>(failure(*error)) : std::move(summaries);
 }
 
+namespace {
+
+// The name each word list is kept under.
+struct ListName {
+    const char* name;
+    QStringList roots::WordLists::*words;
+};
+constexpr ListName list_names[] = {{"excluded", &roots::WordLists::excluded},
+                                   {"user_words", &roots::WordLists::user_words},
+                                   {"groups", &roots::WordLists::groups}};
+
+} // namespace
+
+Outcome<roots::WordLists> Store::word_lists() {
+    roots::WordLists lists;
+    const std::optional<QSqlError> error =
+        read(QStringLiteral("SELECT list, word FROM word_lists ORDER BY list, position"), {},
+             [&lists](const QSqlQuery& row) {
+                 const QString list = row.value(0).toString();
+                 for (const ListName& name : list_names)
+                     if (list == QLatin1String(name.name))
+                         (lists.*name.words).append(row.value(1).toString());
+             });
+    return error ? Outcome<roots::WordLists>(failure(*error)) : std::move(lists);
+}
+
+Written Store::keep_word_lists(const roots::WordLists& lists) {
+    QStringList statements{QStringLiteral("DELETE FROM word_lists")};
+    QList<QVariantList> values{{}};
+    for (const ListName& name : list_names) {
+        const QStringList& words = lists.*name.words;
+        for (int position = 0; position < words.size(); ++position) {
+            statements.append(QStringLiteral("INSERT INTO word_lists (list, position, word) VALUES (?, ?, ?)"));
+            values.append({QString::fromLatin1(name.name), position, words[position]});
+        }
+    }
+    return write(statements, values);
+}
+
 Outcome<std::vector<SearchRecord>> Store::records(const QString& keyword) {
     const QString where = keyword.isEmpty() ? QString() : QStringLiteral(" WHERE keyword = ?");
     return select(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches") + where +

@@ -44,6 +44,23 @@ void SearchHistory::mark_in_use() {
     mark_->hold();
 }
 
+roots::WordBook::Keeping SearchHistory::word_list_keeping() {
+    mark_in_use();
+    const QString path = hooks_.database_path();
+    return {[path]() -> std::optional<roots::WordLists> {
+                Store store(path);
+                if (!open_patiently(store))
+                    return std::nullopt;
+                Outcome<roots::WordLists> lists = store.word_lists();
+                return lists.ok() ? std::optional(std::move(lists).rows()) : std::nullopt;
+            },
+            [path](const roots::WordLists& lists) {
+                Store store(path);
+                if (open_patiently(store))
+                    store.keep_word_lists(lists);
+            }};
+}
+
 RecordWriter& SearchHistory::writer() {
     mark_in_use();
     if (!writer_) {
