@@ -186,6 +186,7 @@ void MainWindow::build_body() {
         words::lexicon_folder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()),
         history_->word_list_keeping());
     collection_->use_word_book(*word_book_);
+    history_->use_word_book(*word_book_);
 }
 
 void MainWindow::build_footer() {

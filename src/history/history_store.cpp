@@ -179,13 +179,16 @@ Written Store::write(const QStringList& statements, const QList<QVariantList>& v
 Outcome<std::vector<KeywordSummary>> Store::keywords() {
     std::vector<KeywordSummary> summaries;
     const std::optional<QSqlError> error = read(
-        QStringLiteral("SELECT keyword, records, last_search, watched.keyword IS NOT NULL FROM keywords"
-                       " LEFT JOIN watched USING (keyword)"
-                       " UNION ALL SELECT keyword, 0, NULL, 1 FROM watched"
+        QStringLiteral("SELECT keywords.keyword, records, last_search, watched.keyword IS NOT NULL,"
+                       " days.total_count, days.biz_count, days.opportunity FROM keywords"
+                       " LEFT JOIN watched USING (keyword) LEFT JOIN days ON days.keyword = keywords.keyword"
+                       " AND days.count_day = (SELECT MAX(count_day) FROM days WHERE keyword = keywords.keyword)"
+                       " UNION ALL SELECT keyword, 0, NULL, 1, 0, 0, 0 FROM watched"
                        " WHERE keyword NOT IN (SELECT keyword FROM keywords) ORDER BY 1"),
         {}, [&summaries](const QSqlQuery& row) {
             summaries.push_back({row.value(0).toString(), row.value(1).toInt(),
-                                 row.value(2).isNull() ? QDateTime() : utc_time(row.value(2)), row.value(3).toBool()});
+                                 row.value(2).isNull() ? QDateTime() : utc_time(row.value(2)), row.value(3).toBool(),
+                                 row.value(4).toInt(), row.value(5).toInt(), row.value(6).toBool()});
         });
     return error ? Outcome<std::vector<KeywordSummary>>(failure(*error)) : std::move(summaries);
 }

@@ -226,7 +226,7 @@ void SearchHistory::show_dialog(std::shared_ptr<Store> store, const QString& key
             dialog_->select_keyword(keyword);
     } else {
         HistoryDialog::Actions actions{hooks_.confirm, hooks_.choose_export_file, hooks_.show_message,
-                                       [this](const Failure& failure) { turn_off(failure); }};
+                                       [this](const Failure& failure) { turn_off(failure); }, word_book_};
         dialog_ = new HistoryDialog(std::move(store), std::move(actions), keyword, window_);
         dialog_->setAttribute(Qt::WA_DeleteOnClose);
     }

@@ -64,6 +64,8 @@ public:
     // Where the word lists are kept: the same file, through connections of the book's thread. A list that cannot
     // be kept still holds for this run.
     roots::WordBook::Keeping word_list_keeping();
+    // The word lists and segmenter of the dialog's 词根 tab.
+    void use_word_book(roots::WordBook& book) { word_book_ = &book; }
 
     bool is_off() const { return off_; }
     HistoryDialog* dialog() const;
@@ -96,6 +98,7 @@ private:
     std::shared_ptr<Store> reader_;
     std::unique_ptr<MiningRecords> mining_;
     QPointer<HistoryDialog> dialog_;
+    roots::WordBook* word_book_ = nullptr;
 };
 
 } // namespace history
