@@ -20,11 +20,11 @@ const std::vector<std::string>& mined_keywords() {
     static const std::vector<std::string> keywords = [] {
         const char* places[] = {"北京", "上海", "广州", "深圳", "杭州", "成都", "武汉", "农村", "网上", "淘宝"};
         const char* trades[] = {"奶茶店", "火锅店", "服装店", "宠物医院", "装修公司", "英语培训", "少儿编程",
-                                "二手车", "短视频", "外贸", "网店", "美容院", "健身房", "便利店", "花店",
-                                "小吃", "烧烤", "民宿", "驾校", "家政"};
-        const char* wants[] = {"加盟", "加盟费用", "开店流程", "创业项目", "怎么做", "多少钱", "排名",
-                               "哪家好", "运营方案", "赚钱吗", "需要什么手续", "利润", "投资", "选址",
-                               "装修", "招聘", "转让", "培训班", "技巧", "攻略"};
+                                "二手车", "短视频", "外贸",   "网店",     "美容院",   "健身房",   "便利店",
+                                "花店",   "小吃",   "烧烤",   "民宿",     "驾校",     "家政"};
+        const char* wants[] = {"加盟",   "加盟费用", "开店流程", "创业项目",     "怎么做", "多少钱", "排名",
+                               "哪家好", "运营方案", "赚钱吗",   "需要什么手续", "利润",   "投资",   "选址",
+                               "装修",   "招聘",     "转让",     "培训班",       "技巧",   "攻略"};
         std::vector<std::string> made;
         for (std::size_t i = 0; made.size() < keyword_count; ++i)
             made.push_back(std::string(places[i % 10]) + trades[(i / 10) % 20] + wants[(i / 200) % 20] +
@@ -55,8 +55,8 @@ void segment_and_group_10000(benchmark::State& state) {
         figures.reserve(keyword_count);
         split.reserve(keyword_count);
         for (std::size_t i = 0; i < keyword_count; ++i) {
-            figures.push_back({mined_keywords()[i], static_cast<long long>(i), static_cast<long long>(i % 7),
-                               i % 3 == 0});
+            figures.push_back(
+                {mined_keywords()[i], static_cast<long long>(i), static_cast<long long>(i % 7), i % 3 == 0});
             split.push_back(segmenter.words(mined_keywords()[i]));
         }
         const words::KeywordRoots roots(std::move(figures), std::move(split));
