@@ -47,6 +47,7 @@ public:
     // Roots held by the most keywords first, at most `count`.
     QStringList top_roots(int count) const;
     void choose_roots(const QStringList& roots);
+    roots::WordBook& word_book() { return book_; }
 
 signals:
     void marks_changed();
