@@ -94,9 +94,6 @@ private:
     QPushButton* user_words_ = nullptr;
 };
 
-// The headers of the roots' and the groups' figures after the first column.
-QStringList figure_headers();
-
 // What a search found, as the roots add it up; a keyword without a row counts nothing.
 words::KeywordFigures keyword_figures(const search::Findings& found);
 
