@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Cross-builds the program for 64-bit Windows (x86_64-w64-mingw32) from Debian's archive alone: the MinGW-w64
-# compilers and zlib come as packages, PCRE2, curl, ICU, SQLite, libxlsxwriter and Qt base are built here from
+# compilers and zlib come as packages, PCRE2, curl, ICU, SQLite, libxlsxwriter, friso and Qt base are built here from
 # Debian's sources (`apt-get source`; a deb-src entry for the archive is added when missing). Each library is
 # installed into build-windows/prefix and kept there, so a second run only rebuilds the program. Packs the program
-# with every DLL it needs and the Qt plugins into dist/keyword-scout-win64.zip, makes the installer
+# with every DLL it needs, the Qt plugins and friso's lexicons into dist/keyword-scout-win64.zip, makes the installer
 # dist/keyword-scout-setup.exe from the same files (windows/installer.nsi) and prints how long each step took.
 # Library builds run under `nice -n 19`, the program's and the packing under `nice -n 10`.
 #
 # Usage: scripts/build-windows.sh [--only STEP[,STEP...]] [--build-dir DIR] [--zip FILE] [--installer FILE]
 #                                 [-DSETTING=value ...]
-#   --only       run just these steps (packages sources pcre2 curl icu-host icu sqlite xlsxwriter qtbase render-icon
-#                program pack installer); the libraries' own steps may run side by side in separate invocations
+#   --only       run just these steps (packages sources pcre2 curl icu-host icu sqlite xlsxwriter friso qtbase
+#                render-icon program pack installer); the libraries' own steps may run side by side in separate invocations
 #                once pcre2 is installed
 #   --build-dir  the program's build folder (default build-windows/program)
 #   --zip        the zip to write (default dist/keyword-scout-win64.zip)
@@ -115,9 +115,11 @@ source_dir() {
     find "$sources/$1" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
+source_packages=(pcre2 curl icu sqlite3 libxlsxwriter friso qt6-base)
+
 all_sources_present() {
     local package
-    for package in pcre2 curl icu sqlite3 libxlsxwriter qt6-base; do
+    for package in "${source_packages[@]}"; do
         [ -n "$(source_dir "$package" 2>/dev/null)" ] || return 1
     done
 }
@@ -143,7 +145,7 @@ fetch_sources() {
     local package
     [ -n "$(apt-cache showsrc pcre2 2>/dev/null)" ] || $sudo apt-get -o DPkg::Lock::Timeout=1200 update -qq
     # Only what is missing: a source already here may be under a library's build.
-    for package in pcre2 curl icu sqlite3 libxlsxwriter qt6-base; do
+    for package in "${source_packages[@]}"; do
         [ -n "$(source_dir "$package" 2>/dev/null)" ] || fetch_source "$package"
     done
 }
@@ -254,6 +256,36 @@ build_xlsxwriter() {
     cross_cmake -S "$(source_dir libxlsxwriter)" -B "$tree/xlsxwriter" -DBUILD_SHARED_LIBS=ON \
         -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
     build_and_install "$tree/xlsxwriter"
+}
+
+# friso, the Chinese word segmenter, as libfriso.dll. Debian's source builds it with autotools but carries no
+# generated configure, and the library is its nine C files with nothing to configure: they are compiled here
+# directly. Patched so that it opens lexicon paths as UTF-8, as on Linux (windows/friso-utf8-paths.patch).
+# friso.pc says what Debian's does, so the program finds friso the same way on both systems.
+build_friso() {
+    local source version build=$tree/friso
+    source=$(source_dir friso)
+    rm -rf "$build"
+    mkdir -p "$build" "$prefix/bin" "$prefix/lib/pkgconfig" "$prefix/include/friso"
+    cp -r "$source/src" "$build/"
+    patch -d "$build" -p1 <"$root/windows/friso-utf8-paths.patch"
+    (cd "$build/src" && "${slow[@]}" $triplet-gcc-posix -O2 -shared -o libfriso.dll friso*.c \
+        -Wl,--out-implib,libfriso.dll.a)
+    cp "$build/src/libfriso.dll" "$prefix/bin/"
+    cp "$build/src/libfriso.dll.a" "$prefix/lib/"
+    cp "$build/src/friso.h" "$build/src/friso_API.h" "$build/src/friso_ctype.h" "$prefix/include/friso/"
+    version=$(sed -n 's/^AC_INIT(\[friso\], \[\([^]]*\)\].*/\1/p' "$source/configure.ac")
+    cat >"$prefix/lib/pkgconfig/friso.pc" <<EOF
+prefix=\${pcfiledir}/../..
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: Friso
+Description: Chinese word segmenter library
+Version: $version
+Libs: -L\${libdir} -lfriso
+Cflags: -I\${includedir}/friso
+EOF
 }
 
 # Core, Gui, Widgets, Sql with its SQLite driver (against the SQLite above: Debian's source drops Qt's bundled
@@ -381,6 +413,7 @@ step icu-host "icu_data_is_cut || [ -f '$tree/icu-host/built' ]" build_icu_host
 step icu icu_data_is_cut build_icu
 step sqlite "[ -f '$prefix/include/sqlite3.h' ]" build_sqlite
 step xlsxwriter "[ -f '$prefix/lib/pkgconfig/xlsxwriter.pc' ]" build_xlsxwriter
+step friso "[ -f '$prefix/lib/pkgconfig/friso.pc' ]" build_friso
 step qtbase "[ -f '$prefix/plugins/sqldrivers/qsqlite.dll' ]" build_qtbase
 step render-icon "[ -x '$render_icon' ]" build_render_icon
 step program false build_program
