@@ -369,19 +369,23 @@ copy_needed_dlls() {
 }
 
 # The program, the Qt platform plugin, styles and SQLite driver, Qt's Chinese texts for its own dialogs (the
-# message box's buttons) and every DLL they need, in one folder named after the zip.
+# message box's buttons), friso's lexicons and every DLL they need, in one folder named after the zip. The
+# program looks for the lexicons in the folder friso beside the .exe: the UTF-8 ones of Debian's source (what
+# friso-dict installs on Linux), with friso.lex.ini, which names them.
 pack() {
-    local name stage
+    local name stage dict
     name=$(basename "$zip" .zip)
     stage=$program_build/pack/$name
+    dict=$(source_dir friso)/vendors/dict/UTF-8
     rm -rf "$program_build/pack"
-    mkdir -p "$stage/platforms" "$stage/styles" "$stage/sqldrivers" "$stage/translations"
+    mkdir -p "$stage/platforms" "$stage/styles" "$stage/sqldrivers" "$stage/translations" "$stage/friso"
     cp "$program_build/src/app/keyword_scout.exe" "$stage/"
     cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
     cp "$prefix/plugins/styles/"*.dll "$stage/styles/"
     cp "$prefix/plugins/sqldrivers/qsqlite.dll" "$stage/sqldrivers/"
     cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
     printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$stage/qt.conf"
+    cp "$dict/friso.lex.ini" "$dict"/lex-*.lex "$stage/friso/"
     "$triplet-strip" "$stage/keyword_scout.exe" "$stage"/platforms/*.dll "$stage"/styles/*.dll \
         "$stage"/sqldrivers/*.dll
     copy_needed_dlls "$stage"
