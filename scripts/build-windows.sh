@@ -321,14 +321,17 @@ build_openssl() {
 
 # libpq, PostgreSQL's client library, as libpq.dll, for Qt's PostgreSQL driver: of Debian's PostgreSQL 15 source
 # only src/interfaces/libpq is built (with the parts of src/port and src/common it links), its TLS through the
-# OpenSSL above; without zlib, readline and ICU, which only the server and its tools use. Besides libpq's own
-# headers, those libpq-fe.h includes and the version that CMake's FindPostgreSQL reads.
+# OpenSSL above; without zlib, readline and ICU, which only the server and its tools use. libpq reads the
+# system's pg_service.conf from a folder compiled in: as with OpenSSL, one only an administrator can write to
+# (the PostgreSQL build appends /postgresql), not the build machine's prefix. Besides libpq's own headers, those
+# libpq-fe.h includes and the version that CMake's FindPostgreSQL reads.
 build_libpq() {
     local source build=$tree/libpq
     source=$(source_dir postgresql-15)
     rm -rf "$build"
     mkdir -p "$build"
-    (cd "$build" && "${slow[@]}" "$source/configure" --host=$triplet --prefix="$prefix" --with-ssl=openssl \
+    (cd "$build" && "${slow[@]}" "$source/configure" --host=$triplet --prefix="$prefix" \
+        --sysconfdir="C:/Program Files/PostgreSQL/etc" --with-ssl=openssl \
         --without-readline --without-zlib --without-icu CC=$triplet-gcc-posix CPPFLAGS="-I$prefix/include" \
         LDFLAGS="-L$prefix/lib" &&
         "${slow[@]}" make -j"$jobs" -C src/interfaces/libpq &&
@@ -453,6 +456,9 @@ pack() {
     mkdir -p "$(dirname "$zip")"
     rm -f "$zip"
     (cd "$program_build/pack" && zip -r -9 -q "$zip" "$name")
+    # Recompressed with 7-Zip's deflate, still a zip that Windows opens by itself: 4 % smaller than zip's own -9,
+    # which kept it under 13 MB when OpenSSL came in.
+    nice -n 10 advzip -z -2 -q "$zip"
     echo "$zip: $(du -k "$zip" | cut -f1) KiB"
 }
 
