@@ -2,6 +2,7 @@
 
 #include "collect/dialog_controls.h"
 #include "collect/word_list_dialog.h"
+#include "roots/grouped_table.h"
 #include "roots/word_book.h"
 
 #include <QCheckBox>
@@ -44,11 +45,6 @@ QList<QStandardItem*> figure_items(const std::string& name, const words::Figures
     return items;
 }
 
-QStringList figure_texts(const std::string& name, const words::Figures& figures) {
-    return {QString::fromStdString(name), QString::number(figures.keywords), QString::number(figures.searches),
-            QString::number(figures.demand), QString::number(figures.opportunities)};
-}
-
 std::vector<std::string> utf8(const QStringList& texts) {
     std::vector<std::string> converted;
     for (const QString& text : texts)
@@ -68,9 +64,15 @@ QTableView* figures_table(QAbstractItemModel* model, const char* object_name, co
 
 } // namespace
 
-QStringList figure_headers() {
-    return {QStringLiteral("关键字数"), QStringLiteral("昨日百度查询数量合计"), QStringLiteral("包含明确需求数量合计"),
-            QStringLiteral("蕴含商机数")};
+words::KeywordFigures keyword_figures(const search::Findings& found) {
+    return {found.keyword.toStdString(), found.has_row() ? found.total_count : 0, found.has_row() ? found.biz_count : 0,
+            found.has_row() && found.opportunity};
+}
+
+QList<QStringList> with_group_column(QList<QStringList> rows, const QStringList& groups) {
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        rows[row].append(row == 0 ? QStringLiteral("分组") : groups.value(row - 1));
+    return rows;
 }
 
 RootsPanel::RootsPanel(roots::WordBook& book, QWidget* parent) : QWidget(parent), book_(book) {
@@ -82,7 +84,7 @@ RootsPanel::RootsPanel(roots::WordBook& book, QWidget* parent) : QWidget(parent)
 }
 
 void RootsPanel::build() {
-    root_rows_.setHorizontalHeaderLabels(QStringList{QStringLiteral("词根")} + figure_headers());
+    root_rows_.setHorizontalHeaderLabels(QStringList{QStringLiteral("词根")} + roots::figure_headers());
     root_view_ = new QSortFilterProxyModel(this);
     root_view_->setSourceModel(&root_rows_);
     root_view_->setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -98,7 +100,7 @@ void RootsPanel::build() {
     make_group_ = named(new QPushButton(QStringLiteral("设为分组")), "make_group", "设为分组");
     suggest_groups_ = named(new QPushButton(QStringLiteral("建议分组")), "suggest_groups", "建议分组");
     groups_table_ = named(new QTableWidget(0, 5), "groups", "分组");
-    groups_table_->setHorizontalHeaderLabels(QStringList{QStringLiteral("分组")} + figure_headers());
+    groups_table_->setHorizontalHeaderLabels(QStringList{QStringLiteral("分组")} + roots::figure_headers());
     groups_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     groups_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     groups_table_->verticalHeader()->setVisible(false);
@@ -166,6 +168,11 @@ void RootsPanel::set_keywords(std::vector<words::KeywordFigures> keywords) {
         refresh_pacer_.start();
 }
 
+void RootsPanel::catch_up() {
+    if (refresh_pacer_.isActive())
+        refresh();
+}
+
 bool RootsPanel::shown(std::size_t row) const {
     return row >= shown_.size() || shown_[row];
 }
@@ -183,10 +190,7 @@ int RootsPanel::excluded_count() const {
 }
 
 QList<QStringList> RootsPanel::group_summary() const {
-    QList<QStringList> rows{QStringList{QStringLiteral("分组")} + figure_headers()};
-    for (const words::RootFigures& group : roots_.group_figures(utf8(book_.lists().groups)))
-        rows.append(figure_texts(group.root, group.figures));
-    return rows;
+    return roots::group_summary(roots_, book_.lists().groups);
 }
 
 QStringList RootsPanel::top_roots(int count) const {
@@ -248,7 +252,7 @@ void RootsPanel::fill_groups() {
     const std::vector<words::RootFigures> groups = roots_.group_figures(utf8(book_.lists().groups));
     groups_table_->setRowCount(static_cast<int>(groups.size()));
     for (std::size_t row = 0; row < groups.size(); ++row) {
-        const QStringList texts = figure_texts(groups[row].root, groups[row].figures);
+        const QStringList texts = roots::figure_texts(groups[row].root, groups[row].figures);
         for (int column = 0; column < texts.size(); ++column)
             groups_table_->setItem(static_cast<int>(row), column, new QTableWidgetItem(texts[column]));
     }

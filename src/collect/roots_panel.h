@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/findings.h"
 #include "words/keyword_roots.h"
 
 #include <QStandardItemModel>
@@ -33,8 +34,9 @@ class RootsPanel : public QWidget {
 public:
     explicit RootsPanel(roots::WordBook& book, QWidget* parent = nullptr);
 
-    // The table's keywords, by its source rows.
+    // The table's keywords, by its source rows; the panel and the marks follow a moment later, or at catch_up().
     void set_keywords(std::vector<words::KeywordFigures> keywords);
+    void catch_up();
     bool shown(std::size_t row) const;
     bool excluded(std::size_t row) const;
     // The row's group; 排除 for a keyword holding a negative word.
@@ -45,6 +47,7 @@ public:
     // Roots held by the most keywords first, at most `count`.
     QStringList top_roots(int count) const;
     void choose_roots(const QStringList& roots);
+    roots::WordBook& word_book() { return book_; }
 
 signals:
     void marks_changed();
@@ -91,7 +94,10 @@ private:
     QPushButton* user_words_ = nullptr;
 };
 
-// The headers of the roots' and the groups' figures after the first column.
-QStringList figure_headers();
+// What a search found, as the roots add it up; a keyword without a row counts nothing.
+words::KeywordFigures keyword_figures(const search::Findings& found);
+
+// `rows` (a header row, then a row per keyword) with 分组 at the end of each: `groups[i]` for the i-th keyword.
+QList<QStringList> with_group_column(QList<QStringList> rows, const QStringList& groups);
 
 } // namespace collect
