@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 
 #include <atomic>
 #include <memory>
@@ -239,9 +238,9 @@ private:
             if (const std::optional<QString> failure = history_->groups(groups))
                 say(*failure);
         const std::unique_ptr<words::Segmenter> segmenter =
-            groups.isEmpty() ? nullptr
-                             : words::Segmenter::load(words::lexicon_folder(
-                                   QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()));
+            groups.isEmpty()
+                ? nullptr
+                : words::Segmenter::load(words::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()));
         return roots::grouped_table(table, groups, segmenter.get());
     }
 

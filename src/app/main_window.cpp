@@ -20,7 +20,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -183,8 +182,7 @@ void MainWindow::build_body() {
         [this](QMenu& menu, const QString& row_keyword) { history_->add_menu_actions(menu, row_keyword); });
     collection_->keep_mining_runs_in([this] { return history_->mining_journal(); });
     word_book_ = std::make_unique<roots::WordBook>(
-        words::lexicon_folder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()),
-        history_->word_list_keeping());
+        words::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()), history_->word_list_keeping());
     collection_->use_word_book(*word_book_);
     history_->use_word_book(*word_book_);
 }

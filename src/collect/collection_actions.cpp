@@ -13,7 +13,6 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -209,8 +208,7 @@ void CollectionActions::export_table(const QList<QStringList>& rows, const QStri
 roots::WordBook& CollectionActions::word_book() {
     if (!book_) {
         own_book_ = std::make_unique<roots::WordBook>(
-            words::lexicon_folder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()),
-            roots::WordBook::Keeping{});
+            words::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()), roots::WordBook::Keeping{});
         book_ = own_book_.get();
     }
     return *book_;

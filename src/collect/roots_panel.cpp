@@ -45,13 +45,6 @@ QList<QStandardItem*> figure_items(const std::string& name, const words::Figures
     return items;
 }
 
-std::vector<std::string> utf8(const QStringList& texts) {
-    std::vector<std::string> converted;
-    for (const QString& text : texts)
-        converted.push_back(text.toStdString());
-    return converted;
-}
-
 QTableView* figures_table(QAbstractItemModel* model, const char* object_name, const char* accessible_name) {
     auto* table = named(new QTableView, object_name, accessible_name);
     table->setModel(model);
@@ -147,7 +140,8 @@ void RootsPanel::connect_controls() {
     connect(show_excluded_, &QCheckBox::toggled, this, &RootsPanel::mark_rows);
     connect(make_group_, &QPushButton::clicked, this, [this] { add_groups(selected_roots()); });
     connect(suggest_groups_, &QPushButton::clicked, this, [this] {
-        const std::vector<std::string> suggested = roots_.suggest_groups(utf8(book_.lists().groups), suggested_groups);
+        const std::vector<std::string> suggested =
+            roots_.suggest_groups(roots::utf8_words(book_.lists().groups), suggested_groups);
         QStringList roots;
         for (const std::string& root : suggested)
             roots.append(QString::fromStdString(root));
@@ -250,7 +244,7 @@ void RootsPanel::fill_roots() {
 }
 
 void RootsPanel::fill_groups() {
-    const std::vector<words::RootFigures> groups = roots_.group_figures(utf8(book_.lists().groups));
+    const std::vector<words::RootFigures> groups = roots_.group_figures(roots::utf8_words(book_.lists().groups));
     groups_table_->setRowCount(static_cast<int>(groups.size()));
     for (std::size_t row = 0; row < groups.size(); ++row) {
         const QStringList texts = roots::figure_texts(groups[row].root, groups[row].figures);
@@ -260,7 +254,7 @@ void RootsPanel::fill_groups() {
 }
 
 void RootsPanel::mark_rows() {
-    const std::vector<std::string> groups = utf8(book_.lists().groups);
+    const std::vector<std::string> groups = roots::utf8_words(book_.lists().groups);
     const words::RootMatch match = any_root_->isChecked() ? words::RootMatch::any : words::RootMatch::all;
     groups_.assign(keywords_.size(), QString());
     shown_.assign(keywords_.size(), false);
@@ -287,7 +281,7 @@ void RootsPanel::mark_rows() {
 }
 
 void RootsPanel::take_chosen_roots() {
-    chosen_ = utf8(selected_roots());
+    chosen_ = roots::utf8_words(selected_roots());
     mark_rows();
 }
 

@@ -1,20 +1,9 @@
 #include "roots/grouped_table.h"
 
+#include "roots/word_lists.h"
 #include "words/segmenter.h"
 
 namespace roots {
-
-namespace {
-
-std::vector<std::string> utf8(const QStringList& texts) {
-    std::vector<std::string> converted;
-    converted.reserve(static_cast<std::size_t>(texts.size()));
-    for (const QString& text : texts)
-        converted.push_back(text.toStdString());
-    return converted;
-}
-
-} // namespace
 
 QStringList figure_headers() {
     return {QStringLiteral("关键字数"), QStringLiteral("昨日百度查询数量合计"), QStringLiteral("包含明确需求数量合计"),
@@ -28,7 +17,7 @@ QStringList figure_texts(const std::string& name, const words::Figures& figures)
 
 QList<QStringList> group_summary(const words::KeywordRoots& roots, const QStringList& groups) {
     QList<QStringList> rows{QStringList{QStringLiteral("分组")} + figure_headers()};
-    for (const words::RootFigures& group : roots.group_figures(utf8(groups)))
+    for (const words::RootFigures& group : roots.group_figures(utf8_words(groups)))
         rows.append(figure_texts(group.root, group.figures));
     return rows;
 }
@@ -48,7 +37,7 @@ GroupedTable grouped_table(const QList<QStringList>& table, const QStringList& g
             split.push_back(segmenter->words(keywords.back().keyword));
     }
     const words::KeywordRoots roots(std::move(keywords), std::move(split));
-    const std::vector<std::string> group_words = utf8(groups);
+    const std::vector<std::string> group_words = utf8_words(groups);
     GroupedTable grouped{table, group_summary(roots, groups)};
     for (qsizetype row = 0; row < grouped.rows.size(); ++row)
         grouped.rows[row].append(row == 0 ? QStringLiteral("分组")

@@ -9,18 +9,6 @@
 
 namespace roots {
 
-namespace {
-
-std::vector<std::string> utf8_words(const QStringList& texts) {
-    std::vector<std::string> words;
-    words.reserve(static_cast<std::size_t>(texts.size()));
-    for (const QString& text : texts)
-        words.push_back(text.toStdString());
-    return words;
-}
-
-} // namespace
-
 WordBook::WordBook(std::string lexicon_folder, Keeping keeping, QObject* parent)
     : QObject(parent), lexicon_folder_(std::move(lexicon_folder)), keeping_(std::move(keeping)) {}
 

@@ -34,7 +34,7 @@ public:
         std::function<void(const WordLists&)> write;
     };
 
-    // `lexicon_folder` in the encoding fopen() takes.
+    // `lexicon_folder` in UTF-8.
     WordBook(std::string lexicon_folder, Keeping keeping, QObject* parent = nullptr);
     ~WordBook() override;
 

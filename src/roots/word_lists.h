@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 namespace roots {
 
 // The user's word lists, kept in the history: negative words (排除词), whose keywords are left out of tables,
@@ -14,5 +17,14 @@ struct WordLists {
 
     bool operator==(const WordLists&) const = default;
 };
+
+// The words as the segmenter and the roots take them: UTF-8.
+inline std::vector<std::string> utf8_words(const QStringList& texts) {
+    std::vector<std::string> words;
+    words.reserve(static_cast<std::size_t>(texts.size()));
+    for (const QString& text : texts)
+        words.push_back(text.toStdString());
+    return words;
+}
 
 } // namespace roots

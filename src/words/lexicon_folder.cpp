@@ -1,15 +1,18 @@
 #include "words/lexicon_folder.h"
 
-#include <filesystem>
+#include "words/utf8_path.h"
 
 namespace words {
 
 std::string lexicon_folder(const std::string& program_folder) {
-    const std::filesystem::path beside = std::filesystem::path(program_folder) / "friso";
+    const std::filesystem::path beside = utf8_path(program_folder) / "friso";
+#ifndef _WIN32
     std::error_code error;
-    if (std::filesystem::exists(beside / "friso.lex.ini", error))
-        return beside.string();
-    return FRISO_LEXICON_FOLDER;
+    if (!std::filesystem::exists(beside / "friso.lex.ini", error))
+        return FRISO_LEXICON_FOLDER;
+#endif
+    const std::u8string text = beside.u8string();
+    return {text.begin(), text.end()};
 }
 
 } // namespace words

@@ -1,12 +1,13 @@
 #include "words/segmenter.h"
 
+#include "words/utf8_path.h"
+
 extern "C" {
 #include <friso.h>
 }
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 namespace words {
@@ -46,10 +47,8 @@ bool is_own_stop_word(std::string_view word) {
 }
 
 bool file_exists(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file)
-        std::fclose(file);
-    return file != nullptr;
+    std::error_code error;
+    return std::filesystem::exists(utf8_path(path), error);
 }
 
 } // namespace

@@ -14,7 +14,8 @@ namespace words {
 // keyword list can be grouped by. Texts are UTF-8. One thread at a time.
 class Segmenter {
 public:
-    // Nothing when `lexicon_folder` holds no friso.lex.ini or its main lexicon is missing.
+    // Nothing when `lexicon_folder` (UTF-8, which the Windows build's friso opens as such) holds no friso.lex.ini
+    // or its main lexicon is missing.
     static std::unique_ptr<Segmenter> load(const std::string& lexicon_folder);
     ~Segmenter();
     Segmenter(const Segmenter&) = delete;

@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFile>
 
 #include <QLineEdit>
 #include <QTableView>
@@ -100,7 +99,7 @@ TEST_F(DialogTest, TheFilterKeepsTheKeywordsThatHoldItsText) {
 // The 词根与分组 tab works on the keyword list: a chosen root filters it, a negative word hides its keywords, and
 // the groups name each keyword; the lists are kept in the history file.
 TEST_F(DialogTest, TheRootsTabFiltersAndGroupsTheKeywordList) {
-    roots::WordBook book(words::lexicon_folder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()),
+    roots::WordBook book(words::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()),
                          history->word_list_keeping());
     history->use_word_book(book);
     history->open_dialog(QString());

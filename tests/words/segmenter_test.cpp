@@ -1,7 +1,9 @@
+#include "words/lexicon_folder.h"
 #include "words/segmenter.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +97,29 @@ TEST_F(SegmenterTest, TextThatIsNoWordsGivesNone) {
 TEST(SegmenterLoadTest, AFolderWithoutLexiconsGivesNoSegmenter) {
     EXPECT_EQ(words::Segmenter::load("/nonexistent/friso"), nullptr);
     EXPECT_EQ(words::Segmenter::load(""), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The Windows package's lexicons beside the program, in a folder with a Chinese name: found and loaded.
+TEST(SegmenterLoadTest, LexiconsBesideTheProgramInAChineseFolderAreUsed) {
+    namespace fs = std::filesystem;
+    const fs::path program = fs::temp_directory_path() / fs::path(u8"关键字工具-词典测试");
+    fs::remove_all(program);
+    fs::create_directories(program / "friso");
+    fs::copy(FRISO_LEXICON_FOLDER, program / "friso");
+    const std::u8string folder = program.u8string();
+    const std::string found = words::lexicon_folder(std::string(folder.begin(), folder.end()));
+    const std::u8string beside = (program / "friso").u8string();
+    EXPECT_EQ(found, std::string(beside.begin(), beside.end()));
+    const std::unique_ptr<words::Segmenter> segmenter = words::Segmenter::load(found);
+    ASSERT_NE(segmenter, nullptr);
+    EXPECT_EQ(segmenter->words("淘宝开店流程"), (std::vector<std::string>{"淘宝", "开店", "流程"}));
+    fs::remove_all(program);
+    EXPECT_EQ(words::lexicon_folder(std::string(folder.begin(), folder.end())), FRISO_LEXICON_FOLDER)
+        << "without lexicons beside it, the system's";
 }
 
 } // namespace
