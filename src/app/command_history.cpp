@@ -11,8 +11,7 @@ namespace app {
 namespace {
 
 QString message(const history::Failure& failure) {
-    return QStringLiteral("历史记录文件“") + QDir::toNativeSeparators(failure.path) + QStringLiteral("”") +
-           failure.reason + QStringLiteral("。");
+    return failure.where() + failure.reason + QStringLiteral("。");
 }
 
 } // namespace

@@ -69,6 +69,8 @@ Store::~Store() {
 }
 
 Written Store::open() {
+    if (server_)
+        return open_server();
     if (path_.isEmpty())
         return Failure{Failure::Kind::cannot_open, path_, QStringLiteral("无处存放：找不到用户数据文件夹")};
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
@@ -107,8 +109,8 @@ void Store::add_search(const search::Findings& found, const QDateTime& searched_
                        QList<QVariantList>& values) {
     const QString day = searched_at.toLocalTime().date().addDays(-1).toString(Qt::ISODate);
     if (!found.has_row()) {
-        statements.append(QStringLiteral("UPDATE watched SET no_data_day = max(no_data_day, ?) WHERE keyword = ?"));
-        values.append(QVariantList{day, found.keyword});
+        statements.append(QStringLiteral("UPDATE watched SET no_data_day = ? WHERE keyword = ? AND no_data_day < ?"));
+        values.append(QVariantList{day, found.keyword, day});
         return;
     }
     values.append(QVariantList{searched_at.toMSecsSinceEpoch(), day, found.keyword, found.total, found.biz,
@@ -179,7 +181,8 @@ Written Store::write(const QStringList& statements, const QList<QVariantList>& v
 Outcome<std::vector<KeywordSummary>> Store::keywords() {
     std::vector<KeywordSummary> summaries;
     const std::optional<QSqlError> error = read(
-        QStringLiteral("SELECT keyword, records, last_search, watched.keyword IS NOT NULL FROM keywords"
+        QStringLiteral("SELECT keyword, records, last_search, CASE WHEN watched.keyword IS NULL THEN 0 ELSE 1 END"
+                       " FROM keywords"
                        " LEFT JOIN watched USING (keyword)"
                        " UNION ALL SELECT keyword, 0, NULL, 1 FROM watched"
                        " WHERE keyword NOT IN (SELECT keyword FROM keywords) ORDER BY 1"),
@@ -255,6 +258,8 @@ std::optional<QSqlError> Store::read(const QString& statement, const QVariantLis
 }
 
 Failure Store::failure(const QSqlError& error) {
+    if (server_)
+        return server_failure(error);
     const int code = result_code(error);
     close();
     if (code == sqlite_busy || code == sqlite_locked)

@@ -3,6 +3,7 @@
 #include "collect/mining_run.h"
 #include "history/search_record.h"
 #include "history/store_failure.h"
+#include "history/team_server.h"
 #include "history/trend_point.h"
 
 #include <QDate>
@@ -43,6 +44,8 @@ QString default_database_path();
 class Store {
 public:
     explicit Store(QString path, int busy_timeout_ms = default_busy_timeout_ms);
+    // The history on a team's server (server_store.cpp); path() is then the server's name.
+    explicit Store(Server server);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -118,11 +121,14 @@ private:
     Written write_to_run(const MiningRunMark& run, const QStringList& statements, const QList<QVariantList>& values);
     // Closes the connection and says why.
     Failure failure(const QSqlError& error);
+    Written open_server();
+    Failure server_failure(const QSqlError& error);
 
     QString path_;
     int busy_timeout_ms_;
     QString connection_name_;
     bool is_open_ = false;
+    std::optional<Server> server_;
 };
 
 // Opens the store, trying again while SQLite answers busy at once (it does so without its busy timeout when
