@@ -4,7 +4,7 @@
 #include "history/instance_mark.h"
 #include "history/record_writer.h"
 
-#include <QDir>
+#include <variant>
 
 namespace app {
 
@@ -17,16 +17,19 @@ QString message(const history::Failure& failure) {
 } // namespace
 
 struct CommandHistory::Connections {
-    QString path;
+    history::Place place;
     std::unique_ptr<history::InstanceMark> mark;
     std::unique_ptr<history::Store> store;
     std::unique_ptr<history::RecordWriter> writer;
 
     // Other instances learn that the file is in use before this one first opens it; tried again at each use
-    // until it is held.
+    // until it is held. A server needs no mark: it is never set aside.
     void mark_in_use() {
+        const QString* path = std::get_if<QString>(&place);
+        if (!path)
+            return;
         if (!mark)
-            mark = std::make_unique<history::InstanceMark>(path);
+            mark = std::make_unique<history::InstanceMark>(*path);
         mark->hold();
     }
 
@@ -34,7 +37,7 @@ struct CommandHistory::Connections {
         mark_in_use();
         if (store)
             return std::nullopt;
-        auto opened = std::make_unique<history::Store>(path);
+        auto opened = std::visit([](const auto& where) { return std::make_unique<history::Store>(where); }, place);
         if (const history::Written open = opened->open(); !open)
             return message(open.failure());
         store = std::move(opened);
@@ -61,8 +64,8 @@ struct CommandHistory::Connections {
     }
 };
 
-CommandHistory::CommandHistory(QString path) : connections_(std::make_unique<Connections>()) {
-    connections_->path = std::move(path);
+CommandHistory::CommandHistory(history::Place place) : connections_(std::make_unique<Connections>()) {
+    connections_->place = std::move(place);
 }
 
 CommandHistory::~CommandHistory() {
@@ -92,7 +95,7 @@ void CommandHistory::record(const search::Findings& found, const QDateTime& sear
     connections_->mark_in_use();
     if (!connections_->writer) {
         connections_->writer = std::make_unique<history::RecordWriter>(
-            connections_->path, history::RecordWriter::Events{[] {}, [](const history::Failure&) {}});
+            connections_->place, history::RecordWriter::Events{[] {}, [](const history::Failure&) {}});
     }
     connections_->writer->add(found, searched_at);
     connections_->writer->wake();

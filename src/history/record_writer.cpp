@@ -13,8 +13,8 @@ constexpr size_t records_before_waking = 8;
 
 } // namespace
 
-RecordWriter::RecordWriter(QString path, Events events)
-    : path_(std::move(path)), events_(std::move(events)), thread_([this] { write_all(); }) {}
+RecordWriter::RecordWriter(Place place, Events events)
+    : place_(std::move(place)), events_(std::move(events)), thread_([this] { write_all(); }) {}
 
 RecordWriter::~RecordWriter() {
     {
@@ -101,7 +101,7 @@ void RecordWriter::write_all() {
 Written RecordWriter::write_one(std::unique_ptr<Store>& store, const Pending& record) const {
     Written written;
     if (!store) {
-        store = std::make_unique<Store>(path_);
+        store = std::visit([](const auto& where) { return std::make_unique<Store>(where); }, place_);
         written = open_patiently(*store);
     }
     if (written)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/store_failure.h"
+#include "history/team_server.h"
 #include "search/findings.h"
 
 #include <QDateTime>
@@ -18,10 +19,10 @@ namespace history {
 
 class Store;
 
-// Appends records to the history file on a thread of its own, with a connection of its own, so that a search
-// never waits for the disk or for another instance holding the file. The file is opened by the first record;
-// records are written in the order given, each in its own transaction. The first failure ends the writing:
-// what waits then, and what is given after it, is dropped.
+// Appends records to the history file (or a team's server) on a thread of its own, with a connection of its own, so
+// that a search never waits for the disk or for another instance holding the file. The file is opened by the first
+// record; records are written in the order given, each in its own transaction. The first failure ends the writing: what
+// waits then, and what is given after it, is dropped.
 class RecordWriter {
 public:
     struct Events {
@@ -29,7 +30,7 @@ public:
         std::function<void(const Failure& failure)> failed; // on the writer's thread, once, its connection closed
     };
 
-    RecordWriter(QString path, Events events);
+    RecordWriter(Place place, Events events);
     // Writes what was given before it returns.
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;
@@ -59,7 +60,7 @@ private:
     // Opens the store at the first record; a failure closes it.
     Written write_one(std::unique_ptr<Store>& store, const Pending& record) const;
 
-    const QString path_;
+    const Place place_;
     const Events events_;
     std::mutex mutex_;
     std::condition_variable changed_;

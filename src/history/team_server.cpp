@@ -97,8 +97,9 @@ std::optional<QString> conninfo_problem(const QString& conninfo) {
 
 QString server_name(const QString& conninfo) {
     const std::optional<Pairs> pairs = parse(conninfo);
+    // Not shown as it is: it may hold a password where it cannot be told apart.
     if (!pairs)
-        return conninfo.simplified();
+        return QStringLiteral("（无法读懂的连接字符串）");
     QStringList parts;
     for (const auto& [key, value] : *pairs)
         if (key != QStringLiteral("password"))

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <variant>
 
 class QSqlError;
 
@@ -17,6 +18,9 @@ struct Server {
     QString machine_name;
 };
 
+// Where a history lives: the file at a path, or a team's server.
+using Place = std::variant<QString, Server>;
+
 // The server with this person's names: the login's user name and the machine's host name.
 Server server_for_this_person(const QString& conninfo);
 
@@ -24,7 +28,7 @@ Server server_for_this_person(const QString& conninfo);
 // pairs only, values quoted as libpq quotes them, and no password.
 std::optional<QString> conninfo_problem(const QString& conninfo);
 
-// The server as messages name it: the connection string with its spacing made even.
+// The server as messages name it: the connection string with its spacing made even, without a password.
 QString server_name(const QString& conninfo);
 
 // Why the server could not be used, as a message says it.

@@ -247,3 +247,121 @@ TEST_F(ServerStoreTest, AServerWrittenByANewerVersionIsRefusedAndLeftAlone) {
 }
 
 } // namespace
+
+namespace {
+
+// libpq reads the password from the file PGPASSFILE names, for as long as the guard lives.
+class PasswordFile {
+public:
+    PasswordFile(const QString& line) : before_(qgetenv("PGPASSFILE")), had_(qEnvironmentVariableIsSet("PGPASSFILE")) {
+        const QString path = folder_.filePath(QStringLiteral("pgpass"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(line.toUtf8() + '\n');
+        file.close();
+        // libpq ignores a password file that others may read.
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        qputenv("PGPASSFILE", QFile::encodeName(path));
+    }
+    ~PasswordFile() {
+        if (had_)
+            qputenv("PGPASSFILE", before_);
+        else
+            qunsetenv("PGPASSFILE");
+    }
+
+private:
+    QTemporaryDir folder_;
+    QByteArray before_;
+    bool had_;
+};
+
+TEST_F(ServerStoreTest, AServerThatRefusesOrIsAwaySaysWhatHappened) {
+    server.sql(QStringLiteral("postgres"), QStringLiteral("CREATE ROLE reader LOGIN"));
+    const QString loopback = server.loopback_conninfo(database);
+    const QString no_one_listening = QStringLiteral("host=127.0.0.1 port=%1 dbname=x user=scout connect_timeout=2")
+                                         .arg(server.port() == 65535 ? 65534 : server.port() + 1);
+    const struct {
+        const char* name;
+        QString conninfo;
+        QString password_line; // of the password file
+        Failure::Kind kind;
+        QString said;
+    } cases[] = {
+        {"a wrong password", loopback, QStringLiteral("*:*:*:scout:not-the-password"), Failure::Kind::cannot_open,
+         QStringLiteral("拒绝了登录：用户名或密码不对")},
+        {"no password at all", loopback, QStringLiteral("*:*:*:someone-else:x"), Failure::Kind::cannot_open,
+         QStringLiteral("拒绝了登录：用户名或密码不对")},
+        {"TLS required of a server without it", loopback + QStringLiteral(" sslmode=require"),
+         QStringLiteral("*:*:*:scout:scout-secret"), Failure::Kind::cannot_open,
+         QStringLiteral("无法建立 TLS 加密连接")},
+        {"a database that is not there",
+         server.conninfo(QStringLiteral("no_such_database")),
+         {},
+         Failure::Kind::cannot_open,
+         QStringLiteral("上没有这个数据库")},
+        {"a role that may not create the schema",
+         server.conninfo(database).replace(QStringLiteral("user=scout"), QStringLiteral("user=reader")),
+         {},
+         Failure::Kind::cannot_open,
+         QStringLiteral("拒绝了访问：这个用户没有权限")},
+        {"no server listening",
+         no_one_listening,
+         {},
+         Failure::Kind::server_away,
+         QStringLiteral("无法连接：主机不可达，或服务器没有运行")},
+    };
+    for (const auto& [name, conninfo, password_line, kind, said] : cases) {
+        SCOPED_TRACE(name);
+        const PasswordFile passwords(password_line.isEmpty() ? QStringLiteral("*:*:*:nobody:x") : password_line);
+        Store store(as_recorder(conninfo));
+        const history::Written open = store.open();
+        ASSERT_FALSE(open);
+        EXPECT_EQ(open.failure().kind, kind);
+        EXPECT_TRUE(open.failure().on_server);
+        const QString message = open.failure().message();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("团队服务器“") + history::server_name(conninfo) +
+                                       QStringLiteral("”") + said))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("scout-secret")));
+    }
+    // The right password from the password file lets the same connection in.
+    const PasswordFile passwords(QStringLiteral("127.0.0.1:*:*:scout:scout-secret"));
+    Store store(as_recorder(loopback));
+    EXPECT_TRUE(succeeded(store.open()));
+}
+
+TEST(ServerConninfoTest, AConnectionStringIsTakenAsLibpqReadsItAndNeverWithAPassword) {
+    const struct {
+        QString conninfo;
+        std::optional<QString> problem; // part of it
+        QString name;
+    } cases[] = {
+        {QStringLiteral("host=db.example.com port=5432 dbname=history user=wang sslmode=verify-full"), std::nullopt,
+         QStringLiteral("host=db.example.com port=5432 dbname=history user=wang sslmode=verify-full")},
+        {QStringLiteral("  service = team  "), std::nullopt, QStringLiteral("service=team")},
+        {QStringLiteral("host=db dbname='团队 历史' user='o\\'brien'"), std::nullopt,
+         QStringLiteral("host=db dbname='团队 历史' user='o\\'brien'")},
+        {QStringLiteral("host=db password=secret"), QStringLiteral("不能含有密码"), QStringLiteral("host=db")},
+        {QStringLiteral("host=db password='a b'"), QStringLiteral("不能含有密码"), QStringLiteral("host=db")},
+        {QStringLiteral("postgresql://wang:secret@db/history"), QStringLiteral("而不是网址"), {}},
+        {QStringLiteral("host=db;dbname=x"), QStringLiteral("不能含有分号"), {}},
+        {QStringLiteral("host=db dbname='unterminated"), QStringLiteral("无法读懂"), {}},
+        {QStringLiteral("host"), QStringLiteral("无法读懂"), {}},
+        {QStringLiteral("   "), QStringLiteral("是空的"), {}},
+    };
+    for (const auto& [conninfo, problem, name] : cases) {
+        SCOPED_TRACE(conninfo.toStdString());
+        const std::optional<QString> found = history::conninfo_problem(conninfo);
+        EXPECT_EQ(found.has_value(), problem.has_value()) << found.value_or(QString()).toStdString();
+        if (found && problem) {
+            EXPECT_TRUE(found->contains(*problem)) << found->toStdString();
+        }
+        if (!name.isEmpty()) {
+            EXPECT_EQ(history::server_name(conninfo), name);
+        }
+        EXPECT_FALSE(history::server_name(conninfo).contains(QStringLiteral("secret")));
+    }
+}
+
+} // namespace
