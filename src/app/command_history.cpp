@@ -4,6 +4,8 @@
 #include "history/instance_mark.h"
 #include "history/record_writer.h"
 
+#include <QDir>
+
 #include <variant>
 
 namespace app {
@@ -105,10 +107,22 @@ std::optional<QString> CommandHistory::finish_recording() {
     if (!connections_->writer)
         return std::nullopt;
     const history::Written written = connections_->writer->wait_until_written();
-    if (written)
+    const history::RecordWriter::ServerWait waiting = connections_->writer->server_wait();
+    if (written && waiting.records == 0)
         return std::nullopt;
-    return message(written.failure()) +
-           QStringLiteral("%1 次搜索没有写入历史记录。").arg(connections_->writer->unwritten());
+    const history::Server* server = std::get_if<history::Server>(&connections_->place);
+    if (!server)
+        return message(written.failure()) +
+               QStringLiteral("%1 次搜索没有写入历史记录。").arg(connections_->writer->unwritten());
+    // Nothing is lost while the queue can be written: the searches wait there for the server.
+    QString said = !written ? message(written.failure()) : waiting.away ? message(*waiting.away) : QString();
+    if (const int unwritten = connections_->writer->unwritten(); unwritten > 0)
+        said += QStringLiteral("%1 次搜索没有写入历史记录。").arg(unwritten);
+    if (waiting.records > 0)
+        said += QStringLiteral("%1 次搜索暂存在本机“%2”中，下次连上团队服务器时发送。")
+                    .arg(waiting.records)
+                    .arg(QDir::toNativeSeparators(server->queue_path));
+    return said;
 }
 
 } // namespace app

@@ -33,6 +33,7 @@ public:
     void record(const search::Findings& found, const QDateTime& searched_at);
     // Returns once every record is written or dropped. When one was not written, the message naming the file, the
     // reason and how many searches the history lacks: the run did not do all it was asked (exit_history_failed).
+    // For a team's server, also when searches wait in the local queue for it: how many, and where.
     std::optional<QString> finish_recording();
 
 private:

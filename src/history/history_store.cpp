@@ -96,17 +96,17 @@ Written Store::open() {
     return {};
 }
 
-Written Store::append(const search::Findings& found, const QDateTime& searched_at) {
+Written Store::append(const search::Findings& found, const QDateTime& searched_at, const Origin& origin) {
     QStringList statements;
     QList<QVariantList> values;
-    add_search(found, searched_at, statements, values);
+    add_search(found, searched_at, origin, statements, values);
     return write(statements, values);
 }
 
 // A search that found no data has nothing to show or draw: it leaves no record, and marks the day of a watched
 // keyword as collected.
-void Store::add_search(const search::Findings& found, const QDateTime& searched_at, QStringList& statements,
-                       QList<QVariantList>& values) {
+void Store::add_search(const search::Findings& found, const QDateTime& searched_at, const Origin& origin,
+                       QStringList& statements, QList<QVariantList>& values) const {
     const QString day = searched_at.toLocalTime().date().addDays(-1).toString(Qt::ISODate);
     if (!found.has_row()) {
         statements.append(QStringLiteral("UPDATE watched SET no_data_day = ? WHERE keyword = ? AND no_data_day < ?"));
@@ -117,8 +117,22 @@ void Store::add_search(const search::Findings& found, const QDateTime& searched_
                                found.verdict, found.opportunity, found.total_count, found.biz_count,
                                to_json(found.similar), to_json(found.exact), to_json(found.regions),
                                to_json(found.volumes)});
+    if (!server_) {
+        statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
+                          QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        return;
+    }
+    // A record sent again, its answer lost on the way, is the one the server has. It names who made it where: a
+    // record from the queue may come from another program of this user.
+    const bool named = !origin.user_name.isEmpty() || !origin.machine_name.isEmpty();
+    const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
+    values.last() << (origin.id.isNull() ? QVariant() : QVariant(origin.id.toString(QUuid::WithoutBraces)))
+                  << text(named ? origin.user_name : server_->user_name)
+                  << text(named ? origin.machine_name : server_->machine_name);
     statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
-                      QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                      QStringLiteral(", record_id, user_name, machine_name)"
+                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                     " ON CONFLICT (record_id) DO NOTHING"));
 }
 
 Written Store::remove_keyword(const QString& keyword) {

@@ -56,7 +56,9 @@ public:
     Written open();
 
     // A search that found no data leaves no record; for a watched keyword it is that day's collection.
-    Written append(const search::Findings& found, const QDateTime& searched_at);
+    // On a team's server, a record with an origin is kept once however often it is sent, and names its maker (by
+    // default the store's).
+    Written append(const search::Findings& found, const QDateTime& searched_at, const Origin& origin = {});
     Written remove_keyword(const QString& keyword);
     Written clear();
 
@@ -104,8 +106,8 @@ public:
 
 private:
     // The statements that keep a search, with their values.
-    static void add_search(const search::Findings& found, const QDateTime& searched_at, QStringList& statements,
-                           QList<QVariantList>& values);
+    void add_search(const search::Findings& found, const QDateTime& searched_at, const Origin& origin,
+                    QStringList& statements, QList<QVariantList>& values) const;
     enum Lists { with_lists, without_lists };
     // The records a SELECT of record_columns' first nine, or all of them, gives.
     Outcome<std::vector<SearchRecord>> select(const QString& statement, const QVariantList& values, Lists lists);

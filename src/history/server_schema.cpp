@@ -13,7 +13,8 @@ namespace {
 
 // The file's schema in PostgreSQL's words, where the same statements of Store serve both. Keywords compare and
 // sort by code point, as in the file, whatever the database's locale. Each record names the person and machine
-// that made it, by default from what the connection was told (name_the_recorder). `watched.rowid` stands for
+// that made it, by default from what the connection was told (name_the_recorder), and a record sent from the
+// local queue its own id, so that one sent twice is kept once. `watched.rowid` stands for
 // SQLite's implicit rowid, which orders keywords watched in the same millisecond.
 const QStringList migrations[] = {
     // 1: the file's version 7, with who recorded each search and watched each keyword.
@@ -24,7 +25,7 @@ const QStringList migrations[] = {
          " keyword TEXT COLLATE \"C\" NOT NULL, total TEXT NOT NULL, biz TEXT NOT NULL, verdict TEXT NOT NULL,"
          " \"similar\" TEXT NOT NULL, exact TEXT NOT NULL, regions TEXT NOT NULL, volumes TEXT NOT NULL,"
          " count_day TEXT NOT NULL, opportunity BOOLEAN NOT NULL, total_count INTEGER NOT NULL,"
-         " biz_count INTEGER NOT NULL,"
+         " biz_count INTEGER NOT NULL, record_id UUID UNIQUE,"
          " user_name TEXT NOT NULL DEFAULT current_setting('keyword_scout.user_name'),"
          " machine_name TEXT NOT NULL DEFAULT current_setting('keyword_scout.machine_name'))"),
      QStringLiteral("CREATE INDEX searches_by_keyword ON searches (keyword, searched_at)"),
@@ -77,6 +78,12 @@ std::optional<QSqlError> migrate_server(const QSqlDatabase& database, int& versi
             return undone();
         version = query.value(0).toInt();
     }
+    // Tables made as the database's owner when this user is one of that role: a team's database belongs to the
+    // team's role, so that every member can use, and migrate, what the first made.
+    if (version < server_schema_version &&
+        !query.exec(QStringLiteral("SELECT set_config('role', pg_get_userbyid(datdba)::text, true) FROM pg_database"
+                                   " WHERE datname = current_database() AND pg_has_role(datdba, 'MEMBER')")))
+        return undone();
     for (int step = version; step < server_schema_version; ++step)
         for (const QString& statement : migrations[step])
             if (!query.exec(statement))

@@ -1,5 +1,7 @@
 #include "history/team_server.h"
 
+#include "history/server_queue.h"
+
 #include <QSqlError>
 #include <QStringList>
 #include <QSysInfo>
@@ -73,7 +75,7 @@ Server server_for_this_person(const QString& conninfo) {
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("USERNAME");
-    return {conninfo, user, QSysInfo::machineHostName()};
+    return {conninfo, user, QSysInfo::machineHostName(), default_queue_path(conninfo)};
 }
 
 std::optional<QString> conninfo_problem(const QString& conninfo) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUuid>
 
 #include <optional>
 #include <variant>
@@ -16,12 +17,22 @@ struct Server {
     QString conninfo;
     QString user_name;
     QString machine_name;
+    QString queue_path; // where records wait while the server is away (server_queue.h)
+};
+
+// Where a record bound for a team's server comes from: its own id, which the server keeps once however often the
+// record is sent, and who made it where, which travels with it through the queue.
+struct Origin {
+    QUuid id;
+    QString user_name;
+    QString machine_name;
 };
 
 // Where a history lives: the file at a path, or a team's server.
 using Place = std::variant<QString, Server>;
 
-// The server with this person's names: the login's user name and the machine's host name.
+// The server with this person's names (the login's user name and the machine's host name) and its queue in the
+// user's data folder.
 Server server_for_this_person(const QString& conninfo);
 
 // What is wrong with a connection string given from outside, in Chinese; nothing when it can be used: key=value

@@ -475,3 +475,36 @@ TEST_F(CommandLineTest, FourRunsRecordSideBySideIntoOneServerEachSearchOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A run while the server is down keeps its searches on disk, says so, and the next run sends them first.
+TEST_F(CommandLineTest, SearchesMadeWhileTheServerIsDownArriveWithTheNextRunInOrder) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QStringList to_server{QStringLiteral("--pause"),
+                                QStringLiteral("0"),
+                                QStringLiteral("--out"),
+                                folder.filePath(QStringLiteral("out.csv")),
+                                QStringLiteral("--history-server"),
+                                server.conninfo(database)};
+    server.stop();
+    const Outcome while_down =
+        run(QStringList{QStringLiteral("--collect"), write_file(QStringLiteral("first.txt"), "创业\n网上开店\n")} +
+            to_server);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    EXPECT_EQ(while_down.exit_code, 0) << while_down.messages.toStdString();
+    EXPECT_TRUE(while_down.messages.contains(QStringLiteral("无法连接"))) << while_down.messages.toStdString();
+    EXPECT_TRUE(while_down.messages.contains(QStringLiteral("2 次搜索暂存在本机")))
+        << while_down.messages.toStdString();
+
+    const Outcome next =
+        run(QStringList{QStringLiteral("--collect"), write_file(QStringLiteral("second.txt"), "加盟\n")} + to_server);
+    EXPECT_EQ(next.exit_code, 0) << next.messages.toStdString();
+    EXPECT_FALSE(next.messages.contains(QStringLiteral("暂存"))) << next.messages.toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList({QStringLiteral("创业"), QStringLiteral("网上开店"), QStringLiteral("加盟")}));
+}
+
+} // namespace

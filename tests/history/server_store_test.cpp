@@ -24,7 +24,7 @@ using history::Server;
 using history::Store;
 
 Server as_recorder(const QString& conninfo) {
-    return {conninfo, QStringLiteral("王小明"), QStringLiteral("office-pc")};
+    return {conninfo, QStringLiteral("王小明"), QStringLiteral("office-pc"), QString()};
 }
 
 QString text_of(const history::SearchRecord& record) {
@@ -177,7 +177,7 @@ TEST_F(ServerStoreTest, AFreshServerGetsTheSchemaAndEachRecordNamesWhoMadeIt) {
     EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword, user_name, machine_name FROM watched")),
               QStringList{QStringLiteral("创业|王小明|office-pc")});
     // A second program finds the schema made and leaves it as it is.
-    Store again({conninfo, QStringLiteral("李四"), QStringLiteral("laptop")});
+    Store again(Server{conninfo, QStringLiteral("李四"), QStringLiteral("laptop"), QString()});
     ASSERT_TRUE(succeeded(again.open()));
     ASSERT_TRUE(succeeded(again.append(
         found(QStringLiteral("创业"), QStringLiteral("9"), QStringLiteral("1"), search::verdict_text(false)),
@@ -362,6 +362,35 @@ TEST(ServerConninfoTest, AConnectionStringIsTakenAsLibpqReadsItAndNeverWithAPass
         }
         EXPECT_FALSE(history::server_name(conninfo).contains(QStringLiteral("secret")));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The administrator's way: the database belongs to the team's role, and each person logs in as a member.
+TEST_F(ServerStoreTest, TheFirstMemberOfTheTeamMakesTheSchemaForTheWholeTeam) {
+    server.sql(QStringLiteral("postgres"), QStringLiteral("CREATE ROLE team NOLOGIN"));
+    server.sql(QStringLiteral("postgres"), QStringLiteral("CREATE ROLE wang LOGIN IN ROLE team"));
+    server.sql(QStringLiteral("postgres"), QStringLiteral("CREATE ROLE li LOGIN IN ROLE team"));
+    server.sql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE team_history OWNER team"));
+    const QString as_wang = server.conninfo(QStringLiteral("team_history"))
+                                .replace(QStringLiteral("user=scout"), QStringLiteral("user=wang"));
+    const QString as_li = server.conninfo(QStringLiteral("team_history"))
+                              .replace(QStringLiteral("user=scout"), QStringLiteral("user=li"));
+    Store wang(as_recorder(as_wang));
+    ASSERT_TRUE(succeeded(wang.open()));
+    ASSERT_TRUE(succeeded(wang.watch(QStringLiteral("创业"), QDateTime::currentDateTimeUtc())));
+    EXPECT_EQ(server.sql(QStringLiteral("team_history"),
+                         QStringLiteral("SELECT DISTINCT tableowner FROM pg_tables WHERE schemaname = 'public'")),
+              QStringList{QStringLiteral("team")});
+    Store li(as_recorder(as_li));
+    ASSERT_TRUE(succeeded(li.open()));
+    ASSERT_TRUE(succeeded(li.append(
+        found(QStringLiteral("创业"), QStringLiteral("100"), QStringLiteral("50"), search::verdict_text(true)),
+        QDateTime::currentDateTimeUtc())));
+    EXPECT_EQ(li.watched_keywords().rows(), QStringList{QStringLiteral("创业")});
+    EXPECT_EQ(wang.record_count(QStringLiteral("创业")).rows(), 1);
 }
 
 } // namespace
