@@ -20,8 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PUBLISHER_SITE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps sees linked libraries only: the SVG icon engine that draws the window icon and the SQLite
 # driver of the search history are plugins. The Chinese face that the window asks for after Microsoft YaHei, and Qt's translations that make its standard
-# dialogs speak Chinese, are data the program does without.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6sql6-sqlite")
+# dialogs speak Chinese, are data the program does without. friso's lexicons are data too, which the root words
+# need.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libqt6sql6-sqlite, friso-dict")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

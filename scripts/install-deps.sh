@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config clang-format
-    libcurl4-openssl-dev libpcre2-dev libicu-dev libxlsxwriter-dev openssl ca-certificates
+    libcurl4-openssl-dev libpcre2-dev libicu-dev libxlsxwriter-dev libfriso-dev friso-dict openssl ca-certificates
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev python3-openpyxl
     qt6-base-dev qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-translations-l10n
     postgresql-15 postgresql-client-15

@@ -9,10 +9,15 @@
 #include "collect/keyword_file.h"
 #include "collect/mining_runner.h"
 #include "collect/mining_table.h"
+#include "roots/grouped_table.h"
 #include "search/keyword_finder.h"
+#include "words/lexicon_folder.h"
+#include "words/segmenter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 
 #include <atomic>
 #include <memory>
@@ -225,15 +230,28 @@ private:
                 if (command_.mode == Mode::watched && exit_code == exit_done)
                     exit_code = exit_history_failed;
             }
-        const int written = write_output(table);
+        const int written = write_output(grouped(table));
         return written == exit_done ? exit_code : written;
     }
 
+    // The table with each keyword's group, by the groups kept with the window's word lists.
+    roots::GroupedTable grouped(const QList<QStringList>& table) {
+        QStringList groups;
+        if (history_)
+            if (const std::optional<QString> failure = history_->groups(groups))
+                say(*failure);
+        const std::unique_ptr<words::Segmenter> segmenter =
+            groups.isEmpty() ? nullptr
+                             : words::Segmenter::load(words::lexicon_folder(
+                                   QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()));
+        return roots::grouped_table(table, groups, segmenter.get());
+    }
+
     // A workbook when --out names an .xlsx file, CSV otherwise (standard output included).
-    int write_output(const QList<QStringList>& table) {
+    int write_output(const roots::GroupedTable& table) {
         const bool workbook = command_.out.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
-        const std::optional<QByteArray> bytes =
-            collect::export_bytes(table, workbook ? collect::ExportFormat::xlsx : collect::ExportFormat::csv);
+        const std::optional<QByteArray> bytes = collect::export_bytes(
+            table.rows, workbook ? collect::ExportFormat::xlsx : collect::ExportFormat::csv, table.summary);
         if (!bytes)
             return fail(exit_output_failed,
                         QStringLiteral("无法生成Excel文件“%1”。").arg(QDir::toNativeSeparators(command_.out)));

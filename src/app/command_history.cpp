@@ -93,6 +93,17 @@ std::optional<QString> CommandHistory::watched_keywords(QStringList& keywords) {
     return connections_->read_keywords([](history::Store& store) { return store.watched_keywords(); }, keywords);
 }
 
+std::optional<QString> CommandHistory::groups(QStringList& groups) {
+    return connections_->read_keywords(
+        [](history::Store& store) -> history::Outcome<QStringList> {
+            history::Outcome<roots::WordLists> lists = store.word_lists();
+            if (!lists.ok())
+                return lists.failure();
+            return std::move(lists).rows().groups;
+        },
+        groups);
+}
+
 void CommandHistory::record(const search::Findings& found, const QDateTime& searched_at) {
     connections_->mark_in_use();
     if (!connections_->writer) {

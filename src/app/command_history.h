@@ -27,6 +27,8 @@ public:
     std::optional<QString> watched_keywords(QStringList& keywords);
     // The watched keywords without a search of `day`.
     std::optional<QString> watched_not_searched_on(const QDate& day, QStringList& keywords);
+    // The groups (分组) kept with the window's word lists, in their order.
+    std::optional<QString> groups(QStringList& groups);
 
     // Records a search; one that found no data leaves no record but collects a watched keyword for the day. A
     // failure is told by finish_recording().

@@ -9,14 +9,18 @@
 #include "publisher/about_window.h"
 #include "publisher/header_design.h"
 #include "publisher/qq_contact.h"
+#include "roots/word_book.h"
 #include "widgets/app_icon.h"
 #include "widgets/chinese_face.h"
 #include "widgets/design_pictures.h"
 #include "widgets/picture_button.h"
 #include "widgets/place.h"
 #include "widgets/shape_box.h"
+#include "words/lexicon_folder.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -178,6 +182,11 @@ void MainWindow::build_body() {
     collection_->extend_results_menu(
         [this](QMenu& menu, const QString& row_keyword) { history_->add_menu_actions(menu, row_keyword); });
     collection_->keep_mining_runs_in([this] { return history_->mining_journal(); });
+    word_book_ = std::make_unique<roots::WordBook>(
+        words::lexicon_folder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()),
+        history_->word_list_keeping());
+    collection_->use_word_book(*word_book_);
+    history_->use_word_book(*word_book_);
 }
 
 void MainWindow::build_footer() {

@@ -29,6 +29,9 @@ class QqContact;
 namespace collect {
 class CollectionActions;
 } // namespace collect
+namespace roots {
+class WordBook;
+}
 namespace history {
 class SearchHistory;
 } // namespace history
@@ -79,6 +82,7 @@ private:
     publisher::HeaderControls header_;
     search::SearchControls body_;
     std::unique_ptr<history::SearchHistory> history_;
+    std::unique_ptr<roots::WordBook> word_book_;
     std::unique_ptr<search::KeywordSearch> search_;
     std::unique_ptr<collect::CollectionActions> collection_;
     QPushButton* search_button_ = nullptr;

@@ -1,7 +1,9 @@
 #include "collect/batch_dialog.h"
 
 #include "collect/batch_keywords.h"
+#include "collect/batch_table.h"
 #include "collect/dialog_controls.h"
+#include "collect/roots_panel.h"
 #include "collect/run_limits.h"
 
 #include <QBoxLayout>
@@ -11,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableWidget>
 
 namespace collect {
@@ -18,6 +21,7 @@ namespace collect {
 namespace {
 
 constexpr int progress_interval_milliseconds = 100;
+constexpr int group_column = 4;
 
 QStringList row_texts(const search::SearchOutcome& outcome) {
     const search::Findings& found = outcome.findings;
@@ -46,18 +50,19 @@ private:
 };
 
 BatchDialog::BatchDialog(search::SearchThread::Search search, RecordFindings record, ExportRecords export_records,
-                         KeywordImport keyword_import, QWidget* parent)
+                         KeywordImport keyword_import, roots::WordBook& book, QWidget* parent)
     : QDialog(parent), batch_(std::move(search)), record_(std::move(record)),
-      export_records_(std::move(export_records)), keyword_import_(std::move(keyword_import)) {
+      export_records_(std::move(export_records)), keyword_import_(std::move(keyword_import)),
+      roots_(new RootsPanel(book)) {
     setObjectName(QStringLiteral("BatchDialog"));
     setWindowTitle(QStringLiteral("批量采集"));
     build();
     connect(import_, &QPushButton::clicked, this, &BatchDialog::import_keywords);
     connect(start_, &QPushButton::clicked, this, &BatchDialog::start);
     connect(stop_, &QPushButton::clicked, &batch_, &KeywordBatch::stop);
-    connect(export_, &QPushButton::clicked, this, [this] { export_records_(batch_.findings(), ExportFormat::csv); });
-    connect(export_xlsx_, &QPushButton::clicked, this,
-            [this] { export_records_(batch_.findings(), ExportFormat::xlsx); });
+    connect(export_, &QPushButton::clicked, this, [this] { export_shown(ExportFormat::csv); });
+    connect(export_xlsx_, &QPushButton::clicked, this, [this] { export_shown(ExportFormat::xlsx); });
+    connect(roots_, &RootsPanel::marks_changed, this, &BatchDialog::mark_rows);
     connect(&batch_, &KeywordBatch::keyword_starting, this, &BatchDialog::show_starting);
     connect(&batch_, &KeywordBatch::keyword_done, this, &BatchDialog::show_done);
     connect(&batch_, &KeywordBatch::finished, this, &BatchDialog::show_finished);
@@ -79,9 +84,10 @@ void BatchDialog::build() {
     progress_ = named(new CaptionedProgressBar, "progress", "进度");
     progress_->setTextVisible(true);
     counts_ = named(new QLabel, "counts", "采集结果统计");
-    results_ = named(new QTableWidget(0, 4), "results", "采集结果");
+    results_ = named(new QTableWidget(0, 5), "results", "采集结果");
     results_->setHorizontalHeaderLabels({QStringLiteral("关键字"), QStringLiteral("昨日百度查询数量"),
-                                         QStringLiteral("包含明确需求数量"), QStringLiteral("是否有商业机会")});
+                                         QStringLiteral("包含明确需求数量"), QStringLiteral("是否有商业机会"),
+                                         QStringLiteral("分组")});
     results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     results_->setSelectionBehavior(QAbstractItemView::SelectRows);
     results_->verticalHeader()->setVisible(false);
@@ -111,9 +117,14 @@ void BatchDialog::build() {
     layout->addLayout(pause_row);
     layout->addWidget(progress_);
     layout->addWidget(counts_);
-    layout->addWidget(results_, 2);
+    auto* tables = new QSplitter;
+    tables->addWidget(results_);
+    tables->addWidget(roots_);
+    tables->setStretchFactor(0, 3);
+    tables->setStretchFactor(1, 2);
+    layout->addWidget(tables, 2);
     layout->addLayout(button_row);
-    resize(520, 640);
+    resize(960, 680);
     keyword_lines_->setFocus();
 }
 
@@ -128,6 +139,7 @@ void BatchDialog::start() {
     progress_->set_caption(QString());
     results_->setRowCount(0);
     rows_shown_ = 0;
+    roots_->set_keywords({});
     set_running(true);
     batch_.start(keywords, pause_seconds_->value() * 1000);
 }
@@ -208,11 +220,42 @@ void BatchDialog::show_held_back_progress() {
 void BatchDialog::add_rows() {
     const std::vector<search::SearchOutcome>& outcomes = batch_.outcomes();
     results_->setRowCount(static_cast<int>(outcomes.size()));
+    if (rows_shown_ == outcomes.size())
+        return;
     for (; rows_shown_ < outcomes.size(); ++rows_shown_) {
         const QStringList texts = row_texts(outcomes[rows_shown_]);
         for (int column = 0; column < texts.size(); ++column)
             results_->setItem(static_cast<int>(rows_shown_), column, new QTableWidgetItem(texts[column]));
+        results_->setItem(static_cast<int>(rows_shown_), group_column, new QTableWidgetItem);
     }
+    std::vector<words::KeywordFigures> keywords;
+    keywords.reserve(outcomes.size());
+    for (const search::SearchOutcome& outcome : outcomes)
+        keywords.push_back(keyword_figures(outcome.findings));
+    roots_->set_keywords(std::move(keywords));
+}
+
+void BatchDialog::mark_rows() {
+    for (int row = 0; row < results_->rowCount(); ++row) {
+        const auto keyword = static_cast<std::size_t>(row);
+        results_->setRowHidden(row, !roots_->shown(keyword));
+        if (QTableWidgetItem* group = results_->item(row, group_column))
+            group->setText(roots_->group(keyword));
+    }
+}
+
+// The keywords found, as the table shows them: neither a failed search nor a keyword holding a negative word.
+void BatchDialog::export_shown(ExportFormat format) {
+    roots_->catch_up();
+    std::vector<search::Findings> shown;
+    QStringList groups;
+    const std::vector<search::SearchOutcome>& outcomes = batch_.outcomes();
+    for (std::size_t row = 0; row < outcomes.size(); ++row)
+        if (outcomes[row] && roots_->shown(row) && !roots_->excluded(row)) {
+            shown.push_back(outcomes[row].findings);
+            groups.append(roots_->group(row));
+        }
+    export_records_(with_group_column(batch_table(shown), groups), roots_->group_summary(), format);
 }
 
 void BatchDialog::set_running(bool running) {

@@ -16,9 +16,14 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
+namespace roots {
+class WordBook;
+}
+
 namespace collect {
 
 class CaptionedProgressBar;
+class RootsPanel;
 
 // 批量采集: keywords one per line (typed, pasted or imported from a file with 导入…), the pause between them,
 // 开始 and 停止, progress and counts, a row per keyword searched (失败 with the reason for a search that failed), and
@@ -27,12 +32,14 @@ class BatchDialog : public QDialog {
     Q_OBJECT
 
 public:
-    using ExportRecords = std::function<void(const std::vector<search::Findings>&, ExportFormat format)>;
+    // The rows of the keywords found, as the table shows them, and the groups' (分组汇总).
+    using ExportRecords =
+        std::function<void(const QList<QStringList>& rows, const QList<QStringList>& groups, ExportFormat format)>;
     // What a keyword's search found, for the history; not called for a search that failed.
     using RecordFindings = std::function<void(const search::Findings&)>;
 
     BatchDialog(search::SearchThread::Search search, RecordFindings record, ExportRecords export_records,
-                KeywordImport keyword_import, QWidget* parent);
+                KeywordImport keyword_import, roots::WordBook& book, QWidget* parent);
 
     KeywordBatch& batch() { return batch_; }
     // Puts the keywords in the list in place of what it held and starts the batch; a batch under way goes on
@@ -54,6 +61,8 @@ private:
     void show_held_back_progress();
     void add_rows();
     void set_running(bool running);
+    void mark_rows();
+    void export_shown(ExportFormat format);
 
     KeywordBatch batch_;
     RecordFindings record_;
@@ -66,6 +75,7 @@ private:
     CaptionedProgressBar* progress_ = nullptr;
     QLabel* counts_ = nullptr;
     QTableWidget* results_ = nullptr;
+    RootsPanel* roots_ = nullptr;
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;
     QPushButton* export_ = nullptr;

@@ -7,9 +7,13 @@
 #include "collect/export_file.h"
 #include "collect/right_click_guard.h"
 #include "collect/tab_text.h"
+#include "roots/word_book.h"
 #include "search/keyword_finder.h"
+#include "words/lexicon_folder.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -173,10 +177,10 @@ BatchDialog& CollectionActions::open_batch_dialog() {
     if (!batch_dialog_)
         batch_dialog_ = new BatchDialog(
             search_, record_findings_,
-            [this](const std::vector<search::Findings>& records, ExportFormat format) {
-                export_table(batch_table(records), QStringLiteral("批量采集"), format);
+            [this](const QList<QStringList>& rows, const QList<QStringList>& groups, ExportFormat format) {
+                export_table(rows, QStringLiteral("批量采集"), format, groups);
             },
-            {choose_keyword_file_, show_message_}, window_);
+            {choose_keyword_file_, show_message_}, word_book(), window_);
     batch_dialog_->show();
     batch_dialog_->raise();
     batch_dialog_->activateWindow();
@@ -187,18 +191,29 @@ void CollectionActions::open_mining_dialog(const QString& seeds) {
     if (!mining_dialog_)
         mining_dialog_ = new MiningDialog(
             search_, mining_journal_, record_findings_,
-            [this](const QList<QStringList>& rows, ExportFormat format) {
-                export_table(rows, QStringLiteral("挖掘长尾词"), format);
+            [this](const QList<QStringList>& rows, const QList<QStringList>& groups, ExportFormat format) {
+                export_table(rows, QStringLiteral("挖掘长尾词"), format, groups);
             },
-            {choose_keyword_file_, show_message_}, confirm_, window_);
+            {choose_keyword_file_, show_message_}, confirm_, word_book(), window_);
     mining_dialog_->set_seeds(seeds);
     mining_dialog_->show();
     mining_dialog_->raise();
     mining_dialog_->activateWindow();
 }
 
-void CollectionActions::export_table(const QList<QStringList>& rows, const QString& keyword, ExportFormat format) {
-    collect::export_table(rows, keyword, format, choose_export_file_, show_message_);
+void CollectionActions::export_table(const QList<QStringList>& rows, const QString& keyword, ExportFormat format,
+                                     const QList<QStringList>& groups) {
+    collect::export_table(rows, keyword, format, choose_export_file_, show_message_, groups);
+}
+
+roots::WordBook& CollectionActions::word_book() {
+    if (!book_) {
+        own_book_ = std::make_unique<roots::WordBook>(
+            words::lexicon_folder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()),
+            roots::WordBook::Keeping{});
+        book_ = own_book_.get();
+    }
+    return *book_;
 }
 
 } // namespace collect

@@ -14,9 +14,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QAbstractItemView;
 class QMenu;
+
+namespace roots {
+class WordBook;
+}
 
 namespace collect {
 
@@ -43,6 +48,8 @@ public:
 
     // Where mining runs are kept so that they can be resumed; without it they are not kept.
     void keep_mining_runs_in(MiningDialog::JournalSource journal) { mining_journal_ = std::move(journal); }
+    // The word lists and segmenter the dialogs' roots use; without it they use lists of their own, kept nowhere.
+    void use_word_book(roots::WordBook& book) { book_ = &book; }
     // Opens 挖掘长尾词 with `seeds` (one a line) unless a run is under way.
     void open_mining_dialog(const QString& seeds);
 
@@ -67,7 +74,9 @@ private:
     void open_view_menu(QAbstractItemView* view, const ViewTables& tables, QPoint position);
     void open_keyword_menu(QPoint position);
     BatchDialog& open_batch_dialog();
-    void export_table(const QList<QStringList>& rows, const QString& keyword, ExportFormat format);
+    void export_table(const QList<QStringList>& rows, const QString& keyword, ExportFormat format,
+                      const QList<QStringList>& groups = {});
+    roots::WordBook& word_book();
 
     search::SearchControls controls_;
     ChooseExportFile choose_export_file_;
@@ -84,6 +93,8 @@ private:
     QPointer<MiningDialog> mining_dialog_;
     MiningDialog::JournalSource mining_journal_;
     MenuAddition results_menu_addition_;
+    roots::WordBook* book_ = nullptr;
+    std::unique_ptr<roots::WordBook> own_book_;
 };
 
 } // namespace collect

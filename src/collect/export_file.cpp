@@ -56,18 +56,23 @@ std::optional<QString> save_export(const QString& path, const QByteArray& bytes)
            failure_reason(path, file, opened) + QStringLiteral("。");
 }
 
-std::optional<QByteArray> export_bytes(const QList<QStringList>& rows, ExportFormat format) {
-    if (format == ExportFormat::xlsx)
-        return xlsx_file_bytes(rows, QStringLiteral("关键字"));
-    return csv_file_bytes(rows);
+std::optional<QByteArray> export_bytes(const QList<QStringList>& rows, ExportFormat format,
+                                       const QList<QStringList>& group_summary) {
+    if (format == ExportFormat::csv)
+        return csv_file_bytes(rows);
+    std::vector<Sheet> sheets{{QStringLiteral("关键字"), rows}};
+    if (group_summary.size() > 1)
+        sheets.push_back({QStringLiteral("分组汇总"), group_summary});
+    return xlsx_file_bytes(sheets);
 }
 
 void export_table(const QList<QStringList>& rows, const QString& name, ExportFormat format,
-                  const ChooseExportFile& choose_export_file, const std::function<void(const QString&)>& show_message) {
+                  const ChooseExportFile& choose_export_file, const std::function<void(const QString&)>& show_message,
+                  const QList<QStringList>& group_summary) {
     const QString path = choose_export_file(proposed_export_path(name, QDateTime::currentDateTime(), format));
     if (path.isEmpty())
         return;
-    const std::optional<QByteArray> bytes = export_bytes(rows, format);
+    const std::optional<QByteArray> bytes = export_bytes(rows, format, group_summary);
     if (!bytes)
         show_message(QStringLiteral("无法生成Excel文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”。"));
     else if (const std::optional<QString> failure = save_export(path, *bytes))

@@ -25,12 +25,15 @@ QString proposed_export_path(const QString& keyword, const QDateTime& now, Expor
 // earlier one). On failure, the message to show, naming the file and the reason.
 std::optional<QString> save_export(const QString& path, const QByteArray& bytes);
 
-// The bytes of `rows` (a header row first) as a file of `format`; nothing when a workbook cannot be made.
-std::optional<QByteArray> export_bytes(const QList<QStringList>& rows, ExportFormat format);
+// The bytes of `rows` (a header row first) as a file of `format`; a workbook holds `group_summary` (分组汇总) too
+// when it has rows. Nothing when a workbook cannot be made.
+std::optional<QByteArray> export_bytes(const QList<QStringList>& rows, ExportFormat format,
+                                       const QList<QStringList>& group_summary = {});
 
 // Asks where to save `rows` as a file of `format` named after `name` and writes it; a failure goes to
 // `show_message`.
 void export_table(const QList<QStringList>& rows, const QString& name, ExportFormat format,
-                  const ChooseExportFile& choose_export_file, const std::function<void(const QString&)>& show_message);
+                  const ChooseExportFile& choose_export_file, const std::function<void(const QString&)>& show_message,
+                  const QList<QStringList>& group_summary = {});
 
 } // namespace collect

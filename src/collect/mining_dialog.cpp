@@ -4,7 +4,9 @@
 #include "collect/copy_key.h"
 #include "collect/dialog_controls.h"
 #include "collect/mining_table.h"
+#include "collect/roots_panel.h"
 #include "collect/tab_text.h"
+#include "roots/word_book.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableView>
 
 #include <set>
@@ -39,9 +42,11 @@ QSpinBox* spin_box(const char* name, const char* accessible_name, int lowest, in
 } // namespace
 
 MiningDialog::MiningDialog(search::SearchThread::Search search, JournalSource journal, RecordFindings record,
-                           ExportTable export_table, KeywordImport keyword_import, Confirm confirm, QWidget* parent)
+                           ExportTable export_table, KeywordImport keyword_import, Confirm confirm,
+                           roots::WordBook& book, QWidget* parent)
     : QDialog(parent), runner_(std::move(search)), journal_source_(std::move(journal)), record_(std::move(record)),
-      export_table_(std::move(export_table)), keyword_import_(std::move(keyword_import)), confirm_(std::move(confirm)) {
+      export_table_(std::move(export_table)), keyword_import_(std::move(keyword_import)), confirm_(std::move(confirm)),
+      book_(book) {
     setObjectName(QStringLiteral("MiningDialog"));
     setWindowTitle(QStringLiteral("挖掘长尾词"));
     build();
@@ -77,6 +82,12 @@ void MiningDialog::build() {
     copy_ = named(new QPushButton(QStringLiteral("复制")), "copy", "复制");
     export_ = named(new QPushButton(QStringLiteral("导出为CSV文件…")), "export", "导出为CSV文件");
     export_xlsx_ = named(new QPushButton(QStringLiteral("导出为Excel文件…")), "export_xlsx", "导出为Excel文件");
+    roots_ = new RootsPanel(book_);
+    auto* tables = new QSplitter;
+    tables->addWidget(table_);
+    tables->addWidget(roots_);
+    tables->setStretchFactor(0, 3);
+    tables->setStretchFactor(1, 2);
 
     auto* seeds_row = new QHBoxLayout;
     seeds_row->addWidget(new QLabel(QStringLiteral("种子关键字（每行一个）：")));
@@ -97,8 +108,8 @@ void MiningDialog::build() {
     layout->addWidget(notice_);
     layout->addWidget(failures_);
     layout->addLayout(table_row);
-    layout->addWidget(table_, 1);
-    resize(640, 600);
+    layout->addWidget(tables, 1);
+    resize(1100, 640);
     seeds_->setFocus();
 }
 
@@ -138,10 +149,9 @@ void MiningDialog::connect_controls() {
             [this](bool only) { results_.show_only_opportunities(only); });
     connect(copy_, &QPushButton::clicked, this, [this] { copy_rows(false); });
     on_copy_key(table_, [this] { copy_rows(true); });
-    connect(export_, &QPushButton::clicked, this,
-            [this] { export_table_(mining_table(shown_keywords()), ExportFormat::csv); });
-    connect(export_xlsx_, &QPushButton::clicked, this,
-            [this] { export_table_(mining_table(shown_keywords()), ExportFormat::xlsx); });
+    connect(export_, &QPushButton::clicked, this, [this] { export_shown(ExportFormat::csv); });
+    connect(export_xlsx_, &QPushButton::clicked, this, [this] { export_shown(ExportFormat::xlsx); });
+    connect(roots_, &RootsPanel::marks_changed, this, &MiningDialog::mark_rows);
     connect(&runner_, &MiningRunner::keyword_done, this, &MiningDialog::show_done);
     connect(&runner_, &MiningRunner::keyword_failed, this, &MiningDialog::show_failed);
     connect(&runner_, &MiningRunner::finished, this, &MiningDialog::show_finished);
@@ -175,6 +185,7 @@ void MiningDialog::start() {
         return;
     last_run_.reset();
     runner_.set_journal(journal_for_run());
+    runner_.set_excluded_words(book_.lists().excluded);
     results_.clear();
     failures_->hide();
     rows_shown_ = 0;
@@ -187,6 +198,7 @@ void MiningDialog::resume_last() {
     if (!last_run_)
         return;
     runner_.set_journal(journal_for_run());
+    runner_.set_excluded_words(book_.lists().excluded);
     MiningState run = std::move(*last_run_);
     last_run_.reset();
     const MiningSettings& settings = run.settings;
@@ -267,6 +279,8 @@ void MiningDialog::show_progress() {
                        .arg(runner_.current_level());
     if (!runner_.failed().empty())
         text += QStringLiteral("，失败 %1 个").arg(runner_.failed().size());
+    if (runner_.excluded() > 0)
+        text += QStringLiteral("，已排除 %1 个").arg(runner_.excluded());
     if (runner_.paused())
         text += QStringLiteral("（已暂停）");
     else if (!runner_.running() && !run.mined.empty())
@@ -281,6 +295,16 @@ void MiningDialog::add_rows_from(std::size_t first) {
     for (std::size_t i = first; i < mined.size(); ++i)
         results_.add(mined[i], static_cast<int>(i));
     rows_shown_ = mined.size();
+    std::vector<words::KeywordFigures> keywords;
+    keywords.reserve(mined.size());
+    for (const MinedKeyword& keyword : mined)
+        keywords.push_back(keyword_figures(keyword.found));
+    roots_->set_keywords(std::move(keywords));
+}
+
+void MiningDialog::mark_rows() {
+    results_.mark_rows([this](int position) { return roots_->shown(static_cast<std::size_t>(position)); },
+                       [this](int position) { return roots_->group(static_cast<std::size_t>(position)); });
 }
 
 // Only while shown: a dialog hidden or destroyed with its window asks nothing of a history that may be gone.
@@ -310,8 +334,18 @@ std::vector<const MinedKeyword*> MiningDialog::shown_keywords() const {
     std::vector<const MinedKeyword*> keywords;
     const std::vector<MinedKeyword>& mined = runner_.run().mined;
     for (int position : results_.shown_positions())
-        keywords.push_back(&mined[static_cast<std::size_t>(position)]);
+        if (!roots_->excluded(static_cast<std::size_t>(position)))
+            keywords.push_back(&mined[static_cast<std::size_t>(position)]);
     return keywords;
+}
+
+void MiningDialog::export_shown(ExportFormat format) {
+    roots_->catch_up();
+    QStringList groups;
+    for (int position : results_.shown_positions())
+        if (!roots_->excluded(static_cast<std::size_t>(position)))
+            groups.append(roots_->group(static_cast<std::size_t>(position)));
+    export_table_(with_group_column(mining_table(shown_keywords()), groups), roots_->group_summary(), format);
 }
 
 // The selected rows (Ctrl+C), or the header row and every row shown (复制), in the table's order.

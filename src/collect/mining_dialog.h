@@ -19,7 +19,13 @@ class QPushButton;
 class QSpinBox;
 class QTableView;
 
+namespace roots {
+class WordBook;
+}
+
 namespace collect {
+
+class RootsPanel;
 
 // 挖掘长尾词: seeds one per line (typed, pasted or imported), depth, keyword limit and pause; 开始, 暂停/继续, 停止
 // and 继续上次的挖掘; progress; the keywords mined in a table that sorts and filters, with copy and CSV export.
@@ -28,7 +34,9 @@ class MiningDialog : public QDialog {
     Q_OBJECT
 
 public:
-    using ExportTable = std::function<void(const QList<QStringList>& rows, ExportFormat format)>;
+    // The keywords' rows, and the groups' (分组汇总).
+    using ExportTable =
+        std::function<void(const QList<QStringList>& rows, const QList<QStringList>& groups, ExportFormat format)>;
     // Where runs are kept, asked before each run; nullptr when the history is off.
     using JournalSource = std::function<MiningJournal*()>;
     // What a keyword's search found, for the history when no journal keeps the run.
@@ -36,7 +44,8 @@ public:
     using Confirm = std::function<bool(const QString& question)>;
 
     MiningDialog(search::SearchThread::Search search, JournalSource journal, RecordFindings record,
-                 ExportTable export_table, KeywordImport keyword_import, Confirm confirm, QWidget* parent);
+                 ExportTable export_table, KeywordImport keyword_import, Confirm confirm, roots::WordBook& book,
+                 QWidget* parent);
 
     void set_seeds(const QString& seeds);
     MiningRunner& runner() { return runner_; }
@@ -63,7 +72,10 @@ private:
     void add_rows_from(std::size_t first);
     void refresh_resumable();
     void set_running(bool running);
+    // In the table's order, without those holding a negative word.
     std::vector<const MinedKeyword*> shown_keywords() const;
+    void export_shown(ExportFormat format);
+    void mark_rows();
     void copy_rows(bool selected_only);
 
     MiningRunner runner_;
@@ -72,6 +84,7 @@ private:
     ExportTable export_table_;
     KeywordImport keyword_import_;
     Confirm confirm_;
+    roots::WordBook& book_;
     MiningResults results_;
     std::size_t rows_shown_ = 0; // keywords of the run already in the table
     std::optional<MiningState> last_run_;
@@ -90,6 +103,7 @@ private:
     QLabel* failures_ = nullptr;
     QCheckBox* only_opportunities_ = nullptr;
     QTableView* table_ = nullptr;
+    RootsPanel* roots_ = nullptr;
     QPushButton* copy_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* export_xlsx_ = nullptr;

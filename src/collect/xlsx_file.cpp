@@ -14,8 +14,10 @@ namespace {
 
 // The headers of the columns that hold counts: their whole numbers are written as numbers, so that a
 // spreadsheet sums and sorts them.
-const std::set<QString> number_headers = {QStringLiteral("昨日百度查询数量"), QStringLiteral("包含明确需求数量"),
-                                          QStringLiteral("层级")};
+const std::set<QString> number_headers = {
+    QStringLiteral("昨日百度查询数量"), QStringLiteral("包含明确需求数量"),     QStringLiteral("层级"),
+    QStringLiteral("关键字数"),         QStringLiteral("昨日百度查询数量合计"), QStringLiteral("包含明确需求数量合计"),
+    QStringLiteral("蕴含商机数")};
 constexpr qsizetype longest_number_digits = 15; // what a double holds exactly
 constexpr double widest_column = 60;
 
@@ -99,13 +101,20 @@ private:
 // libxlsxwriter writes to a named file only: the workbook is made in a folder of its own and handed back as
 // bytes, so that saving it is as safe as saving any export.
 std::optional<QByteArray> xlsx_file_bytes(const QList<QStringList>& rows, const QString& sheet_name) {
+    return xlsx_file_bytes({Sheet{sheet_name, rows}});
+}
+
+std::optional<QByteArray> xlsx_file_bytes(const std::vector<Sheet>& sheets) {
     const QTemporaryDir folder;
     if (!folder.isValid())
         return std::nullopt;
     const QString path = folder.filePath(QStringLiteral("export.xlsx"));
     {
         Workbook workbook(path);
-        if (!workbook.write(rows, sheet_name) || !workbook.close())
+        for (const Sheet& sheet : sheets)
+            if (!workbook.write(sheet.rows, sheet.name))
+                return std::nullopt;
+        if (!workbook.close())
             return std::nullopt;
     }
     QFile file(path);

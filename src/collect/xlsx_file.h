@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace collect {
 
@@ -14,5 +15,13 @@ namespace collect {
 // (the two counts, the level) that holds a whole number is stored as a number, every other cell as text, which
 // Excel never takes for a formula. Nothing when the workbook cannot be made.
 std::optional<QByteArray> xlsx_file_bytes(const QList<QStringList>& rows, const QString& sheet_name);
+
+struct Sheet {
+    QString name;
+    QList<QStringList> rows;
+};
+
+// A workbook of several such sheets, in their order.
+std::optional<QByteArray> xlsx_file_bytes(const std::vector<Sheet>& sheets);
 
 } // namespace collect

@@ -1,5 +1,6 @@
 #include "history/history_dialog.h"
 
+#include "collect/roots_panel.h"
 #include "history/history_store.h"
 #include "history/history_table.h"
 #include "history/keywords_model.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -67,6 +69,8 @@ void HistoryDialog::make_controls() {
     keywords_->horizontalHeader()->setSectionResizeMode(KeywordsModel::keyword_column, QHeaderView::Stretch);
     keywords_->setColumnWidth(KeywordsModel::count_column, 56);
     keywords_->setColumnWidth(KeywordsModel::last_search_column, 120);
+    if (actions_.word_book)
+        roots_ = new collect::RootsPanel(*actions_.word_book, this);
 
     chart_ = new TrendChart(this);
     chart_->setObjectName(QStringLiteral("趋势图"));
@@ -108,7 +112,14 @@ void HistoryDialog::lay_out() {
     right->addWidget(records_view_);
     auto* panes = new QSplitter(Qt::Horizontal, this);
     panes->addWidget(left);
-    panes->addWidget(right);
+    if (roots_) {
+        auto* tabs = new QTabWidget(this);
+        tabs->addTab(right, QStringLiteral("趋势与记录"));
+        tabs->addTab(roots_, QStringLiteral("词根与分组"));
+        panes->addWidget(tabs);
+    } else {
+        panes->addWidget(right);
+    }
     panes->setStretchFactor(1, 1);
     panes->setSizes({300, 700});
     auto* buttons = new QHBoxLayout;
@@ -124,6 +135,8 @@ void HistoryDialog::lay_out() {
 void HistoryDialog::connect_controls() {
     connect(filter_, &QLineEdit::textChanged, this, &HistoryDialog::apply_filter);
     connect(watched_only_, &QCheckBox::toggled, this, &HistoryDialog::apply_filter);
+    if (roots_)
+        connect(roots_, &collect::RootsPanel::marks_changed, this, &HistoryDialog::apply_roots);
     connect(watch_, &QPushButton::clicked, this, &HistoryDialog::toggle_watch);
     connect(keywords_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryDialog::show_selected);
     connect(export_keyword_, &QPushButton::clicked, this, [this] { export_records(shown_keyword_, shown_keyword_); });
@@ -153,6 +166,13 @@ void HistoryDialog::fill_keywords() {
     std::optional<std::vector<KeywordSummary>> keywords = rows_of(store_->keywords());
     keywords_model_->set_keywords(keywords ? std::move(*keywords) : std::vector<KeywordSummary>{});
     select_quietly(shown_keyword_);
+    if (!roots_)
+        return;
+    std::vector<words::KeywordFigures> figures;
+    figures.reserve(keywords_model_->keywords().size());
+    for (const KeywordSummary& summary : keywords_model_->keywords())
+        figures.push_back({summary.keyword.toStdString(), summary.total_count, summary.biz_count, summary.opportunity});
+    roots_->set_keywords(std::move(figures));
 }
 
 bool HistoryDialog::select_quietly(const QString& keyword) {
@@ -174,6 +194,13 @@ void HistoryDialog::reload() {
 void HistoryDialog::apply_filter() {
     keywords_model_->set_watched_only(watched_only_->isChecked());
     keywords_model_->set_filter(filter_->text().trimmed());
+    if (!select_quietly(shown_keyword_))
+        show_selected();
+}
+
+void HistoryDialog::apply_roots() {
+    keywords_model_->set_marks([this](std::size_t keyword) { return roots_->shown(keyword); },
+                               [this](std::size_t keyword) { return roots_->group(keyword); });
     if (!select_quietly(shown_keyword_))
         show_selected();
 }

@@ -16,6 +16,13 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
+namespace collect {
+class RootsPanel;
+}
+namespace roots {
+class WordBook;
+}
+
 namespace history {
 
 class KeywordsModel;
@@ -34,6 +41,8 @@ public:
         search::ShowMessage show_message;
         // A read or write failed and the store is closed; the dialog is of no further use.
         std::function<void(const Failure& failure)> store_failed;
+        // The word lists and segmenter of the 词根 tab; without it the dialog has none.
+        roots::WordBook* word_book = nullptr;
     };
 
     // Opens with `keyword` selected when the history holds it. The dialog shares the store, so that it can
@@ -54,6 +63,7 @@ private:
     // Selects the keyword's row without showing it; false when the list does not show the keyword.
     bool select_quietly(const QString& keyword);
     void apply_filter();
+    void apply_roots();
     void show_selected();
     void show_trend();
     void export_records(const QString& keyword, const QString& name);
@@ -73,6 +83,7 @@ private:
     QCheckBox* watched_only_ = nullptr;
     KeywordsModel* keywords_model_ = nullptr;
     QTableView* keywords_ = nullptr;
+    collect::RootsPanel* roots_ = nullptr;
     TrendChart* chart_ = nullptr;
     RecordsModel* records_model_ = nullptr;
     QTableView* records_view_ = nullptr;

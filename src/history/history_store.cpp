@@ -195,16 +195,58 @@ Written Store::write(const QStringList& statements, const QList<QVariantList>& v
 Outcome<std::vector<KeywordSummary>> Store::keywords() {
     std::vector<KeywordSummary> summaries;
     const std::optional<QSqlError> error = read(
-        QStringLiteral("SELECT keyword, records, last_search, CASE WHEN watched.keyword IS NULL THEN 0 ELSE 1 END"
-                       " FROM keywords"
-                       " LEFT JOIN watched USING (keyword)"
-                       " UNION ALL SELECT keyword, 0, NULL, 1 FROM watched"
+        QStringLiteral("SELECT keywords.keyword, records, last_search,"
+                       " CASE WHEN watched.keyword IS NULL THEN 0 ELSE 1 END, days.total_count, days.biz_count,"
+                       " CASE WHEN days.opportunity THEN 1 ELSE 0 END FROM keywords"
+                       " LEFT JOIN watched USING (keyword) LEFT JOIN days ON days.keyword = keywords.keyword"
+                       " AND days.count_day = (SELECT MAX(count_day) FROM days WHERE keyword = keywords.keyword)"
+                       " UNION ALL SELECT keyword, 0, NULL, 1, 0, 0, 0 FROM watched"
                        " WHERE keyword NOT IN (SELECT keyword FROM keywords) ORDER BY 1"),
         {}, [&summaries](const QSqlQuery& row) {
             summaries.push_back({row.value(0).toString(), row.value(1).toInt(),
-                                 row.value(2).isNull() ? QDateTime() : utc_time(row.value(2)), row.value(3).toBool()});
+                                 row.value(2).isNull() ? QDateTime() : utc_time(row.value(2)), row.value(3).toBool(),
+                                 row.value(4).toInt(), row.value(5).toInt(), row.value(6).toBool()});
         });
     return error ? Outcome<std::vector<KeywordSummary>>(failure(*error)) : std::move(summaries);
+}
+
+namespace {
+
+// The name each word list is kept under.
+struct ListName {
+    const char* name;
+    QStringList roots::WordLists::*words;
+};
+constexpr ListName list_names[] = {{"excluded", &roots::WordLists::excluded},
+                                   {"user_words", &roots::WordLists::user_words},
+                                   {"groups", &roots::WordLists::groups}};
+
+} // namespace
+
+Outcome<roots::WordLists> Store::word_lists() {
+    roots::WordLists lists;
+    const std::optional<QSqlError> error =
+        read(QStringLiteral("SELECT list, word FROM word_lists ORDER BY list, position"), {},
+             [&lists](const QSqlQuery& row) {
+                 const QString list = row.value(0).toString();
+                 for (const ListName& name : list_names)
+                     if (list == QLatin1String(name.name))
+                         (lists.*name.words).append(row.value(1).toString());
+             });
+    return error ? Outcome<roots::WordLists>(failure(*error)) : std::move(lists);
+}
+
+Written Store::keep_word_lists(const roots::WordLists& lists) {
+    QStringList statements{QStringLiteral("DELETE FROM word_lists")};
+    QList<QVariantList> values{{}};
+    for (const ListName& name : list_names) {
+        const QStringList& words = lists.*name.words;
+        for (int position = 0; position < words.size(); ++position) {
+            statements.append(QStringLiteral("INSERT INTO word_lists (list, position, word) VALUES (?, ?, ?)"));
+            values.append({QString::fromLatin1(name.name), position, words[position]});
+        }
+    }
+    return write(statements, values);
 }
 
 Outcome<std::vector<SearchRecord>> Store::records(const QString& keyword) {

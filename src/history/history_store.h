@@ -5,6 +5,7 @@
 #include "history/store_failure.h"
 #include "history/team_server.h"
 #include "history/trend_point.h"
+#include "roots/word_lists.h"
 
 #include <QDate>
 #include <QString>
@@ -98,6 +99,11 @@ public:
     Written finish_mining(const MiningRunMark& run);
     // The last run unless it finished (or none was kept): its mark, settings, keywords searched and queue.
     Outcome<std::optional<KeptMiningRun>> unfinished_mining();
+
+    // The user's word lists, each in its order; empty lists when none were kept.
+    Outcome<roots::WordLists> word_lists();
+    // In place of the lists kept.
+    Written keep_word_lists(const roots::WordLists& lists);
 
     // Ends the connection; reads and writes after it fail.
     void close();

@@ -27,6 +27,14 @@ void KeywordsModel::set_watched_only(bool watched_only) {
     endResetModel();
 }
 
+void KeywordsModel::set_marks(Shown shown, Group group) {
+    beginResetModel();
+    shown_by_roots_ = std::move(shown);
+    group_ = std::move(group);
+    select_shown();
+    endResetModel();
+}
+
 bool KeywordsModel::is_watched(const QString& keyword) const {
     return std::any_of(keywords_.begin(), keywords_.end(), [&keyword](const KeywordSummary& summary) {
         return summary.watched && summary.keyword == keyword;
@@ -37,7 +45,8 @@ void KeywordsModel::select_shown() {
     shown_.clear();
     shown_.reserve(keywords_.size());
     for (const KeywordSummary& summary : keywords_)
-        if ((summary.watched || !watched_only_) && summary.keyword.contains(filter_, Qt::CaseInsensitive))
+        if ((summary.watched || !watched_only_) && summary.keyword.contains(filter_, Qt::CaseInsensitive) &&
+            (!shown_by_roots_ || shown_by_roots_(std::size_t(&summary - keywords_.data()))))
             shown_.push_back(&summary);
 }
 
@@ -77,6 +86,8 @@ QVariant KeywordsModel::data(const QModelIndex& index, int role) const {
         return summary.last_search.isValid()
                    ? summary.last_search.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
                    : QString();
+    case group_column:
+        return group_ ? group_(std::size_t(&summary - keywords_.data())) : QString();
     }
     return {};
 }
@@ -91,6 +102,8 @@ QVariant KeywordsModel::headerData(int section, Qt::Orientation orientation, int
         return QStringLiteral("记录数");
     case last_search_column:
         return QStringLiteral("最近搜索");
+    case group_column:
+        return QStringLiteral("分组");
     }
     return {};
 }

@@ -90,6 +90,9 @@ const QStringList migrations[] = {
     // 7: the day (as a record's count_day) of a watched keyword's last search that found no data, which leaves no
     // record but is that day's collection all the same.
     {QStringLiteral("ALTER TABLE watched ADD COLUMN no_data_day TEXT NOT NULL DEFAULT ''")},
+    // 8: the user's word lists (排除词, 自定义词, 分组), each word at its place in its list.
+    {QStringLiteral("CREATE TABLE word_lists (list TEXT NOT NULL, position INTEGER NOT NULL, word TEXT NOT NULL,"
+                    " PRIMARY KEY (list, position)) WITHOUT ROWID")},
 };
 static_assert(std::size(migrations) == schema_version);
 

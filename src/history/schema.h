@@ -10,7 +10,7 @@ class QSqlDatabase;
 namespace history {
 
 // The schema version this program writes; older files are migrated forward on opening.
-inline constexpr int schema_version = 7;
+inline constexpr int schema_version = 8;
 
 // A record's columns in the order Store reads them; the `days` table holds the first nine.
 extern const QString record_columns;

@@ -44,6 +44,23 @@ void SearchHistory::mark_in_use() {
     mark_->hold();
 }
 
+roots::WordBook::Keeping SearchHistory::word_list_keeping() {
+    mark_in_use();
+    const QString path = hooks_.database_path();
+    return {[path]() -> std::optional<roots::WordLists> {
+                Store store(path);
+                if (!open_patiently(store))
+                    return std::nullopt;
+                Outcome<roots::WordLists> lists = store.word_lists();
+                return lists.ok() ? std::optional(std::move(lists).rows()) : std::nullopt;
+            },
+            [path](const roots::WordLists& lists) {
+                Store store(path);
+                if (open_patiently(store))
+                    store.keep_word_lists(lists);
+            }};
+}
+
 RecordWriter& SearchHistory::writer() {
     mark_in_use();
     if (!writer_) {
@@ -209,7 +226,7 @@ void SearchHistory::show_dialog(std::shared_ptr<Store> store, const QString& key
             dialog_->select_keyword(keyword);
     } else {
         HistoryDialog::Actions actions{hooks_.confirm, hooks_.choose_export_file, hooks_.show_message,
-                                       [this](const Failure& failure) { turn_off(failure); }};
+                                       [this](const Failure& failure) { turn_off(failure); }, word_book_};
         dialog_ = new HistoryDialog(std::move(store), std::move(actions), keyword, window_);
         dialog_->setAttribute(Qt::WA_DeleteOnClose);
     }

@@ -3,6 +3,7 @@
 #include "collect/export_file.h"
 #include "collect/mining_journal.h"
 #include "history/store_failure.h"
+#include "roots/word_book.h"
 #include "search/findings.h"
 #include "search/search_context.h"
 
@@ -60,6 +61,12 @@ public:
     // Where long-tail mining keeps its runs, in the same file; nullptr once the history is off.
     collect::MiningJournal* mining_journal();
 
+    // Where the word lists are kept: the same file, through connections of the book's thread. A list that cannot
+    // be kept still holds for this run.
+    roots::WordBook::Keeping word_list_keeping();
+    // The word lists and segmenter of the dialog's 词根 tab.
+    void use_word_book(roots::WordBook& book) { word_book_ = &book; }
+
     bool is_off() const { return off_; }
     HistoryDialog* dialog() const;
 
@@ -91,6 +98,7 @@ private:
     std::shared_ptr<Store> reader_;
     std::unique_ptr<MiningRecords> mining_;
     QPointer<HistoryDialog> dialog_;
+    roots::WordBook* word_book_ = nullptr;
 };
 
 } // namespace history

@@ -19,6 +19,10 @@ struct KeywordSummary {
     int records = 0;
     QDateTime last_search; // in UTC; invalid for a watched keyword without records
     bool watched = false;
+    // The counts and verdict of the keyword's latest day with counts; zero without one.
+    int total_count = 0;
+    int biz_count = 0;
+    bool opportunity = false;
 };
 
 } // namespace history

@@ -53,6 +53,9 @@ const QStringList migrations[] = {
                     " PRIMARY KEY, since BIGINT NOT NULL, no_data_day TEXT NOT NULL DEFAULT '',"
                     " user_name TEXT NOT NULL DEFAULT current_setting('keyword_scout.user_name'),"
                     " machine_name TEXT NOT NULL DEFAULT current_setting('keyword_scout.machine_name'))")},
+    // 2: the file's version 8, the word lists (排除词, 自定义词, 分组), here the team's.
+    {QStringLiteral("CREATE TABLE word_lists (list TEXT NOT NULL, position INTEGER NOT NULL, word TEXT NOT NULL,"
+                    " PRIMARY KEY (list, position))")},
 };
 static_assert(std::size(migrations) == server_schema_version);
 

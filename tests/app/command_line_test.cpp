@@ -28,13 +28,12 @@ struct Outcome {
 
 const QByteArray csv_header = QByteArrayLiteral(
     "\xEF\xBB\xBF关键字,昨日百度查询数量,包含明确需求数量,是否有商业机会,网民搜索的类似关键字,网民搜索的精确关键字,"
-    "需求地区排行及需求量\r\n");
+    "需求地区排行及需求量,分组\r\n");
 
 // The stub's replies as the window shows them: its region reply puts the number of regions first.
 QByteArray csv_row(const char* keyword) {
-    return QByteArray(keyword) +
-           QByteArrayLiteral(
-               ",100,50,蕴含商机,创业项目、大学生创业、创业项目,创业加盟、网上创业,北京:30；广东:640；上海:533\r\n");
+    return QByteArray(keyword) + QByteArrayLiteral(",100,50,蕴含商机,创业项目、大学生创业、创业项目,创业加盟、网上创业,"
+                                                   "北京:30；广东:640；上海:533,其他\r\n");
 }
 
 // Standard error without what Qt itself says there (a missing XDG_RUNTIME_DIR, say).
@@ -304,9 +303,9 @@ TEST_F(CommandLineTest, MineWritesTheRunsKeywordsWithTheirLevelAndSource) {
     ASSERT_EQ(outcome.exit_code, 0) << outcome.messages.toStdString();
     const QList<QByteArray> lines = outcome.output.split('\n');
     ASSERT_EQ(lines.size(), 5); // header, three keywords, nothing after the last line end
-    EXPECT_EQ(lines[0],
-              QByteArrayLiteral("\xEF\xBB\xBF关键字,层级,来源关键字,昨日百度查询数量,包含明确需求数量,"
-                                "是否有商业机会,网民搜索的类似关键字,网民搜索的精确关键字,需求地区排行及需求量\r"));
+    EXPECT_EQ(lines[0], QByteArrayLiteral(
+                            "\xEF\xBB\xBF关键字,层级,来源关键字,昨日百度查询数量,包含明确需求数量,"
+                            "是否有商业机会,网民搜索的类似关键字,网民搜索的精确关键字,需求地区排行及需求量,分组\r"));
     EXPECT_TRUE(lines[1].startsWith(QByteArrayLiteral("创业,0,,100,50,蕴含商机,")));
     EXPECT_TRUE(lines[2].startsWith(QByteArrayLiteral("创业项目,1,创业,100,50,蕴含商机,")));
     EXPECT_EQ(searched_keywords().size(), 3);
@@ -398,7 +397,14 @@ TEST_F(CommandLineTest, TheWatchListTakesTrimmedKeywordsAndSaysWhatItDid) {
     EXPECT_EQ(run({QStringLiteral("--watch"), QStringLiteral(" ")}).exit_code, 2);
 }
 
+// With each keyword's group by the groups the window keeps, and the groups' figures on a sheet of their own.
 TEST_F(CommandLineTest, AnOutFileEndingInXlsxIsAnExcelWorkbookOfTheSameTable) {
+    {
+        QDir().mkpath(QFileInfo(history_path).path());
+        history::Store store(history_path);
+        ASSERT_TRUE(store.open());
+        ASSERT_TRUE(store.keep_word_lists({{}, {}, {QStringLiteral("开店")}}));
+    }
     const QString out = folder.filePath(QStringLiteral("结果.XLSX"));
     const Outcome outcome = run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--out"), out,
                                  QStringLiteral("--pause"), QStringLiteral("0")});
@@ -408,10 +414,18 @@ TEST_F(CommandLineTest, AnOutFileEndingInXlsxIsAnExcelWorkbookOfTheSameTable) {
         << book.value(QStringLiteral("error")).toString().toStdString();
     const QJsonArray rows = book.value(QStringLiteral("rows")).toArray();
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].toArray().size(), 7);
+    EXPECT_EQ(rows[0].toArray().size(), 8);
     EXPECT_EQ(rows[2].toArray()[0].toString(), QStringLiteral("网上开店"));
     EXPECT_EQ(rows[2].toArray()[1], QJsonValue(100));
-    EXPECT_EQ(book.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:G3"));
+    EXPECT_EQ(rows[1].toArray()[7].toString(), QStringLiteral("其他"));
+    EXPECT_EQ(rows[2].toArray()[7].toString(), QStringLiteral("开店"));
+    EXPECT_EQ(book.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:H3"));
+    EXPECT_EQ(book.value(QStringLiteral("second_sheet")).toArray(),
+              QJsonArray({QJsonArray({QStringLiteral("分组"), QStringLiteral("关键字数"),
+                                      QStringLiteral("昨日百度查询数量合计"), QStringLiteral("包含明确需求数量合计"),
+                                      QStringLiteral("蕴含商机数")}),
+                          QJsonArray({QStringLiteral("开店"), 1, 100, 50, 1}),
+                          QJsonArray({QStringLiteral("其他"), 1, 100, 50, 1})}));
 }
 
 // Negative words: a keyword holding one is not searched, and a mining run does not go on from it.

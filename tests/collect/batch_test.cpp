@@ -66,12 +66,15 @@ protected:
     }
 
     // The rows of the dialog's own table.
+    // The results view's columns, before 分组.
+    static constexpr int result_columns = 4;
+
     QList<QStringList> dialog_rows(collect::BatchDialog* dialog) {
         const auto* table = in_dialog<QTableWidget>(dialog, "results");
         QList<QStringList> texts;
         for (int row = 0; row < table->rowCount(); ++row) {
             QStringList cells;
-            for (int column = 0; column < table->columnCount(); ++column)
+            for (int column = 0; column < result_columns; ++column)
                 cells.append(table->item(row, column) ? table->item(row, column)->text() : QString());
             texts.append(cells);
         }

@@ -176,7 +176,7 @@ TEST_F(MiningTest, TheTableSortsFiltersAndExportsWhatItShows) {
     ASSERT_EQ(lines.size(), verdicts.size() + 2); // and the empty text after the last line end
     EXPECT_EQ(lines[0], QByteArray("\xEF\xBB\xBF") +
                             QStringLiteral("关键字,层级,来源关键字,昨日百度查询数量,包含明确需求数量,是否有商业机会,"
-                                           "网民搜索的类似关键字,网民搜索的精确关键字,需求地区排行及需求量\r")
+                                           "网民搜索的类似关键字,网民搜索的精确关键字,需求地区排行及需求量,分组\r")
                                 .toUtf8());
     const QStringList keywords = mining.column(0);
     const QStringList totals = mining.column(3);

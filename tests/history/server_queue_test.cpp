@@ -6,6 +6,7 @@
 #include "history/history_store.h"
 #include "history/record_writer.h"
 #include "history/server_queue.h"
+#include "history/server_schema.h"
 #include "history/team_server.h"
 
 #include <QElapsedTimer>
@@ -185,7 +186,7 @@ TEST_F(ServerQueueTest, AServerThatRefusesIsToldOnceAndNothingIsLost) {
     EXPECT_EQ(told.all()[0].kind, Failure::Kind::newer_version);
     EXPECT_EQ(queued(), 5);
 
-    server.sql(database, QStringLiteral("UPDATE schema_version SET version = 1"));
+    server.sql(database, QStringLiteral("UPDATE schema_version SET version = %1").arg(history::server_schema_version));
     RecordWriter next_start(team, told.events());
     ASSERT_TRUE(succeeded(next_start.wait_until_written()));
     EXPECT_EQ(arrived(), searches.keywords());

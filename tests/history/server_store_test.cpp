@@ -64,6 +64,10 @@ QStringList everything_read(Store& store) {
                              .arg(keyword.records)
                              .arg(keyword.last_search.toString(Qt::ISODateWithMs))
                              .arg(keyword.watched));
+            lines.append(QStringLiteral("latest %1 %2 %3")
+                             .arg(keyword.total_count)
+                             .arg(keyword.biz_count)
+                             .arg(keyword.opportunity));
             const history::Outcome<std::vector<history::TrendPoint>> trend = store.trend(keyword.keyword);
             lines.append(QStringLiteral("trend ") + (trend.ok() ? QString() : trend.failure().message()));
             if (trend.ok())
@@ -81,6 +85,12 @@ QStringList everything_read(Store& store) {
             lines.append(QStringLiteral("watched %1").arg(watched.ok() ? int(watched.rows()) : -1));
         }
     records(QStringLiteral("all records"), store.records());
+    const history::Outcome<roots::WordLists> lists = store.word_lists();
+    if (lists.ok())
+        lines << QStringLiteral("word lists") << lists.rows().excluded << lists.rows().user_words
+              << lists.rows().groups;
+    else
+        lines << lists.failure().message();
     const history::Outcome<QStringList> watched = store.watched_keywords();
     lines.append(QStringLiteral("watch list ") + (watched.ok() ? watched.rows().join(u',') : QStringLiteral("failed")));
     for (const QDate day : {QDate(2026, 3, 2), QDate(2026, 3, 3), QDate(2026, 3, 4)}) {
@@ -128,6 +138,8 @@ QStringList history_made_on(Store& store) {
     EXPECT_TRUE(succeeded(store.append(no_data(QStringLiteral("Zebra")), at(3, 12))));
     EXPECT_TRUE(succeeded(store.append(no_data(QStringLiteral("Zebra")), at(2, 12))));
     read += everything_read(store);
+    EXPECT_TRUE(succeeded(store.keep_word_lists(
+        {{QStringLiteral("招聘")}, {QStringLiteral("小红书")}, {QStringLiteral("加盟"), QStringLiteral("开店")}})));
     EXPECT_TRUE(succeeded(store.remove_keyword(QStringLiteral("apple"))));
     EXPECT_TRUE(succeeded(store.unwatch(QStringLiteral("开店"))));
     read += everything_read(store);
@@ -160,6 +172,8 @@ TEST_F(ServerStoreTest, TheStoresStatementsGiveTheServerTheAnswersOfTheFile) {
     EXPECT_TRUE(from_file.contains(apple)) << from_file.join(u'\n').toStdString();
     EXPECT_LT(from_file.indexOf(QStringLiteral("Zebra 0  1")), from_file.indexOf(apple));
     EXPECT_TRUE(from_file.contains(QStringLiteral("2026-03-02 7 1 0")));
+    EXPECT_TRUE(from_file.contains(QStringLiteral("latest 7 1 0")));
+    EXPECT_TRUE(from_file.contains(QStringLiteral("小红书")));
     EXPECT_TRUE(from_file.contains(QStringLiteral("watch list 开店,Zebra,创业")));
 }
 
@@ -391,6 +405,33 @@ TEST_F(ServerStoreTest, TheFirstMemberOfTheTeamMakesTheSchemaForTheWholeTeam) {
         QDateTime::currentDateTimeUtc())));
     EXPECT_EQ(li.watched_keywords().rows(), QStringList{QStringLiteral("创业")});
     EXPECT_EQ(wang.record_count(QStringLiteral("创业")).rows(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The previous version is the current one without the word lists.
+TEST_F(ServerStoreTest, AServerOfThePreviousVersionIsMigratedWithItsRecordsKept) {
+    {
+        Store store(as_recorder(conninfo));
+        ASSERT_TRUE(succeeded(store.open()));
+        ASSERT_TRUE(succeeded(store.append(
+            found(QStringLiteral("创业"), QStringLiteral("100"), QStringLiteral("50"), search::verdict_text(true)),
+            QDateTime::currentDateTimeUtc())));
+    }
+    server.sql(database, QStringLiteral("DROP TABLE word_lists"));
+    server.sql(database, QStringLiteral("UPDATE schema_version SET version = 1"));
+
+    Store store(as_recorder(conninfo));
+    ASSERT_TRUE(succeeded(store.open()));
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT version FROM schema_version")),
+              QStringList{QString::number(history::server_schema_version)});
+    EXPECT_EQ(store.record_count(QStringLiteral("创业")).rows(), 1);
+    const roots::WordLists lists{
+        {QStringLiteral("招聘")}, {QStringLiteral("小红书")}, {QStringLiteral("加盟"), QStringLiteral("开店")}};
+    ASSERT_TRUE(succeeded(store.keep_word_lists(lists)));
+    EXPECT_EQ(store.word_lists().rows(), lists);
 }
 
 } // namespace

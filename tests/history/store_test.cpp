@@ -136,6 +136,11 @@ QStringList rows_or_failure(const history::Outcome<QStringList>& outcome) {
     return outcome.ok() ? outcome.rows() : QStringList{QStringLiteral("failed: ") + outcome.failure().message()};
 }
 
+roots::WordLists rows_or_failure(const history::Outcome<roots::WordLists>& outcome) {
+    return outcome.ok() ? outcome.rows()
+                        : roots::WordLists{{QStringLiteral("failed: ") + outcome.failure().message()}, {}, {}};
+}
+
 TEST_F(StoreTest, TheWatchListKeepsItsOrderAndTellsWhichKeywordsWereNotSearchedOnADay) {
     history::Store store(path);
     ASSERT_TRUE(succeeded(store.open()));
@@ -180,6 +185,46 @@ TEST_F(StoreTest, TheWatchListKeepsItsOrderAndTellsWhichKeywordsWereNotSearchedO
               (std::vector<std::tuple<QString, int, bool, bool>>{{QStringLiteral("创业"), 0, false, true},
                                                                  {QStringLiteral("加盟"), 1, true, false},
                                                                  {QStringLiteral("网上开店"), 0, false, true}}));
+}
+
+// The lists come back in their order, whichever connection reads them, and a write replaces all three.
+TEST_F(StoreTest, WordListsAreKeptInTheirOrderAndReplacedWhole) {
+    history::Store store(path);
+    ASSERT_TRUE(succeeded(store.open()));
+    EXPECT_EQ(rows_or_failure(store.word_lists()), roots::WordLists{});
+    const roots::WordLists lists{{QStringLiteral("免费"), QStringLiteral("下载")},
+                                 {QStringLiteral("小红书")},
+                                 {QStringLiteral("加盟"), QStringLiteral("开店"), QStringLiteral("创业")}};
+    ASSERT_TRUE(succeeded(store.keep_word_lists(lists)));
+    history::Store other(path);
+    ASSERT_TRUE(succeeded(other.open()));
+    EXPECT_EQ(rows_or_failure(other.word_lists()), lists);
+
+    const roots::WordLists fewer{{QStringLiteral("下载")}, {}, {}};
+    ASSERT_TRUE(succeeded(other.keep_word_lists(fewer)));
+    EXPECT_EQ(rows_or_failure(store.word_lists()), fewer);
+}
+
+// The keyword list carries what the latest day with counts said, which the roots add up; without counts, zero.
+TEST_F(StoreTest, EachKeywordCarriesTheCountsOfItsLatestDay) {
+    store_searches(
+        path, {{QDateTime(QDate(2030, 3, 6), QTime(9, 0)),
+                found(QStringLiteral("创业"), QStringLiteral("30"), QStringLiteral("20"), QStringLiteral("蕴含商机"))},
+               {QDateTime(QDate(2030, 3, 4), QTime(9, 0)),
+                found(QStringLiteral("创业"), QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("没有商机"))},
+               {QDateTime(QDate(2030, 3, 5), QTime(9, 0)),
+                found(QStringLiteral("加盟"), QStringLiteral("7"), QStringLiteral("1"), QStringLiteral("没有商机"))}});
+    history::Store store(path);
+    ASSERT_TRUE(succeeded(store.open()));
+    ASSERT_TRUE(succeeded(store.watch(QStringLiteral("开店"), QDateTime(QDate(2030, 3, 1), QTime(8, 0)))));
+    const history::Outcome<std::vector<history::KeywordSummary>> keywords = store.keywords();
+    ASSERT_TRUE(keywords.ok());
+    std::vector<std::tuple<QString, int, int, bool>> counts;
+    for (const history::KeywordSummary& summary : keywords.rows())
+        counts.emplace_back(summary.keyword, summary.total_count, summary.biz_count, summary.opportunity);
+    EXPECT_EQ(counts, (std::vector<std::tuple<QString, int, int, bool>>{{QStringLiteral("创业"), 30, 20, true},
+                                                                        {QStringLiteral("加盟"), 7, 1, false},
+                                                                        {QStringLiteral("开店"), 0, 0, false}}));
 }
 
 } // namespace

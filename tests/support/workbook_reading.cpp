@@ -18,6 +18,8 @@ try:
         "rows": [list(row) for row in sheet.iter_rows(values_only=True)],
         "bold_header": all(cell.font.b for cell in sheet[1] if cell.value is not None),
         "widths": [sheet.column_dimensions[c].width for c in "ABCDEFGHIJ"[:sheet.max_column]],
+        "second_sheet": [list(row) for row in book.worksheets[1].iter_rows(values_only=True)]
+                        if len(book.worksheets) > 1 else None,
     }, ensure_ascii=False))
 except Exception as error:
     print(json.dumps({"error": str(error)}))

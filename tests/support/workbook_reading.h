@@ -5,5 +5,5 @@
 
 // What a real reader (Debian's Python with its openpyxl) finds in an .xlsx file: {"sheets": [names], "frozen": "A2",
 // "filter": "A1:D3", "rows": [[cells as values: numbers as numbers]], "bold_header": true, "widths": [..]} for
-// the first sheet; an object with "error" when the file cannot be read.
+// the first sheet, and "second_sheet": its rows, or null; an object with "error" when the file cannot be read.
 QJsonObject read_workbook(const QString& path);

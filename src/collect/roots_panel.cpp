@@ -1,0 +1,353 @@
+#include "collect/roots_panel.h"
+
+#include "collect/dialog_controls.h"
+#include "collect/word_list_dialog.h"
+#include "roots/grouped_table.h"
+#include "roots/word_book.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace collect {
+
+namespace {
+
+constexpr int suggested_groups = 10;
+// A mining run adds keywords several times a second: the roots follow at this pace.
+constexpr int refresh_interval_ms = 300;
+
+QString excluded_mark() {
+    return QStringLiteral("排除");
+}
+
+QList<QStandardItem*> figure_items(const std::string& name, const words::Figures& figures) {
+    QList<QStandardItem*> items{new QStandardItem(QString::fromStdString(name))};
+    for (qlonglong number : {qlonglong(figures.keywords), qlonglong(figures.searches), qlonglong(figures.demand),
+                             qlonglong(figures.opportunities)}) {
+        auto* item = new QStandardItem;
+        item->setData(number, Qt::DisplayRole); // sorts as a number
+        items.append(item);
+    }
+    for (QStandardItem* item : items)
+        item->setEditable(false);
+    return items;
+}
+
+std::vector<std::string> utf8(const QStringList& texts) {
+    std::vector<std::string> converted;
+    for (const QString& text : texts)
+        converted.push_back(text.toStdString());
+    return converted;
+}
+
+QTableView* figures_table(QAbstractItemModel* model, const char* object_name, const char* accessible_name) {
+    auto* table = named(new QTableView, object_name, accessible_name);
+    table->setModel(model);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return table;
+}
+
+} // namespace
+
+words::KeywordFigures keyword_figures(const search::Findings& found) {
+    return {found.keyword.toStdString(), found.has_row() ? found.total_count : 0, found.has_row() ? found.biz_count : 0,
+            found.has_row() && found.opportunity};
+}
+
+QList<QStringList> with_group_column(QList<QStringList> rows, const QStringList& groups) {
+    for (qsizetype row = 0; row < rows.size(); ++row)
+        rows[row].append(row == 0 ? QStringLiteral("分组") : groups.value(row - 1));
+    return rows;
+}
+
+RootsPanel::RootsPanel(roots::WordBook& book, QWidget* parent) : QWidget(parent), book_(book) {
+    refresh_pacer_.setSingleShot(true);
+    refresh_pacer_.setInterval(refresh_interval_ms);
+    build();
+    connect_controls();
+    refresh();
+}
+
+void RootsPanel::build() {
+    root_rows_.setHorizontalHeaderLabels(QStringList{QStringLiteral("词根")} + roots::figure_headers());
+    root_view_ = new QSortFilterProxyModel(this);
+    root_view_->setSourceModel(&root_rows_);
+    root_view_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    filter_ = named(new QLineEdit, "root_filter", "筛选词根");
+    filter_->setPlaceholderText(QStringLiteral("筛选词根"));
+    filter_->setClearButtonEnabled(true);
+    roots_table_ = figures_table(root_view_, "roots", "词根");
+    roots_table_->setSortingEnabled(true);
+    roots_table_->sortByColumn(-1, Qt::AscendingOrder); // most keywords first until a header is clicked
+    roots_table_->setContextMenuPolicy(Qt::CustomContextMenu);
+    any_root_ = named(new QCheckBox(QStringLiteral("任一词根即可")), "any_root", "任一词根即可");
+    show_excluded_ = named(new QCheckBox(QStringLiteral("显示已排除")), "show_excluded", "显示已排除");
+    make_group_ = named(new QPushButton(QStringLiteral("设为分组")), "make_group", "设为分组");
+    suggest_groups_ = named(new QPushButton(QStringLiteral("建议分组")), "suggest_groups", "建议分组");
+    groups_table_ = named(new QTableWidget(0, 5), "groups", "分组");
+    groups_table_->setHorizontalHeaderLabels(QStringList{QStringLiteral("分组")} + roots::figure_headers());
+    groups_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    groups_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    groups_table_->verticalHeader()->setVisible(false);
+    groups_table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    remove_group_ = named(new QPushButton(QStringLiteral("取消分组")), "remove_group", "取消分组");
+    excluded_words_ = named(new QPushButton(QStringLiteral("排除词…")), "excluded_words", "排除词");
+    user_words_ = named(new QPushButton(QStringLiteral("自定义词…")), "user_words", "自定义词");
+    summary_ = named(new QLabel, "roots_summary", "词根概况");
+    summary_->setWordWrap(true);
+
+    auto* switches = new QHBoxLayout;
+    switches->addWidget(any_root_);
+    switches->addWidget(show_excluded_);
+    switches->addStretch();
+    auto* root_buttons = new QHBoxLayout;
+    root_buttons->addWidget(make_group_);
+    root_buttons->addWidget(suggest_groups_);
+    root_buttons->addStretch();
+    auto* list_buttons = new QHBoxLayout;
+    list_buttons->addWidget(remove_group_);
+    list_buttons->addStretch();
+    list_buttons->addWidget(excluded_words_);
+    list_buttons->addWidget(user_words_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(filter_);
+    layout->addWidget(roots_table_, 3);
+    layout->addLayout(switches);
+    layout->addLayout(root_buttons);
+    layout->addWidget(groups_table_, 2);
+    layout->addLayout(list_buttons);
+    layout->addWidget(summary_);
+}
+
+void RootsPanel::connect_controls() {
+    connect(&refresh_pacer_, &QTimer::timeout, this, &RootsPanel::refresh);
+    connect(&book_, &roots::WordBook::changed, this, &RootsPanel::refresh);
+    connect(filter_, &QLineEdit::textChanged, root_view_, &QSortFilterProxyModel::setFilterFixedString);
+    connect(roots_table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RootsPanel::take_chosen_roots);
+    connect(roots_table_, &QWidget::customContextMenuRequested, this, &RootsPanel::show_root_menu);
+    connect(any_root_, &QCheckBox::toggled, this, &RootsPanel::mark_rows);
+    connect(show_excluded_, &QCheckBox::toggled, this, &RootsPanel::mark_rows);
+    connect(make_group_, &QPushButton::clicked, this, [this] { add_groups(selected_roots()); });
+    connect(suggest_groups_, &QPushButton::clicked, this, [this] {
+        const std::vector<std::string> suggested = roots_.suggest_groups(utf8(book_.lists().groups), suggested_groups);
+        QStringList roots;
+        for (const std::string& root : suggested)
+            roots.append(QString::fromStdString(root));
+        add_groups(roots);
+    });
+    connect(remove_group_, &QPushButton::clicked, this, [this] {
+        QStringList groups = book_.lists().groups;
+        for (const QModelIndex& index : groups_table_->selectionModel()->selectedRows())
+            groups.removeAll(groups_table_->item(index.row(), 0)->text());
+        set_groups(groups);
+    });
+    connect(excluded_words_, &QPushButton::clicked, this, &RootsPanel::edit_excluded);
+    connect(user_words_, &QPushButton::clicked, this, &RootsPanel::edit_user_words);
+}
+
+void RootsPanel::set_keywords(std::vector<words::KeywordFigures> keywords) {
+    keywords_ = std::move(keywords);
+    if (!refresh_pacer_.isActive())
+        refresh_pacer_.start();
+}
+
+void RootsPanel::catch_up() {
+    if (refresh_pacer_.isActive())
+        refresh();
+}
+
+bool RootsPanel::shown(std::size_t row) const {
+    return row >= shown_.size() || shown_[row];
+}
+
+bool RootsPanel::excluded(std::size_t row) const {
+    return row < excluded_.size() && excluded_[row];
+}
+
+QString RootsPanel::group(std::size_t row) const {
+    return row < groups_.size() ? groups_[row] : QString();
+}
+
+int RootsPanel::excluded_count() const {
+    return static_cast<int>(std::count(excluded_.begin(), excluded_.end(), true));
+}
+
+QList<QStringList> RootsPanel::group_summary() const {
+    return roots::group_summary(roots_, book_.lists().groups);
+}
+
+QStringList RootsPanel::top_roots(int count) const {
+    QStringList roots;
+    for (const words::RootFigures& root : roots_.roots()) {
+        if (roots.size() == count)
+            break;
+        roots.append(QString::fromStdString(root.root));
+    }
+    return roots;
+}
+
+void RootsPanel::choose_roots(const QStringList& roots) {
+    QItemSelectionModel* selection = roots_table_->selectionModel();
+    selection->clearSelection();
+    for (int row = 0; row < root_view_->rowCount(); ++row)
+        if (roots.contains(root_view_->index(row, 0).data().toString()))
+            selection->select(root_view_->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void RootsPanel::refresh() {
+    refresh_pacer_.stop();
+    excluded_.assign(keywords_.size(), false);
+    counted_.clear();
+    std::vector<words::KeywordFigures> counted;
+    std::vector<words::KeywordFigures> excluded;
+    for (std::size_t row = 0; row < keywords_.size(); ++row) {
+        excluded_[row] = book_.excluded(QString::fromStdString(keywords_[row].keyword));
+        if (excluded_[row]) {
+            excluded.push_back(keywords_[row]);
+        } else {
+            counted_.push_back(row);
+            counted.push_back(keywords_[row]);
+        }
+    }
+    roots_ = book_.roots_of(std::move(counted));
+    excluded_roots_ = book_.roots_of(std::move(excluded));
+    fill_roots();
+    fill_groups();
+    mark_rows();
+}
+
+void RootsPanel::fill_roots() {
+    const QSignalBlocker quiet(roots_table_->selectionModel());
+    root_rows_.removeRows(0, root_rows_.rowCount());
+    for (const words::RootFigures& root : roots_.roots())
+        root_rows_.appendRow(figure_items(root.root, root.figures));
+    std::erase_if(chosen_, [this](const std::string& root) {
+        return std::none_of(roots_.roots().begin(), roots_.roots().end(),
+                            [&](const words::RootFigures& known) { return known.root == root; });
+    });
+    QStringList chosen;
+    for (const std::string& root : chosen_)
+        chosen.append(QString::fromStdString(root));
+    choose_roots(chosen);
+}
+
+void RootsPanel::fill_groups() {
+    const std::vector<words::RootFigures> groups = roots_.group_figures(utf8(book_.lists().groups));
+    groups_table_->setRowCount(static_cast<int>(groups.size()));
+    for (std::size_t row = 0; row < groups.size(); ++row) {
+        const QStringList texts = roots::figure_texts(groups[row].root, groups[row].figures);
+        for (int column = 0; column < texts.size(); ++column)
+            groups_table_->setItem(static_cast<int>(row), column, new QTableWidgetItem(texts[column]));
+    }
+}
+
+void RootsPanel::mark_rows() {
+    const std::vector<std::string> groups = utf8(book_.lists().groups);
+    const words::RootMatch match = any_root_->isChecked() ? words::RootMatch::any : words::RootMatch::all;
+    groups_.assign(keywords_.size(), QString());
+    shown_.assign(keywords_.size(), false);
+    for (std::size_t counted = 0; counted < counted_.size(); ++counted) {
+        const std::size_t row = counted_[counted];
+        groups_[row] = QString::fromStdString(roots_.group_of(counted, groups));
+        shown_[row] = roots_.matches(counted, chosen_, match);
+    }
+    std::size_t excluded = 0;
+    for (std::size_t row = 0; row < keywords_.size(); ++row)
+        if (excluded_[row]) {
+            groups_[row] = excluded_mark();
+            shown_[row] = show_excluded_->isChecked() && excluded_roots_.matches(excluded++, chosen_, match);
+        }
+    if (book_.unavailable())
+        summary_->setText(QStringLiteral("未找到分词词典，无法列出词根。"));
+    else if (!book_.ready())
+        summary_->setText(QStringLiteral("正在载入分词词典…"));
+    else
+        summary_->setText(QStringLiteral("%1 个词根，已排除 %2 个关键字")
+                              .arg(roots_.roots().size())
+                              .arg(keywords_.size() - counted_.size()));
+    emit marks_changed();
+}
+
+void RootsPanel::take_chosen_roots() {
+    chosen_ = utf8(selected_roots());
+    mark_rows();
+}
+
+void RootsPanel::set_groups(const QStringList& groups) {
+    roots::WordLists lists = book_.lists();
+    lists.groups = groups;
+    book_.set_lists(lists);
+}
+
+void RootsPanel::add_groups(const QStringList& roots) {
+    QStringList groups = book_.lists().groups;
+    for (const QString& root : roots)
+        if (!groups.contains(root))
+            groups.append(root);
+    set_groups(groups);
+}
+
+void RootsPanel::exclude(const QStringList& words) {
+    roots::WordLists lists = book_.lists();
+    for (const QString& word : words)
+        if (!lists.excluded.contains(word))
+            lists.excluded.append(word);
+    book_.set_lists(lists);
+}
+
+void RootsPanel::edit_excluded() {
+    roots::WordLists lists = book_.lists();
+    if (const std::optional<QStringList> words = edit_word_list(
+            this, QStringLiteral("排除词"),
+            QStringLiteral("含有这些词的关键字不列出、不导出，挖掘时也不搜索。每行一个词。"), lists.excluded)) {
+        lists.excluded = *words;
+        book_.set_lists(lists);
+    }
+}
+
+void RootsPanel::edit_user_words() {
+    roots::WordLists lists = book_.lists();
+    if (const std::optional<QStringList> words = edit_word_list(
+            this, QStringLiteral("自定义词"),
+            QStringLiteral("分词时这些词不会被拆开，如“小红书”“直播带货”。每行一个词。"), lists.user_words)) {
+        lists.user_words = *words;
+        book_.set_lists(lists);
+    }
+}
+
+void RootsPanel::show_root_menu(const QPoint& at) {
+    const QStringList roots = selected_roots();
+    if (roots.isEmpty())
+        return;
+    QMenu menu(this);
+    connect(menu.addAction(QStringLiteral("设为排除词")), &QAction::triggered, this, [this, roots] { exclude(roots); });
+    connect(menu.addAction(QStringLiteral("设为分组")), &QAction::triggered, this,
+            [this, roots] { add_groups(roots); });
+    menu.exec(roots_table_->viewport()->mapToGlobal(at));
+}
+
+QStringList RootsPanel::selected_roots() const {
+    QStringList roots;
+    for (const QModelIndex& index : roots_table_->selectionModel()->selectedRows())
+        roots.append(index.data().toString());
+    return roots;
+}
+
+} // namespace collect

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "search/findings.h"
+#include "words/keyword_roots.h"
+
+#include <QStandardItemModel>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+class QTableWidget;
+
+namespace roots {
+class WordBook;
+}
+
+namespace collect {
+
+// 词根: the root words of the keywords of the table beside it, with their figures, sortable and filtered by a
+// box; the roots chosen filter the table (keywords holding all of them, or any with 任一词根即可). Below, the groups
+// with the same figures. Keywords holding a negative word are left out of everything, and hidden from the table
+// unless 显示已排除 is on. The table asks each of its rows whether it is shown and its group.
+class RootsPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RootsPanel(roots::WordBook& book, QWidget* parent = nullptr);
+
+    // The table's keywords, by its source rows; the panel and the marks follow a moment later, or at catch_up().
+    void set_keywords(std::vector<words::KeywordFigures> keywords);
+    void catch_up();
+    bool shown(std::size_t row) const;
+    bool excluded(std::size_t row) const;
+    // The row's group; 排除 for a keyword holding a negative word.
+    QString group(std::size_t row) const;
+    int excluded_count() const;
+    // 分组汇总: a header row, then each group with its figures.
+    QList<QStringList> group_summary() const;
+    // Roots held by the most keywords first, at most `count`.
+    QStringList top_roots(int count) const;
+    void choose_roots(const QStringList& roots);
+    roots::WordBook& word_book() { return book_; }
+
+signals:
+    void marks_changed();
+
+private:
+    void build();
+    void connect_controls();
+    void refresh();
+    void fill_roots();
+    void fill_groups();
+    void mark_rows();
+    void take_chosen_roots();
+    void set_groups(const QStringList& groups);
+    void add_groups(const QStringList& roots);
+    void exclude(const QStringList& words);
+    void edit_excluded();
+    void edit_user_words();
+    void show_root_menu(const QPoint& at);
+    QStringList selected_roots() const;
+
+    roots::WordBook& book_;
+    std::vector<words::KeywordFigures> keywords_;
+    std::vector<bool> excluded_;
+    std::vector<std::size_t> counted_; // the keywords without a negative word
+    words::KeywordRoots roots_;        // of the counted keywords
+    words::KeywordRoots excluded_roots_;
+    std::vector<QString> groups_;
+    std::vector<bool> shown_;
+    std::vector<std::string> chosen_;
+    QTimer refresh_pacer_;
+
+    QStandardItemModel root_rows_;
+    QSortFilterProxyModel* root_view_ = nullptr;
+    QLineEdit* filter_ = nullptr;
+    QTableView* roots_table_ = nullptr;
+    QCheckBox* any_root_ = nullptr;
+    QCheckBox* show_excluded_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QPushButton* make_group_ = nullptr;
+    QPushButton* suggest_groups_ = nullptr;
+    QTableWidget* groups_table_ = nullptr;
+    QPushButton* remove_group_ = nullptr;
+    QPushButton* excluded_words_ = nullptr;
+    QPushButton* user_words_ = nullptr;
+};
+
+// What a search found, as the roots add it up; a keyword without a row counts nothing.
+words::KeywordFigures keyword_figures(const search::Findings& found);
+
+// `rows` (a header row, then a row per keyword) with 分组 at the end of each: `groups[i]` for the i-th keyword.
+QList<QStringList> with_group_column(QList<QStringList> rows, const QStringList& groups);
+
+} // namespace collect

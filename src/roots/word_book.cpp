@@ -1,0 +1,100 @@
+#include "roots/word_book.h"
+
+#include "collect/excluded_words.h"
+#include "words/segmenter.h"
+
+#include <QCoreApplication>
+
+#include <future>
+
+namespace roots {
+
+namespace {
+
+std::vector<std::string> utf8_words(const QStringList& texts) {
+    std::vector<std::string> words;
+    words.reserve(static_cast<std::size_t>(texts.size()));
+    for (const QString& text : texts)
+        words.push_back(text.toStdString());
+    return words;
+}
+
+} // namespace
+
+WordBook::WordBook(std::string lexicon_folder, Keeping keeping, QObject* parent)
+    : QObject(parent), keeping_(std::move(keeping)) {
+    jobs_.post([this, folder = std::move(lexicon_folder), read = keeping_.read] {
+        std::shared_ptr<words::Segmenter> segmenter = words::Segmenter::load(folder);
+        QMetaObject::invokeMethod(
+            this, [this, segmenter] { take_segmenter(segmenter); }, Qt::QueuedConnection);
+        if (!read)
+            return;
+        if (std::optional<WordLists> kept = read())
+            QMetaObject::invokeMethod(
+                this, [this, lists = *kept] { take_kept_lists(lists); }, Qt::QueuedConnection);
+    });
+}
+
+WordBook::~WordBook() = default;
+
+void WordBook::set_lists(const WordLists& lists) {
+    edited_ = true;
+    if (lists == lists_)
+        return;
+    if (keeping_.write)
+        jobs_.post([write = keeping_.write, lists] { write(lists); });
+    adopt(lists);
+}
+
+bool WordBook::excluded(const QString& keyword) const {
+    return collect::holds_excluded_word(keyword, lists_.excluded);
+}
+
+words::KeywordRoots WordBook::roots_of(std::vector<words::KeywordFigures> keywords) {
+    std::vector<std::vector<std::string>> words;
+    if (segmenter_) {
+        words.reserve(keywords.size());
+        for (const words::KeywordFigures& keyword : keywords)
+            words.push_back(words_of(keyword.keyword));
+    }
+    return {std::move(keywords), std::move(words)};
+}
+
+void WordBook::wait_until_loaded() {
+    std::promise<void> reached;
+    jobs_.post([&reached] { reached.set_value(); });
+    reached.get_future().wait();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void WordBook::take_segmenter(std::shared_ptr<words::Segmenter> segmenter) {
+    lexicons_missing_ = segmenter == nullptr;
+    segmenter_ = std::move(segmenter);
+    if (segmenter_)
+        segmenter_->set_user_words(utf8_words(lists_.user_words));
+    emit changed();
+}
+
+void WordBook::take_kept_lists(const WordLists& kept) {
+    if (!edited_ && kept != lists_)
+        adopt(kept);
+}
+
+void WordBook::adopt(const WordLists& lists) {
+    if (lists.user_words != lists_.user_words) {
+        words_.clear();
+        if (segmenter_)
+            segmenter_->set_user_words(utf8_words(lists.user_words));
+    }
+    lists_ = lists;
+    emit changed();
+}
+
+const std::vector<std::string>& WordBook::words_of(const std::string& keyword) {
+    auto known = words_.find(keyword);
+    if (known == words_.end())
+        known = words_.emplace(keyword, segmenter_->words(keyword)).first;
+    return known->second;
+}
+
+} // namespace roots

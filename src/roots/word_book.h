@@ -1,0 +1,69 @@
+#pragma once
+
+#include "roots/job_queue.h"
+#include "roots/word_lists.h"
+#include "words/keyword_roots.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace words {
+class Segmenter;
+}
+
+namespace roots {
+
+// The program's word lists and its segmenter, shared by every view that shows roots. The lexicons and the kept
+// lists are read on a thread of the book's own, and the lists written there, so that neither the disk nor the
+// lexicons' load holds up the window; changed() tells when either arrives, and after every change of the lists.
+class WordBook : public QObject {
+    Q_OBJECT
+
+public:
+    // Run on the book's thread: reading gives nothing when the lists cannot be read.
+    struct Keeping {
+        std::function<std::optional<WordLists>()> read;
+        std::function<void(const WordLists&)> write;
+    };
+
+    // `lexicon_folder` in the encoding fopen() takes.
+    WordBook(std::string lexicon_folder, Keeping keeping, QObject* parent = nullptr);
+    ~WordBook() override;
+
+    const WordLists& lists() const { return lists_; }
+    void set_lists(const WordLists& lists);
+    // Whether keywords can be split yet; unavailable() once the lexicons proved missing.
+    bool ready() const { return segmenter_ != nullptr; }
+    bool unavailable() const { return lexicons_missing_; }
+    bool excluded(const QString& keyword) const;
+    // The roots of `keywords`; every keyword without words while the lexicons are not loaded.
+    words::KeywordRoots roots_of(std::vector<words::KeywordFigures> keywords);
+    // Returns once the lexicons and the lists are read: for tests and the command line.
+    void wait_until_loaded();
+
+signals:
+    void changed();
+
+private:
+    void take_segmenter(std::shared_ptr<words::Segmenter> segmenter);
+    void take_kept_lists(const WordLists& kept);
+    void adopt(const WordLists& lists);
+    const std::vector<std::string>& words_of(const std::string& keyword);
+
+    Keeping keeping_;
+    WordLists lists_;
+    bool edited_ = false; // the user changed the lists before the kept ones arrived: theirs win
+    bool lexicons_missing_ = false;
+    std::shared_ptr<words::Segmenter> segmenter_;
+    std::unordered_map<std::string, std::vector<std::string>> words_; // each keyword's, as split last
+    JobQueue jobs_;                                                   // last: its jobs reach the members above
+};
+
+} // namespace roots
