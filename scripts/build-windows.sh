@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Cross-builds the program for 64-bit Windows (x86_64-w64-mingw32) from Debian's archive alone: the MinGW-w64
-# compilers and zlib come as packages, PCRE2, curl, ICU, SQLite, libxlsxwriter and Qt base are built here from
-# Debian's sources (`apt-get source`; a deb-src entry for the archive is added when missing). Each library is
-# installed into build-windows/prefix and kept there, so a second run only rebuilds the program. Packs the program
-# with every DLL it needs and the Qt plugins into dist/keyword-scout-win64.zip, makes the installer
-# dist/keyword-scout-setup.exe from the same files (windows/installer.nsi) and prints how long each step took.
+# compilers and zlib come as packages, PCRE2, curl, ICU, SQLite, libxlsxwriter, friso, OpenSSL, Qt base, libpq and
+# Qt's PostgreSQL driver are built here from Debian's sources (`apt-get source`; a deb-src entry for the archive is
+# added when missing). Each library is installed into build-windows/prefix and kept there, so a second run only
+# rebuilds the program. Packs the program with every DLL it needs, the Qt plugins and friso's lexicons into
+# dist/keyword-scout-win64.zip, makes the installer dist/keyword-scout-setup.exe from the same files
+# (windows/installer.nsi) and prints how long each step took.
 # Library builds run under `nice -n 19`, the program's and the packing under `nice -n 10`.
 #
 # Usage: scripts/build-windows.sh [--only STEP[,STEP...]] [--build-dir DIR] [--zip FILE] [--installer FILE]
 #                                 [-DSETTING=value ...]
-#   --only       run just these steps (packages sources pcre2 curl icu-host icu sqlite xlsxwriter qtbase render-icon
-#                program pack installer); the libraries' own steps may run side by side in separate invocations
-#                once pcre2 is installed
+#   --only       run just these steps (packages sources pcre2 curl icu-host icu sqlite xlsxwriter friso openssl
+#                qtbase libpq qsqlpsql render-icon program pack installer); the libraries' own steps may run side by
+#                side in separate invocations once pcre2 is installed
 #   --build-dir  the program's build folder (default build-windows/program)
 #   --zip        the zip to write (default dist/keyword-scout-win64.zip)
 #   --installer  the installer to write (default dist/keyword-scout-setup.exe)
@@ -20,7 +21,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-tree=$root/build-windows
+# Resolved, so that the paths the libraries record stay valid from a worktree that shares the folder by a link.
+tree=$(realpath -m "$root/build-windows")
 prefix=$tree/prefix
 sources=$tree/sources
 logs=$tree/logs
@@ -115,9 +117,11 @@ source_dir() {
     find "$sources/$1" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
+source_packages=(pcre2 curl icu sqlite3 libxlsxwriter friso openssl postgresql-15 qt6-base)
+
 all_sources_present() {
     local package
-    for package in pcre2 curl icu sqlite3 libxlsxwriter qt6-base; do
+    for package in "${source_packages[@]}"; do
         [ -n "$(source_dir "$package" 2>/dev/null)" ] || return 1
     done
 }
@@ -143,7 +147,7 @@ fetch_sources() {
     local package
     [ -n "$(apt-cache showsrc pcre2 2>/dev/null)" ] || $sudo apt-get -o DPkg::Lock::Timeout=1200 update -qq
     # Only what is missing: a source already here may be under a library's build.
-    for package in pcre2 curl icu sqlite3 libxlsxwriter qt6-base; do
+    for package in "${source_packages[@]}"; do
         [ -n "$(source_dir "$package" 2>/dev/null)" ] || fetch_source "$package"
     done
 }
@@ -256,6 +260,98 @@ build_xlsxwriter() {
     build_and_install "$tree/xlsxwriter"
 }
 
+# friso, the Chinese word segmenter, as libfriso.dll. Debian's source builds it with autotools but carries no
+# generated configure, and the library is its nine C files with nothing to configure: they are compiled here
+# directly. Patched so that it opens lexicon paths as UTF-8, as on Linux (windows/friso-utf8-paths.patch).
+# friso.pc says what Debian's does, so the program finds friso the same way on both systems.
+build_friso() {
+    local source version build=$tree/friso
+    source=$(source_dir friso)
+    rm -rf "$build"
+    mkdir -p "$build" "$prefix/bin" "$prefix/lib/pkgconfig" "$prefix/include/friso"
+    cp -r "$source/src" "$build/"
+    patch -d "$build" -p1 <"$root/windows/friso-utf8-paths.patch"
+    (cd "$build/src" && "${slow[@]}" $triplet-gcc-posix -O2 -shared -o libfriso.dll friso*.c \
+        -Wl,--out-implib,libfriso.dll.a)
+    cp "$build/src/libfriso.dll" "$prefix/bin/"
+    cp "$build/src/libfriso.dll.a" "$prefix/lib/"
+    cp "$build/src/friso.h" "$build/src/friso_API.h" "$build/src/friso_ctype.h" "$prefix/include/friso/"
+    version=$(sed -n 's/^AC_INIT(\[friso\], \[\([^]]*\)\].*/\1/p' "$source/configure.ac")
+    cat >"$prefix/lib/pkgconfig/friso.pc" <<EOF
+prefix=\${pcfiledir}/../..
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: Friso
+Description: Chinese word segmenter library
+Version: $version
+Libs: -L\${libdir} -lfriso
+Cflags: -I\${includedir}/friso
+EOF
+}
+
+# OpenSSL for libpq's TLS, as libcrypto-3-x64.dll and libssl-3-x64.dll. Only the DLLs are built (the static
+# libraries would compile every file twice), optimised for size, and without what a PostgreSQL client's TLS
+# does not use: engines and provider modules, the legacy and national ciphers and digests, DTLS, OCSP,
+# certificate transparency, CMS, CMP, time stamps, SRP, compression. The folders OpenSSL reads its configuration
+# and modules from are compiled in: they are made those of OpenSSL's own Windows builds, which only an
+# administrator can write to, instead of the build machine's prefix, which on Windows would name a folder that
+# any user can create (\work\...). Configure takes only absolute build-machine paths, so they go to make.
+openssl_folders=("OPENSSLDIR=C:/Program Files/Common Files/SSL" "ENGINESDIR=C:/Program Files/OpenSSL/lib/engines-3"
+    "MODULESDIR=C:/Program Files/OpenSSL/lib/ossl-modules")
+openssl_options=(no-tests no-engine no-legacy no-module no-idea no-seed no-bf no-cast no-rc2 no-rc4 no-md4 no-mdc2
+    no-whirlpool no-camellia no-aria no-sm2 no-sm3 no-sm4 no-siphash no-srp no-gost no-comp no-ts no-cms no-cmp
+    no-ocsp no-ct no-dtls no-srtp no-nextprotoneg no-rfc3779 no-scrypt)
+
+build_openssl() {
+    local source build=$tree/openssl
+    source=$(source_dir openssl)
+    rm -rf "$build"
+    mkdir -p "$build" "$prefix/bin" "$prefix/lib/pkgconfig" "$prefix/include/openssl"
+    (cd "$build" && "${slow[@]}" perl "$source/Configure" mingw64 --prefix="$prefix" --libdir=lib shared \
+        "${openssl_options[@]}" -Os CC=$triplet-gcc-posix AR=$triplet-ar RANLIB=$triplet-ranlib RC=$triplet-windres &&
+        "${slow[@]}" make -j"$jobs" "${openssl_folders[@]}" build_generated &&
+        "${slow[@]}" make -j"$jobs" "${openssl_folders[@]}" libcrypto-3-x64.dll libssl-3-x64.dll \
+            libcrypto.pc libssl.pc openssl.pc)
+    cp "$build"/lib{crypto,ssl}-3-x64.dll "$prefix/bin/"
+    cp "$build"/lib{crypto,ssl}.dll.a "$prefix/lib/"
+    cp "$source"/include/openssl/*.h "$build"/include/openssl/*.h "$prefix/include/openssl/"
+    cp "$build"/{libcrypto,libssl,openssl}.pc "$prefix/lib/pkgconfig/"
+}
+
+# libpq, PostgreSQL's client library, as libpq.dll, for Qt's PostgreSQL driver: of Debian's PostgreSQL 15 source
+# only src/interfaces/libpq is built (with the parts of src/port and src/common it links), its TLS through the
+# OpenSSL above; without zlib, readline and ICU, which only the server and its tools use. libpq reads the
+# system's pg_service.conf from a folder compiled in: as with OpenSSL, one only an administrator can write to
+# (the PostgreSQL build appends /postgresql), not the build machine's prefix. Besides libpq's own headers, those
+# libpq-fe.h includes and the version that CMake's FindPostgreSQL reads.
+build_libpq() {
+    local source build=$tree/libpq
+    source=$(source_dir postgresql-15)
+    rm -rf "$build"
+    mkdir -p "$build"
+    (cd "$build" && "${slow[@]}" "$source/configure" --host=$triplet --prefix="$prefix" \
+        --sysconfdir="C:/Program Files/PostgreSQL/etc" --with-ssl=openssl \
+        --without-readline --without-zlib --without-icu CC=$triplet-gcc-posix CPPFLAGS="-I$prefix/include" \
+        LDFLAGS="-L$prefix/lib" &&
+        "${slow[@]}" make -j"$jobs" -C src/interfaces/libpq &&
+        "${slow[@]}" make -C src/interfaces/libpq install)
+    cp "$source/src/include/postgres_ext.h" "$source/src/include/pg_config_manual.h" \
+        "$build"/src/include/pg_config{,_ext,_os}.h "$prefix/include/"
+}
+
+# Qt base's PostgreSQL driver, qsqlpsql.dll, against that libpq. Qt base is not built again: its sqldrivers
+# folder is a CMake project of its own against the installed Qt (qt-cmake), the way Qt adds a driver to an
+# installation, here with the PostgreSQL driver alone.
+build_qsqlpsql() {
+    "${slow[@]}" "$prefix/bin/qt-cmake" -G Ninja -S "$(source_dir qt6-base)/src/plugins/sqldrivers" \
+        -B "$tree/qsqlpsql" -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DMINGW_PREFIX="$prefix" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DFEATURE_sql_psql=ON \
+        -DFEATURE_sql_sqlite=OFF -DFEATURE_sql_odbc=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF \
+        -DFEATURE_sql_oci=OFF -DFEATURE_sql_db2=OFF
+    build_and_install "$tree/qsqlpsql"
+}
+
 # Core, Gui, Widgets, Sql with its SQLite driver (against the SQLite above: Debian's source drops Qt's bundled
 # copy) and the Windows platform plugin, with the build machine's Qt tools (moc, rcc, uic) from Debian. The
 # Windows plugin needs OpenGL on and tablet events off (Debian's source lacks the bundled wintab.h).
@@ -336,26 +432,33 @@ copy_needed_dlls() {
     done
 }
 
-# The program, the Qt platform plugin, styles and SQLite driver, Qt's Chinese texts for its own dialogs (the
-# message box's buttons) and every DLL they need, in one folder named after the zip.
+# The program, the Qt platform plugin, styles, SQLite and PostgreSQL drivers, Qt's Chinese texts for its own
+# dialogs (the message box's buttons), friso's lexicons and every DLL they need, in one folder named after the
+# zip. The program looks for the lexicons in the folder friso beside the .exe: the UTF-8 ones of Debian's source
+# (what friso-dict installs on Linux), with friso.lex.ini, which names them.
 pack() {
-    local name stage
+    local name stage dict
     name=$(basename "$zip" .zip)
     stage=$program_build/pack/$name
+    dict=$(source_dir friso)/vendors/dict/UTF-8
     rm -rf "$program_build/pack"
-    mkdir -p "$stage/platforms" "$stage/styles" "$stage/sqldrivers" "$stage/translations"
+    mkdir -p "$stage/platforms" "$stage/styles" "$stage/sqldrivers" "$stage/translations" "$stage/friso"
     cp "$program_build/src/app/keyword_scout.exe" "$stage/"
     cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
     cp "$prefix/plugins/styles/"*.dll "$stage/styles/"
-    cp "$prefix/plugins/sqldrivers/qsqlite.dll" "$stage/sqldrivers/"
+    cp "$prefix/plugins/sqldrivers/"{qsqlite,qsqlpsql}.dll "$stage/sqldrivers/"
     cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
     printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$stage/qt.conf"
+    cp "$dict/friso.lex.ini" "$dict"/lex-*.lex "$stage/friso/"
     "$triplet-strip" "$stage/keyword_scout.exe" "$stage"/platforms/*.dll "$stage"/styles/*.dll \
         "$stage"/sqldrivers/*.dll
     copy_needed_dlls "$stage"
     mkdir -p "$(dirname "$zip")"
     rm -f "$zip"
     (cd "$program_build/pack" && zip -r -9 -q "$zip" "$name")
+    # Recompressed with 7-Zip's deflate, still a zip that Windows opens by itself: 4 % smaller than zip's own -9,
+    # which kept it under 13 MB when OpenSSL came in.
+    nice -n 10 advzip -z -2 -q "$zip"
     echo "$zip: $(du -k "$zip" | cut -f1) KiB"
 }
 
@@ -381,7 +484,11 @@ step icu-host "icu_data_is_cut || [ -f '$tree/icu-host/built' ]" build_icu_host
 step icu icu_data_is_cut build_icu
 step sqlite "[ -f '$prefix/include/sqlite3.h' ]" build_sqlite
 step xlsxwriter "[ -f '$prefix/lib/pkgconfig/xlsxwriter.pc' ]" build_xlsxwriter
+step friso "[ -f '$prefix/lib/pkgconfig/friso.pc' ]" build_friso
+step openssl "[ -f '$prefix/lib/pkgconfig/libssl.pc' ]" build_openssl
 step qtbase "[ -f '$prefix/plugins/sqldrivers/qsqlite.dll' ]" build_qtbase
+step libpq "[ -f '$prefix/lib/pkgconfig/libpq.pc' ]" build_libpq
+step qsqlpsql "[ -f '$prefix/plugins/sqldrivers/qsqlpsql.dll' ]" build_qsqlpsql
 step render-icon "[ -x '$render_icon' ]" build_render_icon
 step program false build_program
 step pack false pack

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The installer's folder and daily task are named in one place, windows/installer.nsi (InstallDir, DAILY_TASK).
 # Fails when README.md or docs/windows.md name another folder under %LOCALAPPDATA%\Programs or another task, or
-# when one lacks the schtasks line; with --name it prints the folder's name instead (for the Windows trials).
+# when one lacks the schtasks line, and when the Windows package puts friso's lexicons into another folder than
+# the one beside the .exe that the program looks in; with --name it prints the folder's name instead (for the
+# Windows trials).
 # Usage: scripts/check-install-folder.sh [--name] [root, default: this repository]
 set -euo pipefail
 print_name=0
@@ -39,5 +41,14 @@ for file in README.md docs/windows.md; do
         [ "$named" = "$task" ] || problem "$file:$line: names the task \"$named\", the installer's is \"$task\""
     done < <(grep -noE '/TN "[^"]*"' "$file" | sed 's|/TN "\(.*\)"$|\1|')
 done
+
+# The package must put friso's lexicons where the program looks for them, or roots and groups stay empty there.
+looked_in=$(sed -n 's|.*path(program_folder) / "\([^"]*\)";$|\1|p' src/words/lexicon_folder.cpp 2>/dev/null || true)
+packed_in=$(sed -n 's|^ *cp "$dict/friso.lex.ini" "$dict"/lex-\*.lex "$stage/\([^"/]*\)/"$|\1|p' \
+    scripts/build-windows.sh 2>/dev/null || true)
+[ -n "$looked_in" ] && [ "$looked_in" = "$packed_in" ] ||
+    problem "src/words/lexicon_folder.cpp looks for friso's lexicons in \"${looked_in:-?}\" beside the .exe," \
+        "scripts/build-windows.sh packs them into \"${packed_in:-?}\""
 [ "$problems" -eq 0 ] || exit 1
-echo "README.md and docs/windows.md name the installer's folder ($folder) and task ($task)"
+echo "README.md and docs/windows.md name the installer's folder ($folder) and task ($task); the package's" \
+    "lexicons are where the program looks ($looked_in)"

@@ -16,7 +16,7 @@ packages=(
 [ "${WITH_SANITIZERS:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
 # The Windows cross-build (scripts/build-windows.sh) and its trial under Wine (scripts/try-windows.sh).
 [ "${WITH_WINDOWS:-0}" = 1 ] && packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64
-    ninja-build zip unzip tcl nsis icoutils)
+    ninja-build zip unzip advancecomp tcl nsis icoutils)
 packages+=("$@")
 
 missing=()

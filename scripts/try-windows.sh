@@ -3,8 +3,8 @@
 # Builds the program for Windows pointed at the stand-in with its zip and installer (scripts/build-windows.sh,
 # which reuses the libraries it built before), then:
 #   - opens the installer's pages and saves the components page (screenshots/windows-installer.png);
-#   - installs it silently (setup.exe /S) and checks the installed files against the zip, the shortcuts, the
-#     Uninstall key (`wine64 reg query`) and the version information of the installed .exe;
+#   - installs it silently (setup.exe /S) and checks the installed files against the zip, friso's lexicons, the
+#     shortcuts, the Uninstall key (`wine64 reg query`) and the version information of the installed .exe;
 #   - starts the installed program from its install folder, checks the window's icon, makes one search by a click
 #     (the stand-in's pages are GBK), checks the five posts in order and saves screenshots/windows-after-search.png;
 #   - runs the installer while the program runs: silently it must give up and leave the files alone, otherwise
@@ -19,8 +19,8 @@
 #   - puts a DLL of the user's own into the install folder and one into a plugin folder, installs again choosing
 #     the daily task (/S /DAILYTASK=1), then again silently without options: the choice must be remembered in the
 #     Uninstall key (Wine has no Task Scheduler, so the task itself is not checked) and the foreign DLLs kept;
-#   - uninstalls silently: the program's files, shortcuts and key must be gone, the foreign DLLs and the history
-#     file still there.
+#   - uninstalls silently: the program's files, the lexicons' folder, shortcuts and key must be gone, the foreign
+#     DLLs and the history file still there.
 # Environment: STANDIN_PORT (default 18080).
 set -euo pipefail
 
@@ -174,6 +174,7 @@ install_silently() {
         fail "the install folder does not hold the zip's files and uninstall.exe:"
         diff <(echo "$expected") <(installed_files) >&2 || true
     fi
+    check_lexicons
     expect_daily_task 0x0 "installed silently without options"
     for shortcut in "$start_menu/$title.lnk" "$profile/Desktop/$title.lnk"; do
         [ -f "$shortcut" ] || fail "no shortcut $shortcut"
@@ -182,6 +183,21 @@ install_silently() {
     tr -d '\r' <"$work/key.txt" | grep -v '^$' | sed 's/^/    /' >&2
     check_uninstall_key "$title"
     check_version_information "$title"
+}
+
+# friso's lexicons where the program looks for them, beside the .exe: friso.lex.ini and every lexicon it names.
+check_lexicons() {
+    local ini=$install_folder/friso/friso.lex.ini lexicon named=0 missing=()
+    [ -f "$ini" ] || { fail "the install folder has no friso/friso.lex.ini"; return 0; }
+    while read -r lexicon; do
+        named=$((named + 1))
+        [ -s "$install_folder/friso/$lexicon" ] || missing+=("$lexicon")
+    done < <(sed -n 's/^[[:space:]]*\([^#[:space:]][^;]*\.lex\);.*/\1/p' "$ini")
+    if [ "$named" -gt 0 ] && [ ${#missing[@]} -eq 0 ]; then
+        log "friso's lexicons installed: friso.lex.ini and the $named it names"
+    else
+        fail "friso.lex.ini names $named lexicons; missing or empty in the install folder: ${missing[*]}"
+    fi
 }
 
 check_uninstall_key() {
@@ -482,6 +498,7 @@ uninstall_silently() {
     [ "$status" -eq 0 ] || fail "the uninstaller ended with exit code $status"
     [ "$(installed_files)" = "$(printf '%s\n' "${foreign_files[@]}" | sort)" ] ||
         fail "the install folder holds other files than ${foreign_files[*]}: $(installed_files | head -n 5 | tr '\n' ' ')"
+    [ ! -e "$install_folder/friso" ] || fail "the uninstaller left the lexicons' folder friso"
     # The next run starts from an empty folder.
     rm -rf "$install_folder"
     for shortcut in "$start_menu/$title.lnk" "$profile/Desktop/$title.lnk"; do

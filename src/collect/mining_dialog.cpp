@@ -101,15 +101,15 @@ void MiningDialog::build() {
     table_row->addWidget(export_xlsx_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(seeds_row);
-    layout->addWidget(seeds_);
+    layout->addWidget(seeds_, 1);
     layout->addLayout(build_settings());
     layout->addLayout(build_buttons());
     layout->addWidget(progress_);
     layout->addWidget(notice_);
     layout->addWidget(failures_);
     layout->addLayout(table_row);
-    layout->addWidget(tables, 1);
-    resize(1100, 640);
+    layout->addWidget(tables, 5);
+    resize(1100, 760);
     seeds_->setFocus();
 }
 

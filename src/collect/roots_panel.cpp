@@ -80,6 +80,7 @@ RootsPanel::RootsPanel(roots::WordBook& book, QWidget* parent) : QWidget(parent)
     refresh_pacer_.setInterval(refresh_interval_ms);
     build();
     connect_controls();
+    book_.load();
     refresh();
 }
 

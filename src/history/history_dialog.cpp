@@ -114,6 +114,7 @@ void HistoryDialog::lay_out() {
     panes->addWidget(left);
     if (roots_) {
         auto* tabs = new QTabWidget(this);
+        tabs->setAccessibleName(QStringLiteral("趋势与词根"));
         tabs->addTab(right, QStringLiteral("趋势与记录"));
         tabs->addTab(roots_, QStringLiteral("词根与分组"));
         panes->addWidget(tabs);

@@ -22,8 +22,13 @@ std::vector<std::string> utf8_words(const QStringList& texts) {
 } // namespace
 
 WordBook::WordBook(std::string lexicon_folder, Keeping keeping, QObject* parent)
-    : QObject(parent), keeping_(std::move(keeping)) {
-    jobs_.post([this, folder = std::move(lexicon_folder), read = keeping_.read] {
+    : QObject(parent), lexicon_folder_(std::move(lexicon_folder)), keeping_(std::move(keeping)) {}
+
+void WordBook::load() {
+    if (loading_)
+        return;
+    loading_ = true;
+    jobs_.post([this, folder = lexicon_folder_, read = keeping_.read] {
         std::shared_ptr<words::Segmenter> segmenter = words::Segmenter::load(folder);
         QMetaObject::invokeMethod(
             this, [this, segmenter] { take_segmenter(segmenter); }, Qt::QueuedConnection);
@@ -61,6 +66,7 @@ words::KeywordRoots WordBook::roots_of(std::vector<words::KeywordFigures> keywor
 }
 
 void WordBook::wait_until_loaded() {
+    load();
     std::promise<void> reached;
     jobs_.post([&reached] { reached.set_value(); });
     reached.get_future().wait();

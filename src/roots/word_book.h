@@ -21,8 +21,9 @@ class Segmenter;
 namespace roots {
 
 // The program's word lists and its segmenter, shared by every view that shows roots. The lexicons and the kept
-// lists are read on a thread of the book's own, and the lists written there, so that neither the disk nor the
-// lexicons' load holds up the window; changed() tells when either arrives, and after every change of the lists.
+// lists are read on a thread of the book's own at the first load(), when a view first needs them, and the lists
+// written there, so that neither the disk nor the lexicons' load (some 150 ms and 20 MB) holds up or weighs on a
+// window that never shows roots; changed() tells when either arrives, and after every change of the lists.
 class WordBook : public QObject {
     Q_OBJECT
 
@@ -37,6 +38,8 @@ public:
     WordBook(std::string lexicon_folder, Keeping keeping, QObject* parent = nullptr);
     ~WordBook() override;
 
+    // Starts reading the lexicons and the kept lists unless that has begun.
+    void load();
     const WordLists& lists() const { return lists_; }
     void set_lists(const WordLists& lists);
     // Whether keywords can be split yet; unavailable() once the lexicons proved missing.
@@ -45,7 +48,7 @@ public:
     bool excluded(const QString& keyword) const;
     // The roots of `keywords`; every keyword without words while the lexicons are not loaded.
     words::KeywordRoots roots_of(std::vector<words::KeywordFigures> keywords);
-    // Returns once the lexicons and the lists are read: for tests and the command line.
+    // Loads, and returns once the lexicons and the lists are read and every write given is done.
     void wait_until_loaded();
 
 signals:
@@ -57,7 +60,9 @@ private:
     void adopt(const WordLists& lists);
     const std::vector<std::string>& words_of(const std::string& keyword);
 
+    std::string lexicon_folder_;
     Keeping keeping_;
+    bool loading_ = false;
     WordLists lists_;
     bool edited_ = false; // the user changed the lists before the kept ones arrived: theirs win
     bool lexicons_missing_ = false;

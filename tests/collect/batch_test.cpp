@@ -1,5 +1,7 @@
 #include "collect/batch_dialog.h"
+#include "collect/roots_panel.h"
 #include "collect_fixture.h"
+#include "roots/word_book.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -348,6 +350,40 @@ TEST_F(BatchTest, CollectingWhileABatchRunsSaysSo) {
     EXPECT_EQ(messages, QStringList{QStringLiteral("批量采集正在进行：请等它完成或停止后再采集。")});
     EXPECT_EQ(dialog->batch().keywords(), keywords);
     QTest::mouseClick(in_dialog<QPushButton>(dialog, "stop"), Qt::LeftButton);
+}
+
+} // namespace
+
+namespace {
+
+// The batch's 词根 panel works on the dialog's own table: a negative word hides its rows and keeps them out of the
+// export, a group names the rest.
+TEST_F(BatchTest, NegativeWordsAndGroupsApplyToTheBatchsTable) {
+    collect::BatchDialog* dialog = open_batch_dialog();
+    ASSERT_NE(dialog, nullptr);
+    start_batch(dialog);
+    QLabel* counts = in_dialog<QLabel>(dialog, "counts");
+    ASSERT_TRUE(wait_for([counts] { return counts->text().startsWith(QStringLiteral("完成")); }));
+    auto* panel = dialog->findChild<collect::RootsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->word_book().wait_until_loaded();
+    panel->word_book().set_lists({{QStringLiteral("测试")}, {}, {QStringLiteral("加盟")}});
+
+    auto* table = in_dialog<QTableWidget>(dialog, "results");
+    QStringList shown;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (!table->isRowHidden(row))
+            shown.append(table->item(row, 0)->text() + u':' + table->item(row, result_columns)->text());
+    EXPECT_EQ(shown, QStringList({QStringLiteral("创业:其他"), QStringLiteral("网店:其他"), QStringLiteral("加盟:加盟"),
+                                  QStringLiteral("培训:其他")}));
+
+    QTemporaryDir folder;
+    chosen_export_path = folder.filePath(QStringLiteral("批量.csv"));
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "export"), Qt::LeftButton);
+    const QByteArray exported = file_bytes(chosen_export_path);
+    EXPECT_FALSE(exported.contains(QStringLiteral("测试").toUtf8()));
+    EXPECT_TRUE(exported.contains(QStringLiteral(",加盟\r\n").toUtf8())) << "the group at the end of its row";
+    EXPECT_EQ(exported.count('\n'), 5); // the header and four keywords
 }
 
 } // namespace

@@ -1,8 +1,16 @@
 #include "history_fixture.h"
 
+#include "collect/roots_panel.h"
 #include "history/history_store.h"
+#include "history/keywords_model.h"
 #include "history/records_model.h"
 #include "history/search_history.h"
+#include "roots/word_book.h"
+#include "words/lexicon_folder.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
 
 #include <QLineEdit>
 #include <QTableView>
@@ -87,6 +95,47 @@ TEST_F(DialogTest, TheFilterKeepsTheKeywordsThatHoldItsText) {
     EXPECT_EQ(shown, QStringList({QStringLiteral("创业"), QStringLiteral("创业项目")}));
     filter->setText(QStringLiteral("没有"));
     EXPECT_TRUE(visible_keywords().isEmpty());
+}
+
+// The 词根与分组 tab works on the keyword list: a chosen root filters it, a negative word hides its keywords, and
+// the groups name each keyword; the lists are kept in the history file.
+TEST_F(DialogTest, TheRootsTabFiltersAndGroupsTheKeywordList) {
+    roots::WordBook book(words::lexicon_folder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()),
+                         history->word_list_keeping());
+    history->use_word_book(book);
+    history->open_dialog(QString());
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(controls_without_a_name(dialog()), QStringList());
+    auto* panel = dialog()->findChild<collect::RootsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    book.wait_until_loaded();
+    ASSERT_TRUE(book.ready());
+    const roots::WordLists lists{{QStringLiteral("网上")}, {}, {QStringLiteral("项目")}};
+    book.set_lists(lists);
+
+    const auto shown = [this] {
+        QStringList keywords;
+        const QAbstractItemModel* model = keyword_list()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            keywords.append(model->index(row, 0).data().toString() + u':' +
+                            model->index(row, history::KeywordsModel::group_column).data().toString());
+        return keywords;
+    };
+    EXPECT_EQ(shown(), QStringList({QStringLiteral("创业:其他"), QStringLiteral("创业项目:项目")}));
+    EXPECT_EQ(panel->top_roots(1), QStringList{QStringLiteral("创业")});
+    panel->choose_roots({QStringLiteral("项目")});
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("创业项目:项目")});
+    panel->choose_roots({});
+    panel->findChild<QCheckBox*>(QStringLiteral("show_excluded"))->setChecked(true);
+    EXPECT_EQ(shown(), QStringList({QStringLiteral("创业:其他"), QStringLiteral("创业项目:项目"),
+                                    QStringLiteral("网上开店:排除")}));
+
+    book.wait_until_loaded(); // and written: the book's thread takes its jobs in order
+    history::Store store(history_path);
+    ASSERT_TRUE(store.open());
+    const history::Outcome<roots::WordLists> kept = store.word_lists();
+    ASSERT_TRUE(kept.ok());
+    EXPECT_EQ(kept.rows(), lists);
 }
 
 TEST_F(DialogTest, DeletingAKeywordAndClearingAskFirst) {

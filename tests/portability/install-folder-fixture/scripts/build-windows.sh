@@ -1,0 +1,3 @@
+pack() {
+    cp "$dict/friso.lex.ini" "$dict"/lex-*.lex "$stage/friso/"
+}
