@@ -8,7 +8,8 @@ packages=(
     build-essential cmake pkg-config clang-format
     libcurl4-openssl-dev libpcre2-dev libicu-dev libxlsxwriter-dev libfriso-dev friso-dict openssl ca-certificates
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev python3-openpyxl
-    qt6-base-dev qt6-svg-dev libqt6sql6-sqlite libgl-dev qt6-translations-l10n
+    qt6-base-dev qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev qt6-translations-l10n
+    postgresql-15 postgresql-client-15
     desktop-file-utils appstream dpkg-dev lintian file
     fonts-wqy-microhei xvfb xauth imagemagick xdotool x11-utils
 )

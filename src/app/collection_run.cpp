@@ -68,7 +68,9 @@ class Run {
 public:
     Run(const CommandLine& command, const CommandEnvironment& environment)
         : command_(command), environment_(environment) {
-        if (!command.no_history)
+        if (!command.history_server.isEmpty())
+            history_ = std::make_unique<CommandHistory>(history::server_for_this_person(command.history_server));
+        else if (!command.no_history)
             history_ = std::make_unique<CommandHistory>(environment.history_path());
     }
 

@@ -6,28 +6,32 @@
 
 #include <QDir>
 
+#include <variant>
+
 namespace app {
 
 namespace {
 
 QString message(const history::Failure& failure) {
-    return QStringLiteral("历史记录文件“") + QDir::toNativeSeparators(failure.path) + QStringLiteral("”") +
-           failure.reason + QStringLiteral("。");
+    return failure.where() + failure.reason + QStringLiteral("。");
 }
 
 } // namespace
 
 struct CommandHistory::Connections {
-    QString path;
+    history::Place place;
     std::unique_ptr<history::InstanceMark> mark;
     std::unique_ptr<history::Store> store;
     std::unique_ptr<history::RecordWriter> writer;
 
     // Other instances learn that the file is in use before this one first opens it; tried again at each use
-    // until it is held.
+    // until it is held. A server needs no mark: it is never set aside.
     void mark_in_use() {
+        const QString* path = std::get_if<QString>(&place);
+        if (!path)
+            return;
         if (!mark)
-            mark = std::make_unique<history::InstanceMark>(path);
+            mark = std::make_unique<history::InstanceMark>(*path);
         mark->hold();
     }
 
@@ -35,7 +39,7 @@ struct CommandHistory::Connections {
         mark_in_use();
         if (store)
             return std::nullopt;
-        auto opened = std::make_unique<history::Store>(path);
+        auto opened = std::visit([](const auto& where) { return std::make_unique<history::Store>(where); }, place);
         if (const history::Written open = opened->open(); !open)
             return message(open.failure());
         store = std::move(opened);
@@ -62,8 +66,8 @@ struct CommandHistory::Connections {
     }
 };
 
-CommandHistory::CommandHistory(QString path) : connections_(std::make_unique<Connections>()) {
-    connections_->path = std::move(path);
+CommandHistory::CommandHistory(history::Place place) : connections_(std::make_unique<Connections>()) {
+    connections_->place = std::move(place);
 }
 
 CommandHistory::~CommandHistory() {
@@ -104,7 +108,7 @@ void CommandHistory::record(const search::Findings& found, const QDateTime& sear
     connections_->mark_in_use();
     if (!connections_->writer) {
         connections_->writer = std::make_unique<history::RecordWriter>(
-            connections_->path, history::RecordWriter::Events{[] {}, [](const history::Failure&) {}});
+            connections_->place, history::RecordWriter::Events{[] {}, [](const history::Failure&) {}});
     }
     connections_->writer->add(found, searched_at);
     connections_->writer->wake();
@@ -114,10 +118,22 @@ std::optional<QString> CommandHistory::finish_recording() {
     if (!connections_->writer)
         return std::nullopt;
     const history::Written written = connections_->writer->wait_until_written();
-    if (written)
+    const history::RecordWriter::ServerWait waiting = connections_->writer->server_wait();
+    if (written && waiting.records == 0)
         return std::nullopt;
-    return message(written.failure()) +
-           QStringLiteral("%1 次搜索没有写入历史记录。").arg(connections_->writer->unwritten());
+    const history::Server* server = std::get_if<history::Server>(&connections_->place);
+    if (!server)
+        return message(written.failure()) +
+               QStringLiteral("%1 次搜索没有写入历史记录。").arg(connections_->writer->unwritten());
+    // Nothing is lost while the queue can be written: the searches wait there for the server.
+    QString said = !written ? message(written.failure()) : waiting.away ? message(*waiting.away) : QString();
+    if (const int unwritten = connections_->writer->unwritten(); unwritten > 0)
+        said += QStringLiteral("%1 次搜索没有写入历史记录。").arg(unwritten);
+    if (waiting.records > 0)
+        said += QStringLiteral("%1 次搜索暂存在本机“%2”中，下次连上团队服务器时发送。")
+                    .arg(waiting.records)
+                    .arg(QDir::toNativeSeparators(server->queue_path));
+    return said;
 }
 
 } // namespace app

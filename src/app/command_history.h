@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/team_server.h"
 #include "search/findings.h"
 
 #include <QDate>
@@ -14,10 +15,10 @@ namespace app {
 
 // The history as the command line uses it: the watch list, read and changed through a connection of its own, and
 // the searches recorded by a writing thread as the window records them. Failures come back as messages naming the
-// file and the reason. Nothing touches the file before the first call.
+// file (or the team's server) and the reason. Nothing touches either before the first call.
 class CommandHistory {
 public:
-    explicit CommandHistory(QString path);
+    explicit CommandHistory(history::Place place);
     ~CommandHistory();
 
     std::optional<QString> watch(const QStringList& keywords, const QDateTime& now);
@@ -34,6 +35,7 @@ public:
     void record(const search::Findings& found, const QDateTime& searched_at);
     // Returns once every record is written or dropped. When one was not written, the message naming the file, the
     // reason and how many searches the history lacks: the run did not do all it was asked (exit_history_failed).
+    // For a team's server, also when searches wait in the local queue for it: how many, and where.
     std::optional<QString> finish_recording();
 
 private:

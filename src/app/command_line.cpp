@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "collect/mining_run.h"
+#include "history/team_server.h"
 
 #include <map>
 
@@ -18,13 +19,19 @@ const std::map<QString, Mode> modes{
 };
 
 // The options each mode takes besides its own.
+const QString history_server = QStringLiteral("--history-server");
+const QString local_history = QStringLiteral("--local-history");
+
 const std::map<Mode, QStringList> options_of{
     {Mode::collect,
-     {QStringLiteral("--out"), QStringLiteral("--pause"), QStringLiteral("--no-history"), QStringLiteral("--exclude")}},
+     {QStringLiteral("--out"), QStringLiteral("--pause"), QStringLiteral("--no-history"), QStringLiteral("--exclude"),
+      history_server, local_history}},
     {Mode::mine,
      {QStringLiteral("--depth"), QStringLiteral("--limit"), QStringLiteral("--out"), QStringLiteral("--pause"),
-      QStringLiteral("--no-history"), QStringLiteral("--exclude")}},
-    {Mode::watched, {QStringLiteral("--out"), QStringLiteral("--pause")}},
+      QStringLiteral("--no-history"), QStringLiteral("--exclude"), history_server, local_history}},
+    {Mode::watch, {history_server, local_history}},
+    {Mode::unwatch, {history_server, local_history}},
+    {Mode::watched, {QStringLiteral("--out"), QStringLiteral("--pause"), history_server, local_history}},
 };
 
 bool is_option(const QString& argument) {
@@ -70,7 +77,11 @@ private:
             takes_excluded_ = true;
             return;
         }
-        if (argument == QStringLiteral("--out"))
+        if (argument == local_history)
+            command_.local_history = true;
+        else if (argument == history_server)
+            command_.history_server = value_of(argument);
+        else if (argument == QStringLiteral("--out"))
             command_.out = value_of(argument);
         else if (argument == QStringLiteral("--pause"))
             set_number(argument, 0, collect::longest_pause_seconds,
@@ -121,6 +132,7 @@ private:
         if (next_ >= arguments_.size() || is_option(arguments_[next_])) {
             fail(QStringLiteral("%1 后面缺少%2")
                      .arg(option, option == QStringLiteral("--collect") ? QStringLiteral("关键字文件")
+                                  : option == history_server            ? QStringLiteral("服务器的连接字符串")
                                                                         : QStringLiteral("文件名")));
             return {};
         }
@@ -149,7 +161,17 @@ private:
         if (needs_keywords && command_.keywords.isEmpty())
             return fail(QStringLiteral("%1 后面缺少关键字").arg(mode_option_));
         if (given_.contains(QStringLiteral("--exclude")) && command_.excluded_words.isEmpty())
-            fail(QStringLiteral("--exclude 后面缺少排除词"));
+            return fail(QStringLiteral("--exclude 后面缺少排除词"));
+        const bool to_server = given_.contains(history_server);
+        const bool to_file = given_.contains(local_history);
+        if (to_server && to_file)
+            return fail(QStringLiteral("%1 与 %2 不能同时使用").arg(history_server, local_history));
+        if ((to_server || to_file) && command_.no_history)
+            return fail(
+                QStringLiteral("%1 与 --no-history 不能同时使用").arg(to_server ? history_server : local_history));
+        if (to_server)
+            if (const std::optional<QString> problem = history::conninfo_problem(command_.history_server))
+                fail(QStringLiteral("%1：%2").arg(history_server, *problem));
     }
 
     void fail(const QString& error) {
@@ -181,6 +203,7 @@ QString usage_text() {
         "                [--exclude WORD...]\n"
         "  keyword_scout --watch KEYWORD...      keyword_scout --unwatch KEYWORD...\n"
         "  keyword_scout --watched [--out FILE.csv] [--pause SECONDS]\n"
+        "  --collect、--mine、--watch、--unwatch 和 --watched 都可以加上 --history-server CONNINFO 或 --local-history\n"
         "  keyword_scout --help      keyword_scout --version\n"
         "\n"
         "不带参数启动时打开程序窗口。\n"
@@ -196,6 +219,11 @@ QString usage_text() {
         "  --pause SECONDS     每个关键字之间暂停的秒数，默认 2\n"
         "  --no-history        不向历史记录写入任何内容\n"
         "  --exclude WORD...   排除词：含有其中任何一个的关键字既不搜索，也不由它继续挖掘\n"
+        "  --history-server CONNINFO  本次运行把历史记录在团队的 PostgreSQL 服务器上，CONNINFO 是 libpq 的\n"
+        "                      连接字符串（\"host=… port=… dbname=… user=… sslmode=…\"）或 \"service=…\"；\n"
+        "                      密码不写在这里，而是写进密码文件（~/.pgpass，Windows 上是\n"
+        "                      %APPDATA%\\postgresql\\pgpass.conf）\n"
+        "  --local-history     本次运行把历史记录在本机的历史记录文件中\n"
         "  --help              显示本说明\n"
         "  --version           显示版本\n"
         "\n"

@@ -22,6 +22,8 @@ struct CommandLine {
     int depth = collect::MiningSettings{}.depth;                           // --mine
     int limit = collect::MiningSettings{}.keyword_limit;                   // --mine
     bool no_history = false;
+    QString history_server;     // --history-server: the team's server for this run, a libpq connection string
+    bool local_history = false; // --local-history: the file for this run, whatever is chosen for the window
     QStringList excluded_words; // --exclude: keywords holding one are neither searched nor expanded
 };
 

@@ -69,6 +69,8 @@ Store::~Store() {
 }
 
 Written Store::open() {
+    if (server_)
+        return open_server();
     if (path_.isEmpty())
         return Failure{Failure::Kind::cannot_open, path_, QStringLiteral("无处存放：找不到用户数据文件夹")};
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
@@ -94,29 +96,43 @@ Written Store::open() {
     return {};
 }
 
-Written Store::append(const search::Findings& found, const QDateTime& searched_at) {
+Written Store::append(const search::Findings& found, const QDateTime& searched_at, const Origin& origin) {
     QStringList statements;
     QList<QVariantList> values;
-    add_search(found, searched_at, statements, values);
+    add_search(found, searched_at, origin, statements, values);
     return write(statements, values);
 }
 
 // A search that found no data has nothing to show or draw: it leaves no record, and marks the day of a watched
 // keyword as collected.
-void Store::add_search(const search::Findings& found, const QDateTime& searched_at, QStringList& statements,
-                       QList<QVariantList>& values) {
+void Store::add_search(const search::Findings& found, const QDateTime& searched_at, const Origin& origin,
+                       QStringList& statements, QList<QVariantList>& values) const {
     const QString day = searched_at.toLocalTime().date().addDays(-1).toString(Qt::ISODate);
     if (!found.has_row()) {
-        statements.append(QStringLiteral("UPDATE watched SET no_data_day = max(no_data_day, ?) WHERE keyword = ?"));
-        values.append(QVariantList{day, found.keyword});
+        statements.append(QStringLiteral("UPDATE watched SET no_data_day = ? WHERE keyword = ? AND no_data_day < ?"));
+        values.append(QVariantList{day, found.keyword, day});
         return;
     }
     values.append(QVariantList{searched_at.toMSecsSinceEpoch(), day, found.keyword, found.total, found.biz,
                                found.verdict, found.opportunity, found.total_count, found.biz_count,
                                to_json(found.similar), to_json(found.exact), to_json(found.regions),
                                to_json(found.volumes)});
+    if (!server_) {
+        statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
+                          QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        return;
+    }
+    // A record sent again, its answer lost on the way, is the one the server has. It names who made it where: a
+    // record from the queue may come from another program of this user.
+    const bool named = !origin.user_name.isEmpty() || !origin.machine_name.isEmpty();
+    const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
+    values.last() << (origin.id.isNull() ? QVariant() : QVariant(origin.id.toString(QUuid::WithoutBraces)))
+                  << text(named ? origin.user_name : server_->user_name)
+                  << text(named ? origin.machine_name : server_->machine_name);
     statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
-                      QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                      QStringLiteral(", record_id, user_name, machine_name)"
+                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                     " ON CONFLICT (record_id) DO NOTHING"));
 }
 
 Written Store::remove_keyword(const QString& keyword) {
@@ -179,8 +195,9 @@ Written Store::write(const QStringList& statements, const QList<QVariantList>& v
 Outcome<std::vector<KeywordSummary>> Store::keywords() {
     std::vector<KeywordSummary> summaries;
     const std::optional<QSqlError> error = read(
-        QStringLiteral("SELECT keywords.keyword, records, last_search, watched.keyword IS NOT NULL,"
-                       " days.total_count, days.biz_count, days.opportunity FROM keywords"
+        QStringLiteral("SELECT keywords.keyword, records, last_search,"
+                       " CASE WHEN watched.keyword IS NULL THEN 0 ELSE 1 END, days.total_count, days.biz_count,"
+                       " CASE WHEN days.opportunity THEN 1 ELSE 0 END FROM keywords"
                        " LEFT JOIN watched USING (keyword) LEFT JOIN days ON days.keyword = keywords.keyword"
                        " AND days.count_day = (SELECT MAX(count_day) FROM days WHERE keyword = keywords.keyword)"
                        " UNION ALL SELECT keyword, 0, NULL, 1, 0, 0, 0 FROM watched"
@@ -297,6 +314,8 @@ std::optional<QSqlError> Store::read(const QString& statement, const QVariantLis
 }
 
 Failure Store::failure(const QSqlError& error) {
+    if (server_)
+        return server_failure(error);
     const int code = result_code(error);
     close();
     if (code == sqlite_busy || code == sqlite_locked)

@@ -3,6 +3,7 @@
 #include "collect/mining_run.h"
 #include "history/search_record.h"
 #include "history/store_failure.h"
+#include "history/team_server.h"
 #include "history/trend_point.h"
 #include "roots/word_lists.h"
 
@@ -44,6 +45,8 @@ QString default_database_path();
 class Store {
 public:
     explicit Store(QString path, int busy_timeout_ms = default_busy_timeout_ms);
+    // The history on a team's server (server_store.cpp); path() is then the server's name.
+    explicit Store(Server server);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -54,7 +57,9 @@ public:
     Written open();
 
     // A search that found no data leaves no record; for a watched keyword it is that day's collection.
-    Written append(const search::Findings& found, const QDateTime& searched_at);
+    // On a team's server, a record with an origin is kept once however often it is sent, and names its maker (by
+    // default the store's).
+    Written append(const search::Findings& found, const QDateTime& searched_at, const Origin& origin = {});
     Written remove_keyword(const QString& keyword);
     Written clear();
 
@@ -107,8 +112,8 @@ public:
 
 private:
     // The statements that keep a search, with their values.
-    static void add_search(const search::Findings& found, const QDateTime& searched_at, QStringList& statements,
-                           QList<QVariantList>& values);
+    void add_search(const search::Findings& found, const QDateTime& searched_at, const Origin& origin,
+                    QStringList& statements, QList<QVariantList>& values) const;
     enum Lists { with_lists, without_lists };
     // The records a SELECT of record_columns' first nine, or all of them, gives.
     Outcome<std::vector<SearchRecord>> select(const QString& statement, const QVariantList& values, Lists lists);
@@ -124,11 +129,14 @@ private:
     Written write_to_run(const MiningRunMark& run, const QStringList& statements, const QList<QVariantList>& values);
     // Closes the connection and says why.
     Failure failure(const QSqlError& error);
+    Written open_server();
+    Failure server_failure(const QSqlError& error);
 
     QString path_;
     int busy_timeout_ms_;
     QString connection_name_;
     bool is_open_ = false;
+    std::optional<Server> server_;
 };
 
 // Opens the store, trying again while SQLite answers busy at once (it does so without its busy timeout when

@@ -93,7 +93,7 @@ Written Store::record_mining(MiningRunMark& run, const collect::MinedKeyword& se
     const search::Findings& found = searched.found;
     QStringList search_statements;
     QList<QVariantList> search_values;
-    add_search(found, searched_at, search_statements, search_values);
+    add_search(found, searched_at, {}, search_statements, search_values);
     QStringList statements = search_statements;
     QList<QVariantList> values = search_values;
     statements.append(

@@ -1,6 +1,7 @@
 #include "history/record_writer.h"
 
 #include "history/history_store.h"
+#include "history/server_sender.h"
 
 #include <memory>
 
@@ -13,8 +14,9 @@ constexpr size_t records_before_waking = 8;
 
 } // namespace
 
-RecordWriter::RecordWriter(QString path, Events events)
-    : path_(std::move(path)), events_(std::move(events)), thread_([this] { write_all(); }) {}
+RecordWriter::RecordWriter(Place place, Events events)
+    : place_(std::move(place)), events_(std::move(events)), try_now_(std::holds_alternative<Server>(place_)),
+      thread_([this] { write_all(); }) {}
 
 RecordWriter::~RecordWriter() {
     {
@@ -29,11 +31,12 @@ void RecordWriter::add(search::Findings found, QDateTime searched_at) {
     bool wake_now = false;
     {
         const std::lock_guard lock(mutex_);
-        if (!written_) {
+        if (ended_) {
             ++unwritten_;
             return;
         }
-        pending_.push_back({std::move(found), std::move(searched_at)});
+        pending_.push_back({std::move(found), std::move(searched_at),
+                            std::holds_alternative<Server>(place_) ? QUuid::createUuid() : QUuid()});
         wake_now = pending_.size() >= records_before_waking;
     }
     if (wake_now)
@@ -45,9 +48,10 @@ void RecordWriter::wake() {
 }
 
 Written RecordWriter::wait_until_written() {
-    wake();
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return pending_.empty() && !writing_; });
+    try_now_ = std::holds_alternative<Server>(place_) && !ended_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return pending_.empty() && !writing_ && !try_now_; });
     return written_;
 }
 
@@ -62,35 +66,78 @@ int RecordWriter::unwritten() {
     return unwritten_;
 }
 
+RecordWriter::ServerWait RecordWriter::server_wait() {
+    const std::lock_guard lock(mutex_);
+    return server_wait_;
+}
+
 void RecordWriter::write_all() {
     // Made, used and closed on this thread: a connection belongs to the thread that opened it.
     std::unique_ptr<Store> store;
+    std::unique_ptr<ServerSender> sender;
+    if (const Server* server = std::get_if<Server>(&place_))
+        sender = std::make_unique<ServerSender>(*server);
+    // False once the server has refused: records are then only kept.
+    bool sending = sender != nullptr;
+    bool failure_told = false;
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return !pending_.empty() || closing_; });
-        if (pending_.empty())
+        const auto woken = [this] { return !pending_.empty() || closing_ || try_now_; };
+        if (sending && sender->server_away()) {
+            if (!changed_.wait_until(lock, sender->next_try(), woken))
+                try_now_ = true;
+        } else {
+            changed_.wait(lock, woken);
+        }
+        if (pending_.empty() && closing_)
             return;
-        const Pending next = std::move(pending_.front());
-        pending_.pop_front();
+        std::optional<Pending> next;
+        if (!pending_.empty()) {
+            next.emplace(std::move(pending_.front()));
+            pending_.pop_front();
+        }
         writing_ = true;
         lock.unlock();
 
-        const Written written = write_one(store, next);
+        Written written;
+        if (!sender) {
+            written = write_one(store, *next);
+        } else if (next) {
+            const QueuedRecord record{
+                0, {next->id, sender->user_name(), sender->machine_name()}, next->searched_at, next->found};
+            written = sending ? sender->add(record) : sender->keep(record);
+        } else if (sending) {
+            written = sender->send_waiting();
+        }
         // Told before the record counts as done, so that whoever waited for it has heard the news too.
-        if (written)
+        if (written && next)
             events_.written();
-        else
+        if (!written && !failure_told) {
+            failure_told = true;
             events_.failed(written.failure());
+        }
 
         lock.lock();
         writing_ = false;
-        if (!written) {
+        if (!next)
+            try_now_ = false;
+        if (sender)
+            server_wait_ = {sender->waiting(), sender->away()};
+        if (written_ && !written)
             written_ = written;
-            unwritten_ += 1 + int(pending_.size());
+        const bool refused = sender && !written && written.failure().on_server;
+        if (refused) {
+            sending = false;
+            try_now_ = false;
+        }
+        if (!written && !refused) {
+            ended_ = true;
+            try_now_ = false;
+            unwritten_ += (next ? 1 : 0) + int(pending_.size());
             pending_.clear();
         }
         changed_.notify_all();
-        if (!written) {
+        if (ended_) {
             // Nothing more is written; only the close is waited for.
             changed_.wait(lock, [this] { return closing_; });
             return;
@@ -101,7 +148,7 @@ void RecordWriter::write_all() {
 Written RecordWriter::write_one(std::unique_ptr<Store>& store, const Pending& record) const {
     Written written;
     if (!store) {
-        store = std::make_unique<Store>(path_);
+        store = std::visit([](const auto& where) { return std::make_unique<Store>(where); }, place_);
         written = open_patiently(*store);
     }
     if (written)

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "history/store_failure.h"
+#include "history/team_server.h"
 #include "search/findings.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QUuid>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -22,6 +25,10 @@ class Store;
 // never waits for the disk or for another instance holding the file. The file is opened by the first record;
 // records are written in the order given, each in its own transaction. The first failure ends the writing:
 // what waits then, and what is given after it, is dropped.
+//
+// For a team's server, records go through the local queue (ServerSender), which sends what an earlier run left
+// as soon as the writer starts: a server away is no failure, and one that refuses for good is reported once, after
+// which records are still kept in the queue. Only a queue that cannot be written ends the writing as above.
 class RecordWriter {
 public:
     struct Events {
@@ -29,7 +36,13 @@ public:
         std::function<void(const Failure& failure)> failed; // on the writer's thread, once, its connection closed
     };
 
-    RecordWriter(QString path, Events events);
+    // What waits for a team's server.
+    struct ServerWait {
+        int records = 0;
+        std::optional<Failure> away; // why the last try did not reach it, while it is away
+    };
+
+    RecordWriter(Place place, Events events);
     // Writes what was given before it returns.
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;
@@ -40,34 +53,40 @@ public:
     // hurry can leave it to a quieter moment.
     void add(search::Findings found, QDateTime searched_at);
     void wake();
-    // Returns once every record given so far is written or dropped; the failure, if any. The writer runs at the
-    // priority of the thread that made it and its work per record is small, so this is a short wait.
+    // Returns once every record given so far is written or dropped (for a team's server: queued, and sending what
+    // waits tried once more); the failure, if any. The writer runs at the priority of the thread that made it and
+    // its work per record is small, so this is a short wait, but for a server away as long as its connect timeout.
     Written wait_until_written();
     // Drops the records waiting, leaving only the one under way: for a file that has just failed, where each
     // could wait out the busy timeout.
     void drop_pending();
     // The records given that were not written: dropped, or failed.
     int unwritten();
+    ServerWait server_wait();
 
 private:
     struct Pending {
         search::Findings found;
         QDateTime searched_at;
+        QUuid id; // for a team's server
     };
 
     void write_all();
     // Opens the store at the first record; a failure closes it.
     Written write_one(std::unique_ptr<Store>& store, const Pending& record) const;
 
-    const QString path_;
+    const Place place_;
     const Events events_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Pending> pending_;
     bool writing_ = false;
     bool closing_ = false;
+    bool ended_ = false;   // nothing more is written
+    bool try_now_ = false; // a team's server: send what waits now, away or not
     int unwritten_ = 0;
     Written written_;
+    ServerWait server_wait_;
     std::thread thread_;
 };
 

@@ -119,8 +119,9 @@ std::optional<QSqlError> prepare_connection(const QSqlDatabase& database) {
 
 } // namespace
 
+// "similar" is quoted for PostgreSQL, where it is a keyword.
 const QString record_columns = QStringLiteral("searched_at, count_day, keyword, total, biz, verdict, opportunity,"
-                                              " total_count, biz_count, similar, exact, regions, volumes");
+                                              " total_count, biz_count, \"similar\", exact, regions, volumes");
 
 std::optional<QSqlError> migrate(const QSqlDatabase& database, int& version) {
     if (const std::optional<QSqlError> error = read_version(database, version))

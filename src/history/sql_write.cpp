@@ -25,7 +25,9 @@ std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const Q
                                            const QList<QVariantList>& values,
                                            const std::function<bool(QSqlQuery&)>& skip) {
     QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    // SQLite takes the write lock at once, so that a busy file is known before any work; PostgreSQL locks rows.
+    if (!query.exec(database.driverName() == QLatin1String("QSQLITE") ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                      : QStringLiteral("BEGIN")))
         return query.lastError();
     if (skip && skip(query)) {
         query.exec(QStringLiteral("COMMIT"));

@@ -11,16 +11,21 @@ namespace history {
 // Why the history file cannot be used; the history is off for the rest of the run after any of them.
 struct Failure {
     enum class Kind {
-        cannot_open,   // no data folder, the folder cannot be made, SQLite cannot open or write the file
+        cannot_open,   // no data folder, the folder cannot be made, SQLite cannot open or write the file; a server
+                       // that refuses (password, TLS, database, permission)
         busy,          // held by another program past the busy timeout
         corrupt,       // not a database, or a damaged one
         newer_version, // written by a newer version of this program: left untouched
+        server_away,   // a team's server that does not answer now
     };
 
     Kind kind;
-    QString path;
-    QString reason; // what went wrong, to follow the file's name
+    QString path;   // the file, or the server's name
+    QString reason; // what went wrong, to follow the file's or the server's name
+    bool on_server = false;
 
+    // The file or the server, as messages name it.
+    QString where() const;
     // The message to show: it names the file and the reason, and says that the searches go on.
     QString message() const;
 };

@@ -2,6 +2,7 @@
 #include "history/history_store.h"
 #include "keyword_service_stub.h"
 #include "patience.h"
+#include "postgres_server.h"
 #include "workbook_reading.h"
 
 #include <QDir>
@@ -210,6 +211,18 @@ TEST_F(CommandLineTest, BadArgumentsAndUnreadableKeywordFilesSearchAndWriteNothi
         {{QStringLiteral("--collect"), keyword_file, QStringLiteral("--watched")},
          QStringLiteral("--collect 与 --watched 不能同时使用")},
         {{QStringLiteral("创业")}, QStringLiteral("多余的参数“创业”")},
+        {{QStringLiteral("--collect"), keyword_file, QStringLiteral("--history-server")},
+         QStringLiteral("--history-server 后面缺少服务器的连接字符串")},
+        {{QStringLiteral("--watch"), QStringLiteral("创业"), QStringLiteral("--history-server"),
+          QStringLiteral("host=db user=wang password=secret")},
+         QStringLiteral("--history-server：服务器的连接字符串不能含有密码")},
+        {{QStringLiteral("--collect"), keyword_file, QStringLiteral("--history-server"), QStringLiteral("host=db"),
+          QStringLiteral("--local-history")},
+         QStringLiteral("--history-server 与 --local-history 不能同时使用")},
+        {{QStringLiteral("--collect"), keyword_file, QStringLiteral("--local-history"), QStringLiteral("--no-history")},
+         QStringLiteral("--local-history 与 --no-history 不能同时使用")},
+        {{QStringLiteral("--history-server"), QStringLiteral("host=db")},
+         QStringLiteral("--history-server 须与 --collect、--mine 或 --watched 一起使用")},
     };
     for (const auto& [arguments, said] : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
@@ -434,6 +447,78 @@ TEST_F(CommandLineTest, ExcludedWordsKeepTheirKeywordsOutOfTheRun) {
 
     EXPECT_EQ(run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--exclude")}).exit_code, 2);
     EXPECT_EQ(run({QStringLiteral("--watched"), QStringLiteral("--exclude"), QStringLiteral("x")}).exit_code, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Four scheduled runs at once, each on its own keywords and one keyword that all of them search.
+TEST_F(CommandLineTest, FourRunsRecordSideBySideIntoOneServerEachSearchOnce) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    constexpr int runs = 4;
+    constexpr int keywords_per_run = 25;
+    QProcess children[runs];
+    for (int run = 0; run < runs; ++run) {
+        QByteArray keywords = QByteArrayLiteral("大家都搜\n");
+        for (int keyword = 0; keyword < keywords_per_run; ++keyword)
+            keywords += QStringLiteral("第%1人的关键字%2\n").arg(run).arg(keyword).toUtf8();
+        extra_environment[QStringLiteral("USER")] = QStringLiteral("researcher%1").arg(run);
+        start(children[run],
+              {QStringLiteral("--collect"), write_file(QStringLiteral("keywords%1.txt").arg(run), keywords),
+               QStringLiteral("--pause"), QStringLiteral("0"), QStringLiteral("--out"),
+               folder.filePath(QStringLiteral("out%1.csv").arg(run)), QStringLiteral("--history-server"),
+               server.conninfo(database)});
+    }
+    for (QProcess& child : children) {
+        const Outcome outcome = finish(child);
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.messages.toStdString();
+    }
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT count(*), count(DISTINCT keyword) FROM searches")),
+              QStringList{QStringLiteral("%1|%2").arg(runs * (keywords_per_run + 1)).arg(runs * keywords_per_run + 1)});
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT user_name, count(*) FROM searches GROUP BY user_name"
+                                                  " ORDER BY user_name")),
+              QStringList({QStringLiteral("researcher0|26"), QStringLiteral("researcher1|26"),
+                           QStringLiteral("researcher2|26"), QStringLiteral("researcher3|26")}));
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT records FROM keywords WHERE keyword = '大家都搜'")),
+              QStringList{QStringLiteral("4")});
+    // The file is left alone.
+    EXPECT_FALSE(QFileInfo::exists(history_path));
+}
+
+} // namespace
+
+namespace {
+
+// A run while the server is down keeps its searches on disk, says so, and the next run sends them first.
+TEST_F(CommandLineTest, SearchesMadeWhileTheServerIsDownArriveWithTheNextRunInOrder) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QStringList to_server{QStringLiteral("--pause"),
+                                QStringLiteral("0"),
+                                QStringLiteral("--out"),
+                                folder.filePath(QStringLiteral("out.csv")),
+                                QStringLiteral("--history-server"),
+                                server.conninfo(database)};
+    server.stop();
+    const Outcome while_down =
+        run(QStringList{QStringLiteral("--collect"), write_file(QStringLiteral("first.txt"), "创业\n网上开店\n")} +
+            to_server);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    EXPECT_EQ(while_down.exit_code, 0) << while_down.messages.toStdString();
+    EXPECT_TRUE(while_down.messages.contains(QStringLiteral("无法连接"))) << while_down.messages.toStdString();
+    EXPECT_TRUE(while_down.messages.contains(QStringLiteral("2 次搜索暂存在本机")))
+        << while_down.messages.toStdString();
+
+    const Outcome next =
+        run(QStringList{QStringLiteral("--collect"), write_file(QStringLiteral("second.txt"), "加盟\n")} + to_server);
+    EXPECT_EQ(next.exit_code, 0) << next.messages.toStdString();
+    EXPECT_FALSE(next.messages.contains(QStringLiteral("暂存"))) << next.messages.toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList({QStringLiteral("创业"), QStringLiteral("网上开店"), QStringLiteral("加盟")}));
 }
 
 } // namespace

@@ -1,0 +1,154 @@
+#include "history/server_queue.h"
+
+#include "history/history_store.h"
+#include "history/json_texts.h"
+#include "history/sql_write.h"
+#include "history/team_server.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#include <atomic>
+
+namespace history {
+
+namespace {
+
+std::atomic<int> queues_made{0};
+
+const QString columns =
+    QStringLiteral("id, user_name, machine_name, searched_at, keyword, total, biz, verdict, opportunity, total_count,"
+                   " biz_count, similar, exact, regions, volumes");
+
+std::optional<QSqlError> prepare(const QSqlDatabase& database) {
+    {
+        QSqlQuery query(database);
+        if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+            return query.lastError();
+    }
+    return write_transaction(database,
+                             {QStringLiteral("CREATE TABLE IF NOT EXISTS queued (position INTEGER PRIMARY KEY,"
+                                             " id TEXT NOT NULL UNIQUE, user_name TEXT NOT NULL,"
+                                             " machine_name TEXT NOT NULL, searched_at INTEGER NOT NULL,"
+                                             " keyword TEXT NOT NULL, total TEXT NOT NULL, biz TEXT NOT NULL,"
+                                             " verdict TEXT NOT NULL, opportunity INTEGER NOT NULL,"
+                                             " total_count INTEGER NOT NULL, biz_count INTEGER NOT NULL,"
+                                             " similar TEXT NOT NULL, exact TEXT NOT NULL, regions TEXT NOT NULL,"
+                                             " volumes TEXT NOT NULL)")});
+}
+
+QString text(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+} // namespace
+
+QString default_queue_path(const QString& conninfo) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty())
+        return {};
+    const QByteArray server = QCryptographicHash::hash(server_name(conninfo).toUtf8(), QCryptographicHash::Sha256);
+    return QDir(folder).filePath(QStringLiteral("server-queue-") + QString::fromLatin1(server.toHex().left(16)) +
+                                 QStringLiteral(".sqlite"));
+}
+
+ServerQueue::ServerQueue(QString path)
+    : path_(std::move(path)), connection_name_(QStringLiteral("server-queue-") + QString::number(queues_made++)) {}
+
+ServerQueue::~ServerQueue() {
+    close();
+}
+
+Written ServerQueue::open() {
+    close();
+    if (path_.isEmpty())
+        return failure(QStringLiteral("无处存放：找不到用户数据文件夹"));
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
+        return failure(QStringLiteral("无法打开：无法创建它所在的文件夹"));
+    std::optional<QSqlError> error;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
+        database.setDatabaseName(path_);
+        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(default_busy_timeout_ms));
+        is_open_ = true;
+        error = database.open() ? prepare(database) : database.lastError();
+    }
+    if (error)
+        return failure(QStringLiteral("无法打开或写入（") + error->text().trimmed() + QStringLiteral("）"));
+    return {};
+}
+
+Written ServerQueue::add(const QueuedRecord& record) {
+    const search::Findings& found = record.found;
+    const std::optional<QSqlError> error =
+        write_transaction(QSqlDatabase::database(connection_name_, false),
+                          {QStringLiteral("INSERT INTO queued (") + columns +
+                           QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
+                          {{record.origin.id.toString(QUuid::WithoutBraces), text(record.origin.user_name),
+                            text(record.origin.machine_name), record.searched_at.toMSecsSinceEpoch(),
+                            text(found.keyword), text(found.total), text(found.biz), text(found.verdict),
+                            found.opportunity, found.total_count, found.biz_count, to_json(found.similar),
+                            to_json(found.exact), to_json(found.regions), to_json(found.volumes)}});
+    if (error)
+        return failure(QStringLiteral("无法写入（") + error->text().trimmed() + QStringLiteral("）"));
+    return {};
+}
+
+Outcome<std::optional<QueuedRecord>> ServerQueue::oldest() {
+    if (!is_open_)
+        return failure(QStringLiteral("已关闭"));
+    QSqlQuery query(QSqlDatabase::database(connection_name_, false));
+    if (!query.exec(QStringLiteral("SELECT position, ") + columns +
+                    QStringLiteral(" FROM queued ORDER BY position LIMIT 1")))
+        return failure(QStringLiteral("无法读取（") + query.lastError().text().trimmed() + QStringLiteral("）"));
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            return failure(QStringLiteral("无法读取（") + query.lastError().text().trimmed() + QStringLiteral("）"));
+        return std::optional<QueuedRecord>();
+    }
+    QueuedRecord record;
+    record.position = query.value(0).toLongLong();
+    record.origin = {QUuid::fromString(query.value(1).toString()), query.value(2).toString(),
+                     query.value(3).toString()};
+    record.searched_at = QDateTime::fromMSecsSinceEpoch(query.value(4).toLongLong(), Qt::UTC);
+    record.found.keyword = query.value(5).toString();
+    read_findings(query, 6, true, record.found);
+    return std::optional<QueuedRecord>(std::move(record));
+}
+
+Written ServerQueue::remove(qint64 position) {
+    const std::optional<QSqlError> error =
+        write_transaction(QSqlDatabase::database(connection_name_, false),
+                          {QStringLiteral("DELETE FROM queued WHERE position = ?")}, {{position}});
+    if (error)
+        return failure(QStringLiteral("无法写入（") + error->text().trimmed() + QStringLiteral("）"));
+    return {};
+}
+
+Outcome<int> ServerQueue::size() {
+    if (!is_open_)
+        return failure(QStringLiteral("已关闭"));
+    QSqlQuery query(QSqlDatabase::database(connection_name_, false));
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM queued")) || !query.next())
+        return failure(QStringLiteral("无法读取（") + query.lastError().text().trimmed() + QStringLiteral("）"));
+    return query.value(0).toInt();
+}
+
+void ServerQueue::close() {
+    if (!is_open_)
+        return;
+    is_open_ = false;
+    QSqlDatabase::database(connection_name_, false).close();
+    QSqlDatabase::removeDatabase(connection_name_);
+}
+
+Failure ServerQueue::failure(const QString& reason) {
+    close();
+    return {Failure::Kind::cannot_open, path_, QStringLiteral("（等待发往团队服务器的记录）") + reason};
+}
+
+} // namespace history

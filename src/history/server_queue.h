@@ -1,0 +1,56 @@
+#pragma once
+
+#include "history/store_failure.h"
+#include "history/team_server.h"
+#include "search/findings.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace history {
+
+// A search bound for a team's server, as it waits for it.
+struct QueuedRecord {
+    qint64 position = 0; // in the queue: later records have larger ones
+    Origin origin;
+    QDateTime searched_at;
+    search::Findings found;
+};
+
+// The records bound for a team's server that it has not taken yet, in the order they were made, kept in a SQLite
+// file of their own in the user's data folder so that neither a server away nor a program closed loses them.
+// Every program of the user that records to the same server shares the file, and any of them sends what it holds.
+// One connection, used on the thread that opened it; after a failure it is closed and of no further use.
+class ServerQueue {
+public:
+    explicit ServerQueue(QString path);
+    ~ServerQueue();
+    ServerQueue(const ServerQueue&) = delete;
+    ServerQueue& operator=(const ServerQueue&) = delete;
+
+    Written open();
+    Written add(const QueuedRecord& record);
+    // The oldest record still waiting, if any.
+    Outcome<std::optional<QueuedRecord>> oldest();
+    // Takes a record the server has taken off the queue; one taken already (by another program) is no failure.
+    Written remove(qint64 position);
+    Outcome<int> size();
+    void close();
+
+    const QString& path() const { return path_; }
+
+private:
+    Failure failure(const QString& reason);
+
+    QString path_;
+    QString connection_name_;
+    bool is_open_ = false;
+};
+
+// Where the records bound for this server wait: a file in the user's data folder named after the server, so that
+// records wait for the server they were made for; empty when there is no data folder.
+QString default_queue_path(const QString& conninfo);
+
+} // namespace history

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSqlError>
+#include <QtGlobal>
+
+#include <optional>
+
+class QSqlDatabase;
+
+namespace history {
+
+// The schema version this program writes on a team's server, counted apart from the file's; kept in the table
+// schema_version.
+inline constexpr int server_schema_version = 2;
+
+// The advisory lock that serialises migrations: a number the team's other programs do not use ("kwscout").
+inline constexpr qint64 server_migration_lock = 0x6b7773636f7574;
+
+// Brings the server's database to server_schema_version, one program at a time: the first to connect creates or
+// migrates it while the others wait. Leaves a newer schema alone; `version` is the one found.
+std::optional<QSqlError> migrate_server(const QSqlDatabase& database, int& version);
+
+// Names this connection's records with the person and machine that make them (the columns' defaults).
+std::optional<QSqlError> name_the_recorder(const QSqlDatabase& database, const QString& user_name,
+                                           const QString& machine_name);
+
+} // namespace history

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <variant>
+
+class QSqlError;
+
+namespace history {
+
+// A team's history on a PostgreSQL server: how to reach it, and who records there. The connection string is
+// libpq's (`host=… port=… dbname=… user=… sslmode=…`, or `service=…` from pg_service.conf); it never holds a
+// password, which libpq reads from the user's password file.
+struct Server {
+    QString conninfo;
+    QString user_name;
+    QString machine_name;
+    QString queue_path; // where records wait while the server is away (server_queue.h)
+};
+
+// Where a record bound for a team's server comes from: its own id, which the server keeps once however often the
+// record is sent, and who made it where, which travels with it through the queue.
+struct Origin {
+    QUuid id;
+    QString user_name;
+    QString machine_name;
+};
+
+// Where a history lives: the file at a path, or a team's server.
+using Place = std::variant<QString, Server>;
+
+// The server with this person's names (the login's user name and the machine's host name) and its queue in the
+// user's data folder.
+Server server_for_this_person(const QString& conninfo);
+
+// What is wrong with a connection string given from outside, in Chinese; nothing when it can be used: key=value
+// pairs only, values quoted as libpq quotes them, and no password.
+std::optional<QString> conninfo_problem(const QString& conninfo);
+
+// The server as messages name it: the connection string with its spacing made even, without a password.
+QString server_name(const QString& conninfo);
+
+// Why the server could not be used, as a message says it.
+struct ServerProblem {
+    enum class Kind {
+        away,    // not reachable now (down, restarting, network gone): worth trying again
+        refused, // it answered no: password, TLS, database, permission
+    };
+    Kind kind;
+    QString reason; // in Chinese, to follow the server's name
+};
+
+// Reads libpq's and the server's answer (SQLSTATE and texts, as Qt's driver hands them over).
+ServerProblem server_problem(const QSqlError& error);
+
+} // namespace history
