@@ -236,13 +236,16 @@ Outcome<roots::WordLists> Store::word_lists() {
     return error ? Outcome<roots::WordLists>(failure(*error)) : std::move(lists);
 }
 
+// Two members of a team saving at once on a server: the later one's rows replace what both wrote, instead of a
+// duplicate key turning the history off.
 Written Store::keep_word_lists(const roots::WordLists& lists) {
     QStringList statements{QStringLiteral("DELETE FROM word_lists")};
     QList<QVariantList> values{{}};
     for (const ListName& name : list_names) {
         const QStringList& words = lists.*name.words;
         for (int position = 0; position < words.size(); ++position) {
-            statements.append(QStringLiteral("INSERT INTO word_lists (list, position, word) VALUES (?, ?, ?)"));
+            statements.append(QStringLiteral("INSERT INTO word_lists (list, position, word) VALUES (?, ?, ?)"
+                                             " ON CONFLICT (list, position) DO UPDATE SET word = excluded.word"));
             values.append({QString::fromLatin1(name.name), position, words[position]});
         }
     }
