@@ -30,15 +30,17 @@ std::optional<QSqlError> prepare(const QSqlDatabase& database) {
         if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
             return query.lastError();
     }
-    return write_transaction(database,
-                             {QStringLiteral("CREATE TABLE IF NOT EXISTS queued (position INTEGER PRIMARY KEY,"
-                                             " id TEXT NOT NULL UNIQUE, user_name TEXT NOT NULL,"
-                                             " machine_name TEXT NOT NULL, searched_at INTEGER NOT NULL,"
-                                             " keyword TEXT NOT NULL, total TEXT NOT NULL, biz TEXT NOT NULL,"
-                                             " verdict TEXT NOT NULL, opportunity INTEGER NOT NULL,"
-                                             " total_count INTEGER NOT NULL, biz_count INTEGER NOT NULL,"
-                                             " similar TEXT NOT NULL, exact TEXT NOT NULL, regions TEXT NOT NULL,"
-                                             " volumes TEXT NOT NULL)")});
+    // AUTOINCREMENT: programs sharing the queue remove a record by its position after sending it, so a position
+    // must never come back for a newer record (a plain rowid would, once the queue has emptied).
+    return write_transaction(
+        database, {QStringLiteral("CREATE TABLE IF NOT EXISTS queued (position INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                  " id TEXT NOT NULL UNIQUE, user_name TEXT NOT NULL,"
+                                  " machine_name TEXT NOT NULL, searched_at INTEGER NOT NULL,"
+                                  " keyword TEXT NOT NULL, total TEXT NOT NULL, biz TEXT NOT NULL,"
+                                  " verdict TEXT NOT NULL, opportunity INTEGER NOT NULL,"
+                                  " total_count INTEGER NOT NULL, biz_count INTEGER NOT NULL,"
+                                  " similar TEXT NOT NULL, exact TEXT NOT NULL, regions TEXT NOT NULL,"
+                                  " volumes TEXT NOT NULL)")});
 }
 
 QString text(const QString& value) {
