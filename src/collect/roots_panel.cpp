@@ -138,14 +138,15 @@ void RootsPanel::connect_controls() {
     connect(roots_table_, &QWidget::customContextMenuRequested, this, &RootsPanel::show_root_menu);
     connect(any_root_, &QCheckBox::toggled, this, &RootsPanel::mark_rows);
     connect(show_excluded_, &QCheckBox::toggled, this, &RootsPanel::mark_rows);
-    connect(make_group_, &QPushButton::clicked, this, [this] { add_groups(selected_roots()); });
+    connect(make_group_, &QPushButton::clicked, this,
+            [this] { add_words(&roots::WordLists::groups, selected_roots()); });
     connect(suggest_groups_, &QPushButton::clicked, this, [this] {
         const std::vector<std::string> suggested =
             roots_.suggest_groups(roots::utf8_words(book_.lists().groups), suggested_groups);
         QStringList roots;
         for (const std::string& root : suggested)
             roots.append(QString::fromStdString(root));
-        add_groups(roots);
+        add_words(&roots::WordLists::groups, roots);
     });
     connect(remove_group_, &QPushButton::clicked, this, [this] {
         QStringList groups = book_.lists().groups;
@@ -153,8 +154,14 @@ void RootsPanel::connect_controls() {
             groups.removeAll(groups_table_->item(index.row(), 0)->text());
         set_groups(groups);
     });
-    connect(excluded_words_, &QPushButton::clicked, this, &RootsPanel::edit_excluded);
-    connect(user_words_, &QPushButton::clicked, this, &RootsPanel::edit_user_words);
+    connect(excluded_words_, &QPushButton::clicked, this, [this] {
+        edit_list(&roots::WordLists::excluded, QStringLiteral("排除词"),
+                  QStringLiteral("含有这些词的关键字不列出、不导出，挖掘时也不搜索。每行一个词。"));
+    });
+    connect(user_words_, &QPushButton::clicked, this, [this] {
+        edit_list(&roots::WordLists::user_words, QStringLiteral("自定义词"),
+                  QStringLiteral("分词时这些词不会被拆开，如“小红书”“直播带货”。每行一个词。"));
+    });
 }
 
 void RootsPanel::set_keywords(std::vector<words::KeywordFigures> keywords) {
@@ -291,38 +298,18 @@ void RootsPanel::set_groups(const QStringList& groups) {
     book_.set_lists(lists);
 }
 
-void RootsPanel::add_groups(const QStringList& roots) {
-    QStringList groups = book_.lists().groups;
-    for (const QString& root : roots)
-        if (!groups.contains(root))
-            groups.append(root);
-    set_groups(groups);
-}
-
-void RootsPanel::exclude(const QStringList& words) {
+void RootsPanel::add_words(QStringList roots::WordLists::*list, const QStringList& words) {
     roots::WordLists lists = book_.lists();
     for (const QString& word : words)
-        if (!lists.excluded.contains(word))
-            lists.excluded.append(word);
+        if (!(lists.*list).contains(word))
+            (lists.*list).append(word);
     book_.set_lists(lists);
 }
 
-void RootsPanel::edit_excluded() {
+void RootsPanel::edit_list(QStringList roots::WordLists::*list, const QString& title, const QString& hint) {
     roots::WordLists lists = book_.lists();
-    if (const std::optional<QStringList> words = edit_word_list(
-            this, QStringLiteral("排除词"),
-            QStringLiteral("含有这些词的关键字不列出、不导出，挖掘时也不搜索。每行一个词。"), lists.excluded)) {
-        lists.excluded = *words;
-        book_.set_lists(lists);
-    }
-}
-
-void RootsPanel::edit_user_words() {
-    roots::WordLists lists = book_.lists();
-    if (const std::optional<QStringList> words = edit_word_list(
-            this, QStringLiteral("自定义词"),
-            QStringLiteral("分词时这些词不会被拆开，如“小红书”“直播带货”。每行一个词。"), lists.user_words)) {
-        lists.user_words = *words;
+    if (const std::optional<QStringList> words = edit_word_list(this, title, hint, lists.*list)) {
+        lists.*list = *words;
         book_.set_lists(lists);
     }
 }
@@ -332,9 +319,10 @@ void RootsPanel::show_root_menu(const QPoint& at) {
     if (roots.isEmpty())
         return;
     QMenu menu(this);
-    connect(menu.addAction(QStringLiteral("设为排除词")), &QAction::triggered, this, [this, roots] { exclude(roots); });
+    connect(menu.addAction(QStringLiteral("设为排除词")), &QAction::triggered, this,
+            [this, roots] { add_words(&roots::WordLists::excluded, roots); });
     connect(menu.addAction(QStringLiteral("设为分组")), &QAction::triggered, this,
-            [this, roots] { add_groups(roots); });
+            [this, roots] { add_words(&roots::WordLists::groups, roots); });
     menu.exec(roots_table_->viewport()->mapToGlobal(at));
 }
 

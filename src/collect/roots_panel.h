@@ -20,7 +20,8 @@ class QTableWidget;
 
 namespace roots {
 class WordBook;
-}
+struct WordLists;
+} // namespace roots
 
 namespace collect {
 
@@ -61,10 +62,9 @@ private:
     void mark_rows();
     void take_chosen_roots();
     void set_groups(const QStringList& groups);
-    void add_groups(const QStringList& roots);
-    void exclude(const QStringList& words);
-    void edit_excluded();
-    void edit_user_words();
+    // Appends those of `words` the list lacks.
+    void add_words(QStringList roots::WordLists::*list, const QStringList& words);
+    void edit_list(QStringList roots::WordLists::*list, const QString& title, const QString& hint);
     void show_root_menu(const QPoint& at);
     QStringList selected_roots() const;
 
