@@ -12,7 +12,11 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <QElapsedTimer>
+
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace history {
 
@@ -43,6 +47,11 @@ std::optional<QSqlError> prepare(const QSqlDatabase& database) {
                                   " volumes TEXT NOT NULL)")});
 }
 
+bool is_busy(const QSqlError& error) {
+    const int code = result_code(error);
+    return code == sqlite_busy || code == sqlite_locked;
+}
+
 QString text(const QString& value) {
     return value.isNull() ? QStringLiteral("") : value;
 }
@@ -71,17 +80,27 @@ Written ServerQueue::open() {
         return failure(QStringLiteral("无处存放：找不到用户数据文件夹"));
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
         return failure(QStringLiteral("无法打开：无法创建它所在的文件夹"));
-    std::optional<QSqlError> error;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
-        database.setDatabaseName(path_);
-        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(default_busy_timeout_ms));
-        is_open_ = true;
-        error = database.open() ? prepare(database) : database.lastError();
+    // Programs of one user share the queue. When several create it or switch it to WAL at once, SQLite answers
+    // busy at once instead of waiting out its timeout (waiting could deadlock), so opening is tried again a while.
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<QSqlError> error = try_open();
+    while (error && is_busy(*error) && waited.elapsed() < default_busy_timeout_ms) {
+        close();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        error = try_open();
     }
     if (error)
         return failure(QStringLiteral("无法打开或写入（") + error->text().trimmed() + QStringLiteral("）"));
     return {};
+}
+
+std::optional<QSqlError> ServerQueue::try_open() {
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
+    database.setDatabaseName(path_);
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(default_busy_timeout_ms));
+    is_open_ = true;
+    return database.open() ? prepare(database) : database.lastError();
 }
 
 Written ServerQueue::add(const QueuedRecord& record) {

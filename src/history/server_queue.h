@@ -5,6 +5,7 @@
 #include "search/findings.h"
 
 #include <QDateTime>
+#include <QSqlError>
 #include <QString>
 
 #include <optional>
@@ -42,6 +43,7 @@ public:
     const QString& path() const { return path_; }
 
 private:
+    std::optional<QSqlError> try_open();
     Failure failure(const QString& reason);
 
     QString path_;

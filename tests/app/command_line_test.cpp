@@ -472,12 +472,15 @@ TEST_F(CommandLineTest, FourRunsRecordSideBySideIntoOneServerEachSearchOnce) {
                folder.filePath(QStringLiteral("out%1.csv").arg(run)), QStringLiteral("--history-server"),
                server.conninfo(database)});
     }
+    QString said; // a run that lost searches says so, and still ends well
     for (QProcess& child : children) {
         const Outcome outcome = finish(child);
         EXPECT_EQ(outcome.exit_code, 0) << outcome.messages.toStdString();
+        said += outcome.messages;
     }
     EXPECT_EQ(server.sql(database, QStringLiteral("SELECT count(*), count(DISTINCT keyword) FROM searches")),
-              QStringList{QStringLiteral("%1|%2").arg(runs * (keywords_per_run + 1)).arg(runs * keywords_per_run + 1)});
+              QStringList{QStringLiteral("%1|%2").arg(runs * (keywords_per_run + 1)).arg(runs * keywords_per_run + 1)})
+        << said.toStdString();
     EXPECT_EQ(server.sql(database, QStringLiteral("SELECT user_name, count(*) FROM searches GROUP BY user_name"
                                                   " ORDER BY user_name")),
               QStringList({QStringLiteral("researcher0|26"), QStringLiteral("researcher1|26"),
