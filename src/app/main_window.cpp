@@ -3,6 +3,7 @@
 #include "app/busy_cursor.h"
 #include "app/date_time_text.h"
 #include "app/local_time.h"
+#include "app/settings_dialog.h"
 #include "app/window_accessibility.h"
 #include "collect/collection_actions.h"
 #include "history/search_history.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -169,17 +171,27 @@ void MainWindow::build_body() {
         NormalCursor normal;
         hooks_.show_message(text);
     };
+    history_choice_ = hooks_.saved_history_choice();
     history_ = std::make_unique<history::SearchHistory>(
-        history::HistoryHooks{hooks_.history_database, show_message, hooks_.confirm, hooks_.choose_export_file,
-                              [this](const QStringList& keywords) { collection_->collect_keywords(keywords); }},
+        history::HistoryHooks{
+            [this] { return place_of(history_choice_, hooks_.history_database(), history_password_); }, show_message,
+            hooks_.confirm, hooks_.choose_export_file,
+            [this](const QStringList& keywords) { collection_->collect_keywords(keywords); }},
         this);
     const search::SearchContext context{body_, settings_.keyword_service_host, show_message,
                                         [this](const search::Findings& found) { history_->record(found); }};
     search_ = std::make_unique<search::KeywordSearch>(context);
     collection_ = std::make_unique<collect::CollectionActions>(context, hooks_.choose_export_file,
                                                                hooks_.choose_keyword_file, hooks_.confirm, this);
-    collection_->extend_results_menu(
-        [this](QMenu& menu, const QString& row_keyword) { history_->add_menu_actions(menu, row_keyword); });
+    collection_->extend_results_menu([this](QMenu& menu, const QString& row_keyword) {
+        history_->add_menu_actions(menu, row_keyword);
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("设置…"), this, &MainWindow::open_settings);
+    });
+    collection_->extend_keyword_menu([this](QMenu& menu) {
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("设置…"), this, &MainWindow::open_settings);
+    });
     collection_->keep_mining_runs_in([this] { return history_->mining_journal(); });
     word_book_ = std::make_unique<roots::WordBook>(
         words::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()), history_->word_list_keeping());
@@ -258,6 +270,28 @@ void MainWindow::clear_results() {
     body_.exact->clear();
     body_.regions->clear();
     body_.volumes->clear();
+}
+
+void MainWindow::open_settings() {
+    QString waiting;
+    if (const std::optional<history::RecordWriter::ServerWait> wait = history_->server_wait(); wait && wait->records)
+        waiting = QStringLiteral("%1 次搜索暂存在本机，等待发送到团队服务器。").arg(wait->records);
+    auto* dialog =
+        new SettingsDialog({history_choice_, hooks_.history_database(), history_password_, waiting}, {}, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this,
+            [this, dialog] { use_history_choice(dialog->choice(), dialog->password()); });
+    dialog->open();
+}
+
+void MainWindow::use_history_choice(const HistoryChoice& choice, const QString& password) {
+    if (choice == history_choice_ && password == history_password_)
+        return;
+    if (choice != history_choice_)
+        hooks_.keep_history_choice(choice);
+    history_choice_ = choice;
+    history_password_ = password;
+    history_->reopen();
 }
 
 void MainWindow::open_about_window() {

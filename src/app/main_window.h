@@ -4,6 +4,7 @@
 #include "app/choose_export_file.h"
 #include "app/choose_keyword_file.h"
 #include "app/confirm.h"
+#include "app/history_choice.h"
 #include "app/show_message.h"
 #include "history/history_store.h"
 #include "publisher/header_controls.h"
@@ -50,6 +51,8 @@ public:
         std::function<QString()> choose_keyword_file = app::choose_keyword_file;
         std::function<bool(const QString& question)> confirm = app::confirm;
         std::function<QString()> history_database = history::default_database_path;
+        std::function<HistoryChoice()> saved_history_choice = app::saved_history_choice;
+        std::function<void(const HistoryChoice&)> keep_history_choice = app::keep_history_choice;
         std::function<void()> first_activation; // once per run
         std::function<void()> about_to_be_destroyed;
     };
@@ -75,12 +78,17 @@ private:
     void connect_handlers();
     void centre_on_screen();
     void open_about_window();
+    // 设置: where the history lives; a change takes effect at once.
+    void open_settings();
+    void use_history_choice(const HistoryChoice& choice, const QString& password);
 
     AppSettings settings_;
     const publisher::QqContact& qq_contact_;
     Hooks hooks_;
     publisher::HeaderControls header_;
     search::SearchControls body_;
+    HistoryChoice history_choice_;
+    QString history_password_; // for this run only
     std::unique_ptr<history::SearchHistory> history_;
     std::unique_ptr<roots::WordBook> word_book_;
     std::unique_ptr<search::KeywordSearch> search_;

@@ -161,6 +161,8 @@ void CollectionActions::open_keyword_menu(QPoint position) {
     menu->addAction(QStringLiteral("批量采集…"), this, [this] { open_batch_dialog(); });
     menu->addAction(QStringLiteral("挖掘长尾词…"), this,
                     [this] { open_mining_dialog(controls_.keyword->text().trimmed()); });
+    if (keyword_menu_addition_)
+        keyword_menu_addition_(*menu);
     menu->exec(controls_.keyword->mapToGlobal(position));
 }
 

@@ -57,6 +57,10 @@ public:
     // under the mouse or selected (empty when there is none).
     using MenuAddition = std::function<void(QMenu& menu, const QString& row_keyword)>;
     void extend_results_menu(MenuAddition addition) { results_menu_addition_ = std::move(addition); }
+    // The same for the keyword box's context menu, after 挖掘长尾词….
+    void extend_keyword_menu(std::function<void(QMenu& menu)> addition) {
+        keyword_menu_addition_ = std::move(addition);
+    }
 
 private:
     using Table = std::function<QList<QStringList>()>;
@@ -93,6 +97,7 @@ private:
     QPointer<MiningDialog> mining_dialog_;
     MiningDialog::JournalSource mining_journal_;
     MenuAddition results_menu_addition_;
+    std::function<void(QMenu& menu)> keyword_menu_addition_;
     roots::WordBook* book_ = nullptr;
     std::unique_ptr<roots::WordBook> own_book_;
 };

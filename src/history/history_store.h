@@ -109,6 +109,8 @@ public:
     void close();
 
     const QString& path() { return path_; }
+    // False once closed, also by a failure.
+    bool is_open() const { return is_open_; }
 
 private:
     // The statements that keep a search, with their values.

@@ -22,6 +22,7 @@ RecordWriter::~RecordWriter() {
     {
         const std::lock_guard lock(mutex_);
         closing_ = true;
+        keeping_only_ = true;
     }
     changed_.notify_all();
     thread_.join();
@@ -49,10 +50,16 @@ void RecordWriter::wake() {
 
 Written RecordWriter::wait_until_written() {
     std::unique_lock lock(mutex_);
-    try_now_ = std::holds_alternative<Server>(place_) && !ended_;
+    try_now_ = std::holds_alternative<Server>(place_) && !ended_ && !keeping_only_;
     changed_.notify_all();
     changed_.wait(lock, [this] { return pending_.empty() && !writing_ && !try_now_; });
     return written_;
+}
+
+void RecordWriter::keep_only() {
+    const std::lock_guard lock(mutex_);
+    keeping_only_ = true;
+    try_now_ = false;
 }
 
 void RecordWriter::drop_pending() {
@@ -83,6 +90,7 @@ void RecordWriter::write_all() {
     std::unique_lock lock(mutex_);
     for (;;) {
         const auto woken = [this] { return !pending_.empty() || closing_ || try_now_; };
+        sending = sending && !keeping_only_;
         if (sending && sender->server_away()) {
             if (!changed_.wait_until(lock, sender->next_try(), woken))
                 try_now_ = true;
@@ -91,6 +99,7 @@ void RecordWriter::write_all() {
         }
         if (pending_.empty() && closing_)
             return;
+        sending = sending && !keeping_only_;
         std::optional<Pending> next;
         if (!pending_.empty()) {
             next.emplace(std::move(pending_.front()));

@@ -43,7 +43,8 @@ public:
     };
 
     RecordWriter(Place place, Events events);
-    // Writes what was given before it returns.
+    // Writes what was given before it returns; for a team's server, keeps it in the queue without trying the
+    // server, which the next program sends.
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
@@ -57,6 +58,9 @@ public:
     // waits tried once more); the failure, if any. The writer runs at the priority of the thread that made it and
     // its work per record is small, so this is a short wait, but for a server away as long as its connect timeout.
     Written wait_until_written();
+    // For a team's server: from now on records are only kept in the queue, never sent, so that whoever waits for
+    // them waits for the disk alone (no more than a send under way).
+    void keep_only();
     // Drops the records waiting, leaving only the one under way: for a file that has just failed, where each
     // could wait out the busy timeout.
     void drop_pending();
@@ -82,8 +86,9 @@ private:
     std::deque<Pending> pending_;
     bool writing_ = false;
     bool closing_ = false;
-    bool ended_ = false;   // nothing more is written
-    bool try_now_ = false; // a team's server: send what waits now, away or not
+    bool ended_ = false;        // nothing more is written
+    bool try_now_ = false;      // a team's server: send what waits now, away or not
+    bool keeping_only_ = false; // a team's server: keep records in the queue, send nothing
     int unwritten_ = 0;
     Written written_;
     ServerWait server_wait_;

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QMenu>
 
+#include <mutex>
+
 namespace history {
 
 namespace {
@@ -27,6 +29,16 @@ QString menu_keyword(const QString& keyword) {
 
 } // namespace
 
+struct SearchHistory::SharedPlace {
+    std::mutex mutex;
+    Place place;
+
+    Place copy() {
+        const std::lock_guard lock(mutex);
+        return place;
+    }
+};
+
 SearchHistory::SearchHistory(HistoryHooks hooks, QWidget* window) : hooks_(std::move(hooks)), window_(window) {}
 
 SearchHistory::~SearchHistory() {
@@ -37,41 +49,55 @@ HistoryDialog* SearchHistory::dialog() const {
     return dialog_;
 }
 
-// Again at each use until it is held: another instance may have been checking for marks the last time.
+// Only ever set on the window's thread, which therefore reads it without the lock.
+const Place& SearchHistory::place() {
+    if (!place_) {
+        place_ = std::make_shared<SharedPlace>();
+        place_->place = hooks_.place();
+    }
+    return place_->place;
+}
+
+// Again at each use until it is held: another instance may have been checking for marks the last time. A server
+// needs none: nobody sets it aside.
 void SearchHistory::mark_in_use() {
+    const QString* path = std::get_if<QString>(&place());
+    if (!path)
+        return;
     if (!mark_)
-        mark_ = std::make_unique<InstanceMark>(hooks_.database_path());
+        mark_ = std::make_unique<InstanceMark>(*path);
     mark_->hold();
 }
 
 roots::WordBook::Keeping SearchHistory::word_list_keeping() {
     mark_in_use();
-    const QString path = hooks_.database_path();
-    return {[path]() -> std::optional<roots::WordLists> {
-                Store store(path);
-                if (!open_patiently(store))
+    const auto opened = [shared = place_] {
+        auto store = std::visit([](const auto& where) { return std::make_unique<Store>(where); }, shared->copy());
+        return open_patiently(*store) ? std::move(store) : nullptr;
+    };
+    return {[opened]() -> std::optional<roots::WordLists> {
+                const std::unique_ptr<Store> store = opened();
+                if (!store)
                     return std::nullopt;
-                Outcome<roots::WordLists> lists = store.word_lists();
+                Outcome<roots::WordLists> lists = store->word_lists();
                 return lists.ok() ? std::optional(std::move(lists).rows()) : std::nullopt;
             },
-            [path](const roots::WordLists& lists) {
-                Store store(path);
-                if (open_patiently(store))
-                    store.keep_word_lists(lists);
+            [opened](const roots::WordLists& lists) {
+                if (const std::unique_ptr<Store> store = opened())
+                    store->keep_word_lists(lists);
             }};
 }
 
 RecordWriter& SearchHistory::writer() {
     mark_in_use();
     if (!writer_) {
-        writer_ = std::make_unique<RecordWriter>(hooks_.database_path(),
-                                                 RecordWriter::Events{[this] { on_written(); },
-                                                                      [this](const Failure& failure) {
-                                                                          QMetaObject::invokeMethod(
-                                                                              &on_window_thread_,
-                                                                              [this, failure] { turn_off(failure); },
-                                                                              Qt::QueuedConnection);
-                                                                      }});
+        writer_ = std::make_shared<RecordWriter>(
+            place(), RecordWriter::Events{[this] { on_written(); },
+                                          [this](const Failure& failure) {
+                                              QMetaObject::invokeMethod(
+                                                  &on_window_thread_, [this, failure] { turn_off(failure); },
+                                                  Qt::QueuedConnection);
+                                          }});
     }
     return *writer_;
 }
@@ -103,18 +129,20 @@ collect::MiningJournal* SearchHistory::mining_journal() {
     mark_in_use();
     if (!mining_) {
         // Told after the journal's call has returned, as the writer's failures are.
+        const QString* path = std::get_if<QString>(&place());
+        if (!path)
+            return nullptr;
         mining_ = std::make_unique<MiningRecords>(
-            hooks_.database_path(),
-            MiningRecords::Events{[this](const Failure& failure) {
-                                      QMetaObject::invokeMethod(
-                                          &on_window_thread_, [this, failure] { turn_off(failure); },
-                                          Qt::QueuedConnection);
-                                  },
-                                  [this] {
-                                      QMetaObject::invokeMethod(
-                                          &on_window_thread_, [this] { hooks_.show_message(run_replaced_message); },
-                                          Qt::QueuedConnection);
-                                  }});
+            *path, MiningRecords::Events{
+                       [this](const Failure& failure) {
+                           QMetaObject::invokeMethod(
+                               &on_window_thread_, [this, failure] { turn_off(failure); }, Qt::QueuedConnection);
+                       },
+                       [this] {
+                           QMetaObject::invokeMethod(
+                               &on_window_thread_, [this] { hooks_.show_message(run_replaced_message); },
+                               Qt::QueuedConnection);
+                       }});
     }
     return mining_.get();
 }
@@ -124,7 +152,7 @@ std::shared_ptr<Store> SearchHistory::reader() {
         return nullptr;
     mark_in_use();
     if (!reader_) {
-        auto opened = std::make_shared<Store>(hooks_.database_path());
+        auto opened = std::visit([](const auto& where) { return std::make_shared<Store>(where); }, place());
         if (const Written open = opened->open(); !open) {
             turn_off(open.failure());
             return nullptr;
@@ -147,7 +175,7 @@ void SearchHistory::record(const search::Findings& found) {
 }
 
 void SearchHistory::finish_recording() {
-    if (!writer_)
+    if (!writer_ || on_server())
         return;
     if (const Written written = writer_->wait_until_written(); !written)
         turn_off(written.failure());
@@ -163,55 +191,144 @@ void SearchHistory::add_menu_actions(QMenu& menu, const QString& row_keyword) {
         add_watch_action(menu, row_keyword);
     }
     menu.addAction(QStringLiteral("采集关注的关键字"), [this] { collect_watched(); })->setEnabled(!off_);
+    add_waiting_line(menu);
 }
 
 void SearchHistory::add_watch_action(QMenu& menu, const QString& row_keyword) {
-    const std::optional<bool> watched =
-        read<bool>([&row_keyword](Store& store) { return store.is_watched(row_keyword); });
-    const bool is_watched = watched.value_or(false);
-    menu.addAction((is_watched ? QStringLiteral("取消关注「") : QStringLiteral("关注「")) + menu_keyword(row_keyword) +
-                       QStringLiteral("」"),
-                   [this, row_keyword, is_watched] { set_watched(row_keyword, !is_watched); })
-        ->setEnabled(watched.has_value());
+    QAction* action = menu.addAction(QString());
+    QObject::connect(action, &QAction::triggered, &on_window_thread_, [this, action, row_keyword] {
+        set_watched(row_keyword, !(watched_ && watched_->contains(row_keyword)));
+    });
+    watch_action_ = action;
+    watch_action_keyword_ = row_keyword;
+    show_watched(action, row_keyword);
+    if (!off_)
+        read_watched();
 }
 
-template <typename Rows> std::optional<Rows> SearchHistory::read(const std::function<Outcome<Rows>(Store&)>& reading) {
-    const std::shared_ptr<Store> store = reader();
-    if (!store)
+void SearchHistory::show_watched(QAction* action, const QString& keyword) {
+    const bool is_watched = watched_ && watched_->contains(keyword);
+    action->setText((is_watched ? QStringLiteral("取消关注「") : QStringLiteral("关注「")) + menu_keyword(keyword) +
+                    QStringLiteral("」"));
+    action->setEnabled(watched_.has_value() && !off_);
+}
+
+void SearchHistory::add_waiting_line(QMenu& menu) {
+    const std::optional<RecordWriter::ServerWait> waiting = server_wait();
+    if (!waiting || waiting->records == 0)
+        return;
+    const QString text = waiting->away ? QStringLiteral("%1 次搜索等待团队服务器：它暂时无法连接").arg(waiting->records)
+                                       : QStringLiteral("%1 次搜索正在发送到团队服务器").arg(waiting->records);
+    menu.addAction(text)->setEnabled(false);
+}
+
+std::optional<RecordWriter::ServerWait> SearchHistory::server_wait() {
+    if (!writer_ || !on_server())
         return std::nullopt;
-    Outcome<Rows> outcome = reading(*store);
-    if (outcome.ok())
-        return std::move(outcome).rows();
-    turn_off(outcome.failure());
-    return std::nullopt;
+    return writer_->server_wait();
+}
+
+void SearchHistory::read_watched() {
+    jobs_.post(place(), [this](Store* store, const Failure* failure) {
+        std::optional<Failure> failed = failure ? std::optional(*failure) : std::nullopt;
+        QStringList keywords;
+        if (store) {
+            Outcome<QStringList> read = store->watched_keywords();
+            if (read.ok())
+                keywords = std::move(read).rows();
+            else
+                failed = read.failure();
+        }
+        // A server away leaves the entry as it was: opening a menu is no reason for a message.
+        if (failed && failed->kind == Failure::Kind::server_away)
+            return;
+        QMetaObject::invokeMethod(
+            &on_window_thread_,
+            [this, failed, keywords] {
+                if (failed)
+                    return job_failed(*failed);
+                watched_ = QSet<QString>(keywords.begin(), keywords.end());
+                if (watch_action_)
+                    show_watched(watch_action_, watch_action_keyword_);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void SearchHistory::set_watched(const QString& keyword, bool watched) {
-    const std::shared_ptr<Store> store = reader();
-    if (!store)
+    if (off_)
         return;
-    if (const Written changed =
-            watched ? store->watch(keyword, QDateTime::currentDateTimeUtc()) : store->unwatch(keyword);
-        !changed)
-        return turn_off(changed.failure());
-    if (dialog_)
-        dialog_->reload();
+    mark_in_use();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    jobs_.post(place(), [this, keyword, watched, now](Store* store, const Failure* failure) {
+        std::optional<Failure> failed = failure ? std::optional(*failure) : std::nullopt;
+        if (store) {
+            const Written changed = watched ? store->watch(keyword, now) : store->unwatch(keyword);
+            if (!changed)
+                failed = changed.failure();
+        }
+        QMetaObject::invokeMethod(
+            &on_window_thread_,
+            [this, keyword, watched, failed] {
+                if (failed)
+                    return job_failed(*failed);
+                if (watched_ && watched)
+                    watched_->insert(keyword);
+                else if (watched_)
+                    watched_->remove(keyword);
+                if (dialog_)
+                    dialog_->reload();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void SearchHistory::collect_watched() {
-    // Today's searches still on their way to the file count as collected.
-    finish_recording();
-    const std::optional<QStringList> keywords =
-        read<QStringList>([](Store& store) { return store.watched_not_searched_on(QDate::currentDate()); });
-    if (!keywords)
+    if (off_)
         return;
-    if (!keywords->isEmpty())
-        return hooks_.collect_keywords(*keywords);
-    const std::optional<QStringList> watched = read<QStringList>([](Store& store) { return store.watched_keywords(); });
-    if (watched)
-        hooks_.show_message(watched->isEmpty()
-                                ? QStringLiteral("还没有关注的关键字：在历史与趋势中或结果列表的右键菜单中关注。")
-                                : QStringLiteral("关注的关键字今天都已采集。"));
+    mark_in_use();
+    // Today's searches still on their way count as collected: the job waits for them on its own thread.
+    std::shared_ptr<RecordWriter> written_first = writer_;
+    jobs_.post(place(), [this, written_first](Store* store, const Failure* failure) {
+        if (written_first)
+            written_first->wait_until_written();
+        std::optional<Failure> failed = failure ? std::optional(*failure) : std::nullopt;
+        QStringList keywords;
+        bool any_watched = true;
+        if (store) {
+            Outcome<QStringList> due = store->watched_not_searched_on(QDate::currentDate());
+            if (due.ok())
+                keywords = std::move(due).rows();
+            else
+                failed = due.failure();
+        }
+        if (store && !failed && keywords.isEmpty()) {
+            const Outcome<QStringList> watched = store->watched_keywords();
+            if (watched.ok())
+                any_watched = !watched.rows().isEmpty();
+            else
+                failed = watched.failure();
+        }
+        QMetaObject::invokeMethod(
+            &on_window_thread_,
+            [this, failed, keywords, any_watched] {
+                if (failed)
+                    return job_failed(*failed);
+                if (!keywords.isEmpty())
+                    return hooks_.collect_keywords(keywords);
+                hooks_.show_message(
+                    any_watched ? QStringLiteral("关注的关键字今天都已采集。")
+                                : QStringLiteral("还没有关注的关键字：在历史与趋势中或结果列表的右键菜单中关注。"));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SearchHistory::job_failed(const Failure& failure) {
+    if (failure.kind == Failure::Kind::server_away)
+        return hooks_.show_message(failure.where() + failure.reason +
+                                   QStringLiteral("。请稍后再试；搜索照常记录，等服务器恢复后发送。"));
+    turn_off(failure);
 }
 
 void SearchHistory::open_dialog(const QString& keyword) {
@@ -235,6 +352,28 @@ void SearchHistory::show_dialog(std::shared_ptr<Store> store, const QString& key
     dialog_->activateWindow();
 }
 
+void SearchHistory::reopen() {
+    if (dialog_) {
+        dialog_->hide();
+        dialog_->deleteLater();
+    }
+    if (reader_)
+        reader_->close();
+    reader_.reset();
+    if (writer_ && on_server())
+        writer_->keep_only();
+    writer_.reset();
+    if (mining_)
+        left_journals_.push_back(std::move(mining_));
+    mark_.reset();
+    watched_.reset();
+    off_ = false;
+    if (place_) {
+        const std::lock_guard lock(place_->mutex);
+        place_->place = hooks_.place();
+    }
+}
+
 void SearchHistory::turn_off(Failure failure) {
     // The writer's news of its failure may still be on its way after finish_recording() reported it.
     if (off_)
@@ -253,14 +392,16 @@ void SearchHistory::turn_off(Failure failure) {
     if (mining_)
         mining_->close();
     // The file has just failed: the records waiting are dropped, and counted, rather than each made to wait out the
-    // busy timeout here; only the one under way is waited for.
+    // busy timeout here; only the one under way is waited for. A server's are kept in its queue for a later run.
     int unwritten = 0;
-    if (writer_) {
+    if (writer_ && on_server()) {
+        writer_->keep_only();
+    } else if (writer_) {
         writer_->drop_pending();
         writer_->wait_until_written();
         unwritten = writer_->unwritten();
-        writer_.reset();
     }
+    writer_.reset();
     mark_.reset();
     if (failure.kind == Failure::Kind::corrupt)
         failure.reason += set_aside_corrupt(failure.path);

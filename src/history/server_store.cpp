@@ -30,6 +30,8 @@ Written Store::open_server() {
         database.setConnectOptions(
             QStringLiteral("connect_timeout=%1 application_name=keyword_scout ").arg(connect_timeout_seconds) +
             server_->conninfo);
+        if (!server_->password.isEmpty())
+            database.setPassword(server_->password);
         is_open_ = true;
         error = database.open() ? migrate_server(database, version) : database.lastError();
         if (!error && version <= server_schema_version)

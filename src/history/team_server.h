@@ -18,6 +18,10 @@ struct Server {
     QString user_name;
     QString machine_name;
     QString queue_path; // where records wait while the server is away (server_queue.h)
+    // Asked for this run only, when the password file has none: held in memory, never stored, logged or shown.
+    QString password;
+
+    bool operator==(const Server&) const = default;
 };
 
 // Where a record bound for a team's server comes from: its own id, which the server keeps once however often the

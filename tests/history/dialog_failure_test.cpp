@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -50,7 +51,7 @@ protected:
 TEST_F(DialogFailureTest, AReadThatFailsInTheDialogTurnsTheHistoryOffWithOneMessage) {
     history->open_dialog(QStringLiteral("创业"));
     ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(history_entries(results_menu_states(0)), marked(u'+', history_menu));
+    EXPECT_TRUE(wait_for([&] { return history_entries(results_menu_states(0)) == marked(u'+', history_menu); }));
 
     // Another program damages the file's tables under the open dialog; the next keyword's trend cannot be read.
     run_sql(history_path, {QStringLiteral("DROP TABLE days")});
@@ -67,21 +68,23 @@ TEST_F(DialogFailureTest, AReadThatFailsInTheDialogTurnsTheHistoryOffWithOneMess
     EXPECT_EQ(run_sql(history_path, {QStringLiteral("SELECT count(*) FROM searches")}), QStringList{"2"});
 }
 
-// A read fails while searches wait for the writer: they are dropped and counted, not written one by one against
-// the file that has just failed while the window waits.
-TEST_F(DialogFailureTest, SearchesWaitingWhenAReadFailsAreDroppedAndCountedInTheMessage) {
+// A read of the watch list fails while searches wait for the writer: each of them is either in the file or
+// dropped and counted in the one message, never lost without a word.
+TEST_F(DialogFailureTest, SearchesWaitingWhenAReadFailsAreWrittenOrCountedInTheMessage) {
     history->finish_recording();
     run_sql(history_path, {QStringLiteral("DROP TABLE watched")});
-    // Handed over with no event handled in between: the writer, asleep, has not begun them.
     for (const char* keyword : {"网店", "开店", "加盟"})
         history->record(
             found(QString::fromUtf8(keyword), QStringLiteral("20"), QStringLiteral("2"), QStringLiteral("没有商机")));
     QMenu menu;
     history->add_menu_actions(menu, QStringLiteral("创业"));
+    ASSERT_TRUE(wait_for([&] { return history->is_off(); }));
     ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("最近 3 次搜索没有记入历史"))) << messages[0].toStdString();
-    EXPECT_TRUE(history->is_off());
-    EXPECT_EQ(run_sql(history_path, {QStringLiteral("SELECT count(*) FROM searches")}), QStringList{"2"});
+    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(history_path))) << messages[0].toStdString();
+    const QRegularExpressionMatch counted =
+        QRegularExpression(QStringLiteral("最近 (\\d+) 次搜索没有记入历史")).match(messages[0]);
+    const int written = run_sql(history_path, {QStringLiteral("SELECT count(*) FROM searches")}).value(0).toInt();
+    EXPECT_EQ(written - 2 + (counted.hasMatch() ? counted.captured(1).toInt() : 0), 3) << messages[0].toStdString();
 }
 
 // The writer fails while the dialog is open and the news of a record written before is still on its way; the

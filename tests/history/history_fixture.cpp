@@ -9,7 +9,11 @@
 
 HistoryTest::HistoryTest() {
     history::HistoryHooks hooks{
-        [this] { return history_path; },
+        [this]() -> history::Place {
+            if (team_server)
+                return *team_server;
+            return history_path;
+        },
         [this](const QString& text) {
             messages.push_back(text);
             if (after_message)
@@ -62,6 +66,12 @@ QStringList HistoryTest::results_menu_states(int row) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, position, results->viewport()->mapToGlobal(position));
     QApplication::sendEvent(results->viewport(), &event);
     return states;
+}
+
+void HistoryTest::use_results_menu_once_enabled(int row, const QString& entry) {
+    ASSERT_TRUE(wait_for([&] { return results_menu_states(row).contains(u'+' + entry); }))
+        << results_menu_states(row).join(u'|').toStdString();
+    use_results_menu(row, entry);
 }
 
 void HistoryTest::search(const QString& keyword) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The search window after a search for 创业 that holds an opportunity, shown, with its history in history_path
 // (a file in a temporary folder until a test points it elsewhere before the first search), the history's
@@ -21,6 +22,9 @@ protected:
     QStringList use_results_menu(int row, const QString& action);
     // The results view's context menu with the enabled state of each entry, "+" or "-" before its text.
     QStringList results_menu_states(int row);
+    // Waits until the results view's menu on `row` holds `entry` enabled (the watch entry follows the watch list,
+    // read off the window's thread), then chooses it.
+    void use_results_menu_once_enabled(int row, const QString& entry);
     history::HistoryDialog* dialog() const { return history->dialog(); }
 
     // Searches `keyword` with 按钮1 and waits for its row.
@@ -33,5 +37,6 @@ protected:
     bool confirm_answer = true;
     QTemporaryDir data_folder;
     QString history_path = data_folder.filePath(QStringLiteral("history.sqlite"));
+    std::optional<history::Server> team_server; // in place of the file when set before the first search
     std::unique_ptr<history::SearchHistory> history;
 };

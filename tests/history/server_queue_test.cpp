@@ -94,7 +94,7 @@ protected:
     QString database = server.new_database();
     QTemporaryDir data_folder;
     QString queue_path = data_folder.filePath(QStringLiteral("server-queue.sqlite"));
-    Server team{server.conninfo(database), QStringLiteral("王小明"), QStringLiteral("office-pc"), queue_path};
+    Server team{server.conninfo(database), QStringLiteral("王小明"), QStringLiteral("office-pc"), queue_path, {}};
     Searches searches;
     Told told;
 };

@@ -83,19 +83,20 @@ TEST_F(WatchTest, TheRowsMenuWatchesAndUnwatchesItsKeywordAndTheOpenDialogFollow
     watched_only()->setChecked(true);
     EXPECT_TRUE(shown_keywords().isEmpty());
 
-    use_results_menu(0, QStringLiteral("关注「创业」"));
+    use_results_menu_once_enabled(0, QStringLiteral("关注「创业」"));
+    ASSERT_TRUE(wait_for([&] { return shown_keywords() == QStringList{QStringLiteral("创业")}; }));
     EXPECT_TRUE(watched(QStringLiteral("创业")));
-    EXPECT_EQ(shown_keywords(), QStringList{QStringLiteral("创业")});
     EXPECT_TRUE(results_menu_states(0).contains(QStringLiteral("+取消关注「创业」")));
 
     use_results_menu(0, QStringLiteral("取消关注「创业」"));
+    ASSERT_TRUE(wait_for([&] { return shown_keywords().isEmpty(); }));
     EXPECT_FALSE(watched(QStringLiteral("创业")));
-    EXPECT_TRUE(shown_keywords().isEmpty());
     EXPECT_TRUE(results_menu_states(0).contains(QStringLiteral("+关注「创业」")));
 }
 
 TEST_F(WatchTest, CollectingTheWatchedKeywordsRunsThoseNotSearchedTodayAsABatchOnce) {
     use_results_menu(-1, QStringLiteral("采集关注的关键字"));
+    ASSERT_TRUE(wait_for([&] { return messages.size() == 1; }));
     EXPECT_EQ(messages.back(), QStringLiteral("还没有关注的关键字：在历史与趋势中或结果列表的右键菜单中关注。"));
     EXPECT_EQ(batch_dialog(), nullptr);
 
@@ -106,7 +107,7 @@ TEST_F(WatchTest, CollectingTheWatchedKeywordsRunsThoseNotSearchedTodayAsABatchO
             ASSERT_TRUE(succeeded(store.watch(QString::fromUtf8(keyword), QDateTime::currentDateTimeUtc())));
     }
     use_results_menu(0, QStringLiteral("采集关注的关键字"));
-    ASSERT_NE(batch_dialog(), nullptr);
+    ASSERT_TRUE(wait_for([&] { return batch_dialog() != nullptr; }));
     EXPECT_TRUE(batch_dialog()->isVisible());
     EXPECT_EQ(batch_dialog()->findChild<QPlainTextEdit*>(QStringLiteral("keyword_lines"))->toPlainText(),
               QStringLiteral("网上开店"));
@@ -116,6 +117,7 @@ TEST_F(WatchTest, CollectingTheWatchedKeywordsRunsThoseNotSearchedTodayAsABatchO
     EXPECT_EQ(row_count(), 1); // the batch's rows are the dialog's
 
     use_results_menu(0, QStringLiteral("采集关注的关键字"));
+    ASSERT_TRUE(wait_for([&] { return messages.size() == 2; }));
     EXPECT_EQ(messages.back(), QStringLiteral("关注的关键字今天都已采集。"));
     EXPECT_EQ(stored_records(history_path, QStringLiteral("网上开店")).size(), 2u);
 }

@@ -20,7 +20,7 @@
 // A main window whose keyword service is a loopback stub, whose messages are recorded, not shown, whose file
 // choosers answer chosen_export_path and chosen_keyword_file, whose questions answer confirm_answer and whose
 // history database is history_path, a file in a temporary folder until a test points it elsewhere before the
-// first search.
+// first search, unless kept_choice names a team's server.
 class WindowTest : public testing::Test {
 protected:
     WindowTest() {
@@ -41,6 +41,8 @@ protected:
             return confirm_answer;
         };
         hooks.history_database = [this] { return history_path; };
+        hooks.saved_history_choice = [this] { return kept_choice; };
+        hooks.keep_history_choice = [this](const app::HistoryChoice& choice) { kept_choice = choice; };
         window = std::make_unique<app::MainWindow>(settings, qq_contact, std::move(hooks));
     }
 
@@ -68,5 +70,6 @@ protected:
     bool confirm_answer = true;
     QTemporaryDir data_folder;
     QString history_path = data_folder.filePath(QStringLiteral("history.sqlite"));
+    app::HistoryChoice kept_choice; // where the history lives, as the settings keep it
     std::unique_ptr<app::MainWindow> window;
 };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/history_choice.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace app {
+
+// 设置: where the history lives, 本机文件 or 团队服务器 (a PostgreSQL connection string, the names records carry,
+// a password for this run only), with 测试连接 trying the server off the window's thread and saying in Chinese
+// what failed.
+class SettingsDialog : public QDialog {
+public:
+    struct Shown {
+        HistoryChoice choice;
+        QString file;     // the history file, as 本机文件 names it
+        QString password; // given earlier in this run
+        QString waiting;  // what waits for the server now, if anything
+    };
+    // Opens 导入本机历史到团队服务器 for the server the dialog names; without it there is no such button.
+    using ImportHistory = std::function<void(const history::Server& server)>;
+
+    SettingsDialog(const Shown& shown, ImportHistory import_history, QWidget* parent);
+
+    HistoryChoice choice() const;
+    QString password() const;
+    // Checks the connection string before the dialog closes with it.
+    void accept() override;
+
+private:
+    void make_controls(const Shown& shown);
+    void lay_out(const Shown& shown);
+    void show_server_fields();
+    // Says what is wrong with the connection string, if anything.
+    bool conninfo_ok();
+    void test_connection();
+    void show_tested(const QString& said);
+    history::Server server() const;
+
+    ImportHistory import_history_;
+    QRadioButton* file_ = nullptr;
+    QRadioButton* team_server_ = nullptr;
+    QLineEdit* conninfo_ = nullptr;
+    QLineEdit* user_name_ = nullptr;
+    QLineEdit* machine_name_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QPushButton* test_ = nullptr;
+    QPushButton* import_ = nullptr;
+    QLabel* tested_ = nullptr;
+    int tries_ = 0; // the answer of an earlier try is not shown
+};
+
+} // namespace app

@@ -1,0 +1,148 @@
+#include "app/settings_dialog.h"
+#include "collect_fixture.h"
+#include "history/team_server.h"
+#include "patience.h"
+#include "postgres_server.h"
+#include "window_fixture.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+// The window with its history moved to a team's server through 设置.
+class SettingsTest : public WindowTest {
+protected:
+    SettingsTest() {
+        service.reply_with_an_opportunity();
+        window->show();
+    }
+
+    // Opens 设置 from the keyword box's context menu.
+    app::SettingsDialog* open_settings() {
+        auto* keyword = control<QLineEdit>("编辑框1");
+        const QStringList texts = use_context_menu(keyword, keyword->rect().center(), QStringLiteral("设置…"));
+        EXPECT_TRUE(texts.contains(QStringLiteral("设置…"))) << texts.join(u'|').toStdString();
+        return window->findChild<app::SettingsDialog*>();
+    }
+
+    static void choose_server(app::SettingsDialog* dialog, const QString& conninfo, const QString& user_name = {},
+                              const QString& password = {}) {
+        dialog->findChild<QRadioButton*>(QStringLiteral("团队服务器"))->setChecked(true);
+        dialog->findChild<QLineEdit*>(QStringLiteral("连接字符串"))->setText(conninfo);
+        dialog->findChild<QLineEdit*>(QStringLiteral("用户名"))->setText(user_name);
+        dialog->findChild<QLineEdit*>(QStringLiteral("密码"))->setText(password);
+    }
+
+    static QString tested(app::SettingsDialog* dialog) {
+        QString said;
+        const auto answered = [&] {
+            said = dialog->findChild<QLabel*>(QStringLiteral("连接结果"))->text();
+            return !said.isEmpty() && said != QStringLiteral("正在连接…");
+        };
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("测试连接")), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(answered, patience_ms));
+        return said;
+    }
+
+    // The searches on the server, once the first program to connect has made the tables.
+    QStringList searches(const QString& database, const QString& columns) {
+        if (server.sql(database, QStringLiteral("SELECT to_regclass('searches') IS NOT NULL")) !=
+            QStringList{QStringLiteral("t")})
+            return {};
+        return server.sql(database, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM searches ORDER BY id"));
+    }
+
+    PostgresServer& server = test_server();
+};
+
+TEST_F(SettingsTest, BothContextMenusOfferTheSettings) {
+    auto* results = control<QTableWidget>("超级列表框1");
+    const QStringList texts =
+        use_context_menu(results->viewport(), QPoint(5, results->viewport()->height() - 5), QString());
+    EXPECT_TRUE(texts.contains(QStringLiteral("设置…"))) << texts.join(u'|').toStdString();
+    app::SettingsDialog* dialog = open_settings();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("本机文件"))->isChecked());
+}
+
+TEST_F(SettingsTest, ChoosingTheTeamServerRecordsTheNextSearchThereUnderTheGivenNameAndKeepsTheChoice) {
+    const QString database = server.new_database();
+    app::SettingsDialog* dialog = open_settings();
+    ASSERT_NE(dialog, nullptr);
+    choose_server(dialog, server.conninfo(database), QStringLiteral("王小明"));
+    dialog->accept();
+    EXPECT_TRUE(kept_choice.on_server);
+    EXPECT_EQ(kept_choice.conninfo, server.conninfo(database));
+    EXPECT_EQ(kept_choice.user_name, QStringLiteral("王小明"));
+
+    type_keyword(QStringLiteral("创业"));
+    click("按钮1");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return searches(database, QStringLiteral("keyword, user_name")) ==
+                   QStringList{QStringLiteral("创业|王小明")};
+        },
+        patience_ms));
+    EXPECT_FALSE(QFile::exists(history_path)) << "the file is left alone";
+}
+
+TEST_F(SettingsTest, AConnectionStringThatCannotBeUsedIsRefusedWithItsReasonAndNothingIsKept) {
+    const struct {
+        const char* conninfo;
+        const char* said;
+    } cases[] = {
+        {"host=db.example.com user=wang password=secret", "不能含有密码"},
+        {"postgresql://wang@db.example.com/keywords", "而不是网址"},
+        {"", "是空的"},
+    };
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.conninfo);
+        app::SettingsDialog* dialog = open_settings();
+        ASSERT_NE(dialog, nullptr);
+        choose_server(dialog, QString::fromUtf8(refused.conninfo));
+        dialog->accept();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(
+            dialog->findChild<QLabel*>(QStringLiteral("连接结果"))->text().contains(QString::fromUtf8(refused.said)));
+        EXPECT_EQ(kept_choice, app::HistoryChoice{});
+        dialog->reject();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->findChild<app::SettingsDialog*>(); }, patience_ms));
+    }
+}
+
+TEST_F(SettingsTest, TestingTheConnectionSaysWhatFailedAndAPasswordGivenForThisRunIsUsedButNeverKept) {
+    const QString database = server.new_database();
+    const struct {
+        const char* password;
+        const char* said;
+    } cases[] = {
+        {"", "用户名或密码不对"},
+        {"wrong", "用户名或密码不对"},
+        {"scout-secret", "连接成功"},
+    };
+    app::SettingsDialog* dialog = open_settings();
+    ASSERT_NE(dialog, nullptr);
+    for (const auto& attempt : cases) {
+        SCOPED_TRACE(attempt.password);
+        choose_server(dialog, server.loopback_conninfo(database), {}, QString::fromUtf8(attempt.password));
+        EXPECT_TRUE(tested(dialog).contains(QString::fromUtf8(attempt.said)));
+    }
+    dialog->accept();
+    EXPECT_FALSE(kept_choice.conninfo.contains(QStringLiteral("scout-secret")));
+
+    type_keyword(QStringLiteral("创业"));
+    click("按钮1");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return searches(database, QStringLiteral("keyword")) == QStringList{QStringLiteral("创业")}; },
+        patience_ms));
+}
+
+TEST_F(SettingsTest, AServerThatIsNotThereIsNamedAsAway) {
+    app::SettingsDialog* dialog = open_settings();
+    ASSERT_NE(dialog, nullptr);
+    choose_server(dialog, QStringLiteral("host=127.0.0.1 port=1 dbname=keywords user=wang"));
+    EXPECT_TRUE(tested(dialog).contains(QStringLiteral("主机不可达，或服务器没有运行")));
+}
+
+} // namespace

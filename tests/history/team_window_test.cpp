@@ -1,0 +1,113 @@
+#include "history_fixture.h"
+
+#include "history/history_store.h"
+#include "patience.h"
+#include "postgres_server.h"
+#include "raw_server.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// The window recording to a team's server that goes away: the window's thread never waits for it, and every search
+// arrives once, in order, when it is back.
+class TeamWindowTest : public HistoryTest {
+protected:
+    history::Server recorder(const QString& conninfo) const {
+        return {conninfo,
+                QStringLiteral("王小明"),
+                QStringLiteral("office-pc"),
+                data_folder.filePath(QStringLiteral("queue.sqlite")),
+                {}};
+    }
+
+    // Runs the event loop until `condition` holds, noting the longest stretch the window's thread did not get to
+    // its events.
+    bool wait_watching_the_loop(const std::function<bool()>& condition) {
+        QElapsedTimer since_tick;
+        since_tick.start();
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout,
+                         [&] { longest_stretch_ms = std::max(longest_stretch_ms, since_tick.restart()); });
+        ticker.start(5);
+        return QTest::qWaitFor(condition, patience_ms);
+    }
+
+    void record(const QString& keyword) {
+        QElapsedTimer taken;
+        taken.start();
+        history->record(found(keyword, QStringLiteral("120"), QStringLiteral("30"), QStringLiteral("蕴含商机")));
+        longest_stretch_ms = std::max(longest_stretch_ms, taken.elapsed());
+    }
+
+    bool waiting_while_away(int records) {
+        const std::optional<history::RecordWriter::ServerWait> waiting = history->server_wait();
+        return waiting && waiting->away && waiting->records == records;
+    }
+
+    // A connection to the server that was away would hold the window for its connect timeout (2 s here, and at
+    // least one refused connection's worth): this much is a busy machine, not a wait for the server.
+    static constexpr qint64 busy_machine_ms = 1000;
+    qint64 longest_stretch_ms = 0;
+};
+
+TEST_F(TeamWindowTest, TheServerStoppedForTheMiddleThirdOfABatchGetsEverySearchOnceInOrder) {
+    PostgresServer& server = test_server();
+    const QString database = server.new_database();
+    team_server = recorder(server.conninfo(database));
+    {
+        history::Store made(*team_server);
+        ASSERT_TRUE(made.open());
+    }
+    QStringList keywords;
+    for (int index = 1; index <= 9; ++index)
+        keywords.append(QStringLiteral("关键字%1").arg(index));
+    const auto on_server = [&] {
+        return server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id"));
+    };
+
+    for (int index = 0; index < 3; ++index)
+        record(keywords[index]);
+    ASSERT_TRUE(wait_watching_the_loop([&] { return on_server().size() == 3; }));
+    server.stop();
+    for (int index = 3; index < 6; ++index)
+        record(keywords[index]);
+    ASSERT_TRUE(wait_watching_the_loop([&] { return waiting_while_away(3); }));
+    EXPECT_TRUE(results_menu_states(-1).contains(QStringLiteral("-3 次搜索等待团队服务器：它暂时无法连接")));
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    for (int index = 6; index < 9; ++index)
+        record(keywords[index]);
+    ASSERT_TRUE(wait_watching_the_loop([&] { return on_server().size() == 9; }));
+
+    EXPECT_EQ(on_server(), keywords);
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT count(DISTINCT record_id) FROM searches")),
+              QStringList{QStringLiteral("9")});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_LT(longest_stretch_ms, busy_machine_ms);
+}
+
+TEST_F(TeamWindowTest, AServerThatNeverAnswersNeverHoldsTheWindowAndIsToldWhenAskedOf) {
+    // Takes connections and says nothing: each try waits out the connect timeout.
+    RawServer silent([](const RawServer::Request&) { return RawServer::Answer{}; });
+    team_server = recorder(
+        QStringLiteral("host=127.0.0.1 port=%1 dbname=keywords user=wang connect_timeout=2").arg(silent.port()));
+
+    for (const QString& keyword : {QStringLiteral("创业"), QStringLiteral("网上开店"), QStringLiteral("加盟")})
+        record(keyword);
+    results_menu_states(0);
+    history->set_watched(QStringLiteral("创业"), true);
+    history->collect_watched();
+    ASSERT_TRUE(wait_watching_the_loop([&] { return messages.size() == 2; }));
+
+    for (const QString& message : messages)
+        EXPECT_TRUE(message.contains(QStringLiteral("无法连接")) && message.contains(QStringLiteral("请稍后再试")))
+            << message.toStdString();
+    EXPECT_FALSE(history->is_off());
+    ASSERT_TRUE(wait_watching_the_loop([&] { return waiting_while_away(3); }));
+    EXPECT_LT(longest_stretch_ms, busy_machine_ms);
+}
+
+} // namespace
