@@ -71,7 +71,8 @@ public:
         if (!command.history_server.isEmpty())
             history_ = std::make_unique<CommandHistory>(history::server_for_this_person(command.history_server));
         else if (!command.no_history)
-            history_ = std::make_unique<CommandHistory>(environment.history_path());
+            history_ = std::make_unique<CommandHistory>(place_of(
+                command.local_history ? HistoryChoice{} : environment.history_choice(), environment.history_path()));
     }
 
     int collect_file() {

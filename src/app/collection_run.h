@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/command_line.h"
+#include "app/history_choice.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,9 +26,12 @@ enum ExitCode : int {
 struct CommandEnvironment {
     std::string service_host;              // host[:port] of the keyword service
     std::function<QString()> history_path; // asked only when the history is used
-    std::function<QDateTime()> now;        // stamps the records and says which day it is
-    std::FILE* output = stdout;            // the CSV when no --out is given
-    std::FILE* messages = stderr;          // progress, summary and failures
+    // Where the window keeps its history (the file at history_path, or a team's server), unless the command line
+    // says where; asked only when the history is used.
+    std::function<HistoryChoice()> history_choice;
+    std::function<QDateTime()> now; // stamps the records and says which day it is
+    std::FILE* output = stdout;     // the CSV when no --out is given
+    std::FILE* messages = stderr;   // progress, summary and failures
     // Hands the run a function that stops it; the run calls it with nothing when it ends. The function may be
     // called from any thread.
     std::function<void(std::function<void()> stop)> on_interrupt;

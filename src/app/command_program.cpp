@@ -23,6 +23,7 @@ void print(std::FILE* stream, const QString& text) {
 CommandEnvironment built_in_environment() {
     return {built_in_settings().keyword_service_host,
             history::default_database_path,
+            saved_history_choice,
             [] { return QDateTime::currentDateTimeUtc(); },
             stdout,
             stderr,

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +63,7 @@ protected:
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("TEST_SERVICE_HOST"), QString::fromStdString(service_host));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), data_home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_home);
         environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         if (!now.isEmpty())
             environment.insert(QStringLiteral("TEST_NOW"), now);
@@ -121,6 +123,7 @@ protected:
     std::map<QString, QString> extra_environment;
     QTemporaryDir folder;
     QString data_home = folder.filePath(QStringLiteral("data"));
+    QString config_home = folder.filePath(QStringLiteral("config")); // where the window's settings are kept
     QString history_path = data_home + QStringLiteral("/keyword_scout/history.sqlite");
     QString keyword_file = write_file(QStringLiteral("keywords.txt"), QByteArrayLiteral("创业\n网上开店\n"));
 };
@@ -522,6 +525,35 @@ TEST_F(CommandLineTest, SearchesMadeWhileTheServerIsDownArriveWithTheNextRunInOr
     EXPECT_FALSE(next.messages.contains(QStringLiteral("暂存"))) << next.messages.toStdString();
     EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
               QStringList({QStringLiteral("创业"), QStringLiteral("网上开店"), QStringLiteral("加盟")}));
+}
+
+} // namespace
+
+namespace {
+
+// The window's choice holds for the command line too, unless a run says otherwise for itself.
+TEST_F(CommandLineTest, ARunRecordsWhereTheWindowKeepsItsHistoryUnlessItSaysTheFileForItself) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    {
+        QSettings chosen(config_home + QStringLiteral("/keyword_scout/keyword_scout.conf"), QSettings::IniFormat);
+        chosen.setValue(QStringLiteral("history/where"), QStringLiteral("server"));
+        chosen.setValue(QStringLiteral("history/server"), server.conninfo(database));
+        chosen.setValue(QStringLiteral("history/user_name"), QStringLiteral("王小明"));
+    }
+    const Outcome on_server = run({QStringLiteral("--watch"), QStringLiteral("创业")});
+    EXPECT_EQ(on_server.exit_code, 0) << on_server.messages.toStdString();
+    const Outcome in_file = run({QStringLiteral("--watch"), QStringLiteral("加盟"), QStringLiteral("--local-history")});
+    EXPECT_EQ(in_file.exit_code, 0) << in_file.messages.toStdString();
+
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword, user_name FROM watched")),
+              QStringList{QStringLiteral("创业|王小明")});
+    history::Store file(history_path);
+    ASSERT_TRUE(file.open());
+    const history::Outcome<QStringList> watched_in_file = file.watched_keywords();
+    ASSERT_TRUE(watched_in_file.ok());
+    EXPECT_EQ(watched_in_file.rows(), QStringList{QStringLiteral("加盟")});
 }
 
 } // namespace
