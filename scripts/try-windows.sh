@@ -16,6 +16,9 @@
 #   - runs the installed program's command line: --version (its output captured), --collect of a keyword file to
 #     --out (the CSV, then an Excel workbook, read back from Linux), then --watch and --watched (the history file
 #     read back);
+#   - starts a PostgreSQL 15 server on 127.0.0.1 (TLS with a certificate made for the run, passwords), puts the
+#     password in the Windows user's pgpass.conf and records a --collect run there with --history-server over TLS:
+#     the searches read back with psql, under the Windows user's name;
 #   - puts a DLL of the user's own into the install folder and one into a plugin folder, installs again choosing
 #     the daily task (/S /DAILYTASK=1), then again silently without options: the choice must be remembered in the
 #     Uninstall key (Wine has no Task Scheduler, so the task itself is not checked) and the foreign DLLs kept;
@@ -65,6 +68,7 @@ foreign_files=(foreign.dll platforms/foreign.dll)
 work=$(mktemp -d)
 standin_pid=""
 xvfb_pid=""
+postgres_data=""
 app_pid=""
 window=""
 failures=0
@@ -80,6 +84,7 @@ source "$root/scripts/window-helpers.sh"
 source "$root/scripts/installer-helpers.sh"
 
 cleanup() {
+    [ -z "$postgres_data" ] || as_postgres "$pg_bin/pg_ctl" stop -D "$postgres_data" -m immediate >/dev/null 2>&1 || true
     stop_process "$app_pid"
     [ -z "$xvfb_pid" ] || "$wineserver" -k 2>/dev/null || true
     stop_process "$xvfb_pid"
@@ -468,6 +473,49 @@ EOF
     fi
 }
 
+pg_bin=/usr/lib/postgresql/15/bin
+# initdb refuses root: the server runs as nobody then.
+as_postgres() {
+    if [ "$(id -u)" -eq 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; else "$@"; fi
+}
+
+# A team's server on the Linux side of the machine, reached over loopback with TLS and a password from the Windows
+# user's password file, as a team member's program reaches the team's.
+team_server_under_wine() {
+    local exe=$install_folder/keyword_scout.exe status=0 pg_port=15432 recorded
+    postgres_data=$work/postgres
+    mkdir -p "$postgres_data" && chmod 700 "$postgres_data"
+    # nobody passes through the run's folder to the server's own.
+    [ "$(id -u)" -ne 0 ] || { chmod 711 "$work" && chown nobody:nogroup "$postgres_data"; }
+    as_postgres "$pg_bin/initdb" -D "$postgres_data" -U postgres --auth-local=trust --auth-host=scram-sha-256 -E UTF8 \
+        --locale=C.UTF-8 -N >>"$work/postgres.log" 2>&1 || { fail "initdb failed: $(tail -n 3 "$work/postgres.log")"; return; }
+    openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout "$postgres_data/server.key" \
+        -out "$postgres_data/server.crt" >>"$work/postgres.log" 2>&1
+    chmod 600 "$postgres_data/server.key"
+    [ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$postgres_data/server.key" "$postgres_data/server.crt"
+    echo "hostnossl all all 127.0.0.1/32 reject" >"$work/hba" && cat "$postgres_data/pg_hba.conf" >>"$work/hba"
+    cp "$work/hba" "$postgres_data/pg_hba.conf"
+    as_postgres "$pg_bin/pg_ctl" start -w -D "$postgres_data" -l "$postgres_data/server.log" \
+        -o "-p $pg_port -k $postgres_data -c listen_addresses=127.0.0.1 -c ssl=on" >>"$work/postgres.log" 2>&1 ||
+        { fail "the PostgreSQL server did not start"; return; }
+    as_postgres "$pg_bin/psql" -h "$postgres_data" -p "$pg_port" -U postgres -q \
+        -c "CREATE ROLE scout LOGIN PASSWORD 'team-secret'" -c "CREATE DATABASE team OWNER scout" >>"$work/postgres.log" 2>&1
+    mkdir -p "$profile/AppData/Roaming/postgresql"
+    echo "127.0.0.1:$pg_port:team:scout:team-secret" >"$profile/AppData/Roaming/postgresql/pgpass.conf"
+    printf '%s\r\n' 加盟 >"$profile/team-keywords.txt"
+    run_to_end "$exe" --collect "C:\\users\\$user\\team-keywords.txt" --out "C:\\users\\$user\\team.csv" --pause 0 \
+        --history-server "host=127.0.0.1 port=$pg_port dbname=team user=scout sslmode=require" || status=$?
+    recorded=$(as_postgres "$pg_bin/psql" -h "$postgres_data" -p "$pg_port" -U postgres -d team -tA \
+        -c "SELECT keyword || '|' || user_name FROM searches" 2>>"$work/postgres.log") || recorded=""
+    if [ "$status" -eq 0 ] && [ "$recorded" = "加盟|$user" ]; then
+        log "--collect --history-server recorded its search on the loopback server over TLS: $recorded"
+    else
+        fail "--collect --history-server ended with exit code $status; on the server: ${recorded:-nothing}"
+    fi
+    as_postgres "$pg_bin/pg_ctl" stop -D "$postgres_data" -m fast >/dev/null 2>&1 || true
+    postgres_data=""
+}
+
 # The daily task chosen on the command line, then an upgrade that says nothing about it: the older version's
 # uninstaller deletes the task, the installer must make it again. DLLs of the user's own stay throughout.
 install_over_installed() {
@@ -524,6 +572,7 @@ message_box_for_empty_keyword
 end_with_escape
 check_history_file
 command_line_under_wine
+team_server_under_wine
 install_over_installed
 uninstall_silently
 if [ "$failures" -ne 0 ]; then
