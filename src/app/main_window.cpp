@@ -292,6 +292,7 @@ void MainWindow::use_history_choice(const HistoryChoice& choice, const QString& 
     history_choice_ = choice;
     history_password_ = password;
     history_->reopen();
+    word_book_->read_kept_lists_again();
 }
 
 void MainWindow::open_about_window() {

@@ -30,6 +30,17 @@ void WordBook::load() {
 
 WordBook::~WordBook() = default;
 
+void WordBook::read_kept_lists_again() {
+    if (!loading_ || !keeping_.read)
+        return;
+    edited_ = false;
+    jobs_.post([this, read = keeping_.read] {
+        if (std::optional<WordLists> kept = read())
+            QMetaObject::invokeMethod(
+                this, [this, lists = *kept] { take_kept_lists(lists); }, Qt::QueuedConnection);
+    });
+}
+
 void WordBook::set_lists(const WordLists& lists) {
     edited_ = true;
     if (lists == lists_)

@@ -48,6 +48,9 @@ public:
     bool excluded(const QString& keyword) const;
     // The roots of `keywords`; every keyword without words while the lexicons are not loaded.
     words::KeywordRoots roots_of(std::vector<words::KeywordFigures> keywords);
+    // The place the lists are kept has changed: once loaded, the lists kept there replace these (unless none can be
+    // read there), and edits from now on are written there.
+    void read_kept_lists_again();
     // Loads, and returns once the lexicons and the lists are read and every write given is done.
     void wait_until_loaded();
 
