@@ -1,11 +1,13 @@
 #include "history_fixture.h"
 
+#include "collect/batch_dialog.h"
 #include "history/history_store.h"
 #include "patience.h"
 #include "postgres_server.h"
 #include "raw_server.h"
 
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -108,6 +110,30 @@ TEST_F(TeamWindowTest, AServerThatNeverAnswersNeverHoldsTheWindowAndIsToldWhenAs
     EXPECT_FALSE(history->is_off());
     ASSERT_TRUE(wait_watching_the_loop([&] { return waiting_while_away(3); }));
     EXPECT_LT(longest_stretch_ms, busy_machine_ms);
+}
+
+// The watch list is the team's: a keyword someone else collected today is not collected again.
+TEST_F(TeamWindowTest, CollectingTheWatchedKeywordsLeavesThoseAnyoneInTheTeamSearchedToday) {
+    PostgresServer& server = test_server();
+    const QString database = server.new_database();
+    team_server = recorder(server.conninfo(database));
+    history::Server colleague = recorder(server.conninfo(database));
+    colleague.user_name = QStringLiteral("李四");
+    {
+        history::Store theirs(colleague);
+        ASSERT_TRUE(theirs.open());
+        for (const QString& keyword : {QStringLiteral("网上开店"), QStringLiteral("加盟")})
+            ASSERT_TRUE(theirs.watch(keyword, QDateTime::currentDateTimeUtc()));
+        ASSERT_TRUE(theirs.append(
+            found(QStringLiteral("加盟"), QStringLiteral("80"), QStringLiteral("8"), QStringLiteral("蕴含商机")),
+            QDateTime::currentDateTimeUtc()));
+    }
+
+    history->collect_watched();
+    const auto batch_dialog = [this] { return window->findChild<collect::BatchDialog*>(); };
+    ASSERT_TRUE(wait_for([&] { return batch_dialog() != nullptr; })) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(batch_dialog()->findChild<QPlainTextEdit*>(QStringLiteral("keyword_lines"))->toPlainText(),
+              QStringLiteral("网上开店"));
 }
 
 } // namespace
