@@ -2,6 +2,7 @@
 
 #include "collect/batch_dialog.h"
 #include "history/history_store.h"
+#include "history/server_queue.h"
 #include "patience.h"
 #include "postgres_server.h"
 #include "raw_server.h"
@@ -134,6 +135,31 @@ TEST_F(TeamWindowTest, CollectingTheWatchedKeywordsLeavesThoseAnyoneInTheTeamSea
     ASSERT_TRUE(wait_for([&] { return batch_dialog() != nullptr; })) << messages.join(u'\n').toStdString();
     EXPECT_EQ(batch_dialog()->findChild<QPlainTextEdit*>(QStringLiteral("keyword_lines"))->toPlainText(),
               QStringLiteral("网上开店"));
+}
+
+// A server that refuses for good turns the history off with one message, and what it refused waits in the queue
+// for a program that may write there.
+TEST_F(TeamWindowTest, ASchemaTooNewTurnsTheHistoryOffOnceAndKeepsTheSearchesQueued) {
+    PostgresServer& server = test_server();
+    const QString database = server.new_database();
+    team_server = recorder(server.conninfo(database));
+    {
+        history::Store made(*team_server);
+        ASSERT_TRUE(made.open());
+    }
+    server.sql(database, QStringLiteral("UPDATE schema_version SET version = 99"));
+
+    record(QStringLiteral("创业"));
+    record(QStringLiteral("加盟"));
+    ASSERT_TRUE(wait_watching_the_loop([&] { return history->is_off(); }));
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("较新版本"))) << messages[0].toStdString();
+
+    history::ServerQueue queue(team_server->queue_path);
+    ASSERT_TRUE(queue.open());
+    const history::Outcome<int> waiting = queue.size();
+    ASSERT_TRUE(waiting.ok());
+    EXPECT_EQ(waiting.rows(), 2);
 }
 
 } // namespace
