@@ -47,6 +47,14 @@ void RecordWriter::wake() {
     changed_.notify_all();
 }
 
+void RecordWriter::send_queued() {
+    {
+        const std::lock_guard lock(mutex_);
+        queued_elsewhere_ = std::holds_alternative<Server>(place_) && !ended_;
+    }
+    changed_.notify_all();
+}
+
 Written RecordWriter::wait_until_written() {
     std::unique_lock lock(mutex_);
     try_now_ = std::holds_alternative<Server>(place_) && !ended_;
@@ -82,7 +90,7 @@ void RecordWriter::write_all() {
     bool failure_told = false;
     std::unique_lock lock(mutex_);
     for (;;) {
-        const auto woken = [this] { return !pending_.empty() || closing_ || try_now_; };
+        const auto woken = [this] { return !pending_.empty() || closing_ || try_now_ || queued_elsewhere_; };
         if (sending && sender->server_away()) {
             if (!changed_.wait_until(lock, sender->next_try(), woken))
                 try_now_ = true;
@@ -91,6 +99,12 @@ void RecordWriter::write_all() {
         }
         if (pending_.empty() && closing_)
             return;
+        if (pending_.empty() && !try_now_) {
+            // Only records queued elsewhere: a server away is tried again when its pause is over.
+            queued_elsewhere_ = false;
+            if (!sending || sender->server_away())
+                continue;
+        }
         std::optional<Pending> next;
         if (!pending_.empty()) {
             next.emplace(std::move(pending_.front()));

@@ -53,6 +53,9 @@ public:
     // hurry can leave it to a quieter moment.
     void add(search::Findings found, QDateTime searched_at);
     void wake();
+    // For a team's server: records were put in its queue by another part of this program (a mining run), to be
+    // sent as this writer's own are, unless the server is waiting out its pause.
+    void send_queued();
     // Returns once every record given so far is written or dropped (for a team's server: queued, and sending what
     // waits tried once more); the failure, if any. The writer runs at the priority of the thread that made it and
     // its work per record is small, so this is a short wait, but for a server away as long as its connect timeout.
@@ -84,6 +87,7 @@ private:
     bool closing_ = false;
     bool ended_ = false;   // nothing more is written
     bool try_now_ = false; // a team's server: send what waits now, away or not
+    bool queued_elsewhere_ = false;
     int unwritten_ = 0;
     Written written_;
     ServerWait server_wait_;

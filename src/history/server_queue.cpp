@@ -58,13 +58,26 @@ QString text(const QString& value) {
 
 } // namespace
 
+namespace {
+
+// A file of the server's own: its name holds a digest of the server's name.
+QString server_file(const QString& folder, const QString& kind, const QString& conninfo) {
+    const QByteArray server = QCryptographicHash::hash(server_name(conninfo).toUtf8(), QCryptographicHash::Sha256);
+    return QDir(folder).filePath(QStringLiteral("server-") + kind + u'-' +
+                                 QString::fromLatin1(server.toHex().left(16)) + QStringLiteral(".sqlite"));
+}
+
+} // namespace
+
 QString default_queue_path(const QString& conninfo) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (folder.isEmpty())
+    return folder.isEmpty() ? QString() : server_file(folder, QStringLiteral("queue"), conninfo);
+}
+
+QString mining_run_path(const Server& server) {
+    if (server.queue_path.isEmpty())
         return {};
-    const QByteArray server = QCryptographicHash::hash(server_name(conninfo).toUtf8(), QCryptographicHash::Sha256);
-    return QDir(folder).filePath(QStringLiteral("server-queue-") + QString::fromLatin1(server.toHex().left(16)) +
-                                 QStringLiteral(".sqlite"));
+    return server_file(QFileInfo(server.queue_path).absolutePath(), QStringLiteral("mining"), server.conninfo);
 }
 
 ServerQueue::ServerQueue(QString path)
@@ -108,7 +121,8 @@ Written ServerQueue::add(const QueuedRecord& record) {
     const std::optional<QSqlError> error =
         write_transaction(QSqlDatabase::database(connection_name_, false),
                           {QStringLiteral("INSERT INTO queued (") + columns +
-                           QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
+                           QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                          " ON CONFLICT (id) DO NOTHING")},
                           {{record.origin.id.toString(QUuid::WithoutBraces), text(record.origin.user_name),
                             text(record.origin.machine_name), record.searched_at.toMSecsSinceEpoch(),
                             text(found.keyword), text(found.total), text(found.biz), text(found.verdict),

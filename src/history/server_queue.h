@@ -32,6 +32,8 @@ public:
     ServerQueue& operator=(const ServerQueue&) = delete;
 
     Written open();
+    // A record whose id waits already is not queued again: it is the same search, made again after a program
+    // ended between queueing it and noting it elsewhere (a mining run).
     Written add(const QueuedRecord& record);
     // The oldest record still waiting, if any.
     Outcome<std::optional<QueuedRecord>> oldest();
@@ -54,5 +56,8 @@ private:
 // Where the records bound for this server wait: a file in the user's data folder named after the server, so that
 // records wait for the server they were made for; empty when there is no data folder.
 QString default_queue_path(const QString& conninfo);
+
+// Where this person's mining runs with the server are kept: beside its queue, named like it; empty without a queue.
+QString mining_run_path(const Server& server);
 
 } // namespace history

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace history {
 
 namespace {
@@ -23,7 +25,7 @@ int result_code(const QSqlError& error) {
 
 std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const QStringList& statements,
                                            const QList<QVariantList>& values,
-                                           const std::function<bool(QSqlQuery&)>& skip) {
+                                           const std::function<bool(QSqlQuery&)>& skip, int* changed) {
     QSqlQuery query(database);
     // SQLite takes the write lock at once, so that a busy file is known before any work; PostgreSQL locks rows.
     if (!query.exec(database.driverName() == QLatin1String("QSQLITE") ? QStringLiteral("BEGIN IMMEDIATE")
@@ -40,6 +42,8 @@ std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const Q
             query.addBindValue(value);
         if (!query.exec())
             return rolled_back(query);
+        if (changed)
+            *changed += std::max(query.numRowsAffected(), 0);
     }
     if (!query.exec(QStringLiteral("COMMIT")))
         return rolled_back(query);
