@@ -26,7 +26,8 @@ class Store;
 // records are written in the order given, each in its own transaction. The first failure ends the writing:
 // what waits then, and what is given after it, is dropped.
 //
-// For a team's server, records go through the local queue (ServerSender), which sends what an earlier run left
+// For a team's server, records go through the local queue (ServerSender), all that wait at once, which sends what
+// an earlier run left
 // as soon as the writer starts: a server away is no failure, and one that refuses for good is reported once, after
 // which records are still kept in the queue. Only a queue that cannot be written ends the writing as above.
 class RecordWriter {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace history {
 
@@ -35,10 +36,13 @@ public:
     // A record whose id waits already is not queued again: it is the same search, made again after a program
     // ended between queueing it and noting it elsewhere (a mining run).
     Written add(const QueuedRecord& record);
-    // The oldest record still waiting, if any.
-    Outcome<std::optional<QueuedRecord>> oldest();
-    // Takes a record the server has taken off the queue; one taken already (by another program) is no failure.
-    Written remove(qint64 position);
+    // In one transaction.
+    Written add_all(const std::vector<QueuedRecord>& records);
+    // Up to `count` of the oldest records still waiting, oldest first.
+    Outcome<std::vector<QueuedRecord>> oldest(int count);
+    // Takes the records the server has taken off the queue, from position `first` to `last`: those of a call to
+    // oldest(), which no record added since can fall between. One taken already (by another program) is no failure.
+    Written remove(qint64 first, qint64 last);
     Outcome<int> size();
     void close();
 
