@@ -124,38 +124,70 @@ Written Store::append_all(const std::vector<ServerRecord>& records, int* added) 
 
 namespace {
 
-// Rows per INSERT: PostgreSQL takes at most 65535 values in a statement, and a row has 16.
+// Rows per INSERT: a transaction of the sender's or an import's chunk in one statement.
 constexpr size_t rows_per_insert = 1000;
+
+// A PostgreSQL array of texts, each quoted: bound as one value, which the driver quotes in turn.
+class ArrayText {
+public:
+    void add(const QString& value) {
+        QString quoted = value;
+        quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+        add_raw(u'"' + quoted + u'"');
+    }
+    void add_raw(const QString& value) {
+        text_ += text_.isEmpty() ? u'{' : u',';
+        text_ += value;
+    }
+    QString text() const { return text_.isEmpty() ? QStringLiteral("{}") : text_ + u'}'; }
+
+private:
+    QString text_;
+};
 
 } // namespace
 
+// The rows as arrays, one a column, unnested by the server: a statement of 16 values parses in a moment however
+// many rows it holds, where a VALUES list of as many rows costs the server more than its writing.
 void Store::add_server_rows(const std::vector<const ServerRecord*>& records, QStringList& statements,
                             QList<QVariantList>& values) const {
-    const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
-    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (size_t first = 0; first < records.size(); first += rows_per_insert) {
         const size_t end = std::min(records.size(), first + rows_per_insert);
-        QStringList rows;
-        QVariantList bound;
+        ArrayText columns[16];
         for (size_t i = first; i < end; ++i) {
             const ServerRecord& record = *records[i];
             const search::Findings& found = record.found;
             const QDate day =
                 record.count_day.isValid() ? record.count_day : record.searched_at.toLocalTime().date().addDays(-1);
             const bool named = !record.origin.user_name.isEmpty() || !record.origin.machine_name.isEmpty();
-            rows.append(row);
-            bound << record.searched_at.toMSecsSinceEpoch() << day.toString(Qt::ISODate) << text(found.keyword)
-                  << text(found.total) << text(found.biz) << text(found.verdict) << found.opportunity
-                  << found.total_count << found.biz_count << to_json(found.similar) << to_json(found.exact)
-                  << to_json(found.regions) << to_json(found.volumes)
-                  << (record.origin.id.isNull() ? QVariant()
-                                                : QVariant(record.origin.id.toString(QUuid::WithoutBraces)))
-                  << text(named ? record.origin.user_name : server_->user_name)
-                  << text(named ? record.origin.machine_name : server_->machine_name);
+            columns[0].add_raw(QString::number(record.searched_at.toMSecsSinceEpoch()));
+            columns[1].add(day.toString(Qt::ISODate));
+            columns[2].add(found.keyword);
+            columns[3].add(found.total);
+            columns[4].add(found.biz);
+            columns[5].add(found.verdict);
+            columns[6].add_raw(found.opportunity ? QStringLiteral("t") : QStringLiteral("f"));
+            columns[7].add_raw(QString::number(found.total_count));
+            columns[8].add_raw(QString::number(found.biz_count));
+            columns[9].add(to_json(found.similar));
+            columns[10].add(to_json(found.exact));
+            columns[11].add(to_json(found.regions));
+            columns[12].add(to_json(found.volumes));
+            columns[13].add_raw(record.origin.id.isNull() ? QStringLiteral("NULL")
+                                                          : record.origin.id.toString(QUuid::WithoutBraces));
+            columns[14].add(named ? record.origin.user_name : server_->user_name);
+            columns[15].add(named ? record.origin.machine_name : server_->machine_name);
         }
         statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
-                          QStringLiteral(", record_id, user_name, machine_name) VALUES ") + rows.join(u',') +
-                          QStringLiteral(" ON CONFLICT (record_id) DO NOTHING"));
+                          QStringLiteral(", record_id, user_name, machine_name) SELECT * FROM unnest(CAST(? AS"
+                                         " BIGINT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]),"
+                                         " CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS BOOLEAN[]), CAST(? AS"
+                                         " INTEGER[]), CAST(? AS INTEGER[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]),"
+                                         " CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS UUID[]), CAST(? AS"
+                                         " TEXT[]), CAST(? AS TEXT[])) ON CONFLICT (record_id) DO NOTHING"));
+        QVariantList bound;
+        for (const ArrayText& column : columns)
+            bound.append(column.text());
         values.append(bound);
     }
 }

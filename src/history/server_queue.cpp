@@ -31,7 +31,9 @@ const QString columns =
 std::optional<QSqlError> prepare(const QSqlDatabase& database) {
     {
         QSqlQuery query(database);
-        if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+        // As durable as the history file: a program killed loses nothing, and a commit waits for no disk flush.
+        if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+            !query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
             return query.lastError();
     }
     // AUTOINCREMENT: programs sharing the queue remove a record by its position after sending it, so a position

@@ -13,7 +13,7 @@ constexpr ServerSender::Clock::duration longest_pause = std::chrono::seconds(10)
 
 // Records sent in one transaction: the server's commit then costs little a record, and a transaction that fails
 // sends little again.
-constexpr int records_per_send = 500;
+constexpr int records_per_send = 1000;
 
 } // namespace
 

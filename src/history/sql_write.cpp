@@ -36,10 +36,12 @@ std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const Q
         return std::nullopt;
     }
     for (qsizetype i = 0; i < statements.size(); ++i) {
-        if (!query.prepare(statements[i]))
+        // A statement run again with other values, as for many records, is prepared once.
+        if ((i == 0 || statements[i] != statements[i - 1]) && !query.prepare(statements[i]))
             return rolled_back(query);
-        for (const QVariant& value : values.value(i))
-            query.addBindValue(value);
+        const QVariantList bound = values.value(i);
+        for (qsizetype value = 0; value < bound.size(); ++value)
+            query.bindValue(int(value), bound[value]);
         if (!query.exec())
             return rolled_back(query);
         if (changed)
