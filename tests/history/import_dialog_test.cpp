@@ -97,8 +97,9 @@ TEST_F(ImportDialogTest, ClosingWhileItImportsCancelsFirst) {
     ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, patience_ms));
     ASSERT_TRUE(dialog.result().has_value());
     // On a machine fast enough it may have ended first; either way nothing is written twice.
-    if (dialog.result()->end == ImportResult::End::cancelled)
+    if (dialog.result()->end == ImportResult::End::cancelled) {
         EXPECT_LT(dialog.result()->read, 20002);
+    }
     EXPECT_EQ(server.sql(database, QStringLiteral("SELECT count(*) = count(DISTINCT record_id) FROM searches")),
               QStringList{QStringLiteral("t")});
 }
