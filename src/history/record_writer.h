@@ -26,10 +26,10 @@ class Store;
 // records are written in the order given, each in its own transaction. The first failure ends the writing:
 // what waits then, and what is given after it, is dropped.
 //
-// For a team's server, records go through the local queue (ServerSender), all that wait at once, which sends what
-// an earlier run left
-// as soon as the writer starts: a server away is no failure, and one that refuses for good is reported once, after
-// which records are still kept in the queue. Only a queue that cannot be written ends the writing as above.
+// For a team's server, records go through the local queue (ServerSender), all that wait queued in one transaction
+// and sent in batches. The queue sends what an earlier run left as soon as the writer starts: a server away is no
+// failure, and one that refuses for good is reported once, after which records are still kept in the queue. Only a
+// queue that cannot be written ends the writing as above.
 class RecordWriter {
 public:
     struct Events {
