@@ -1,6 +1,7 @@
 // Recording searches to a team's server (bench/README.md): 10,000 searches from one program, against the same rows
 // given to `psql` with `\copy` (the floor), and 4 x 10,000 from four programs at once, each with a PostgreSQL server
-// of the bench's own (tests/support/postgres_server.h). Usage: server_recording_bench [RUNS]
+// of the bench's own (tests/support/postgres_server.h); then a history file of IMPORTED records (1,000,000 unless
+// told) imported into the server. Usage: server_recording_bench [RUNS [IMPORTED]]
 #include "postgres_server.h"
 
 #include "history/history_store.h"
@@ -11,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -113,6 +116,37 @@ double copy_rows(PostgresServer& server, const QString& database, const QString&
     return elapsed;
 }
 
+// A history file of `count` records of 5,000 keywords, a minute apart, made by SQLite itself in one statement.
+QString make_history_file(const QTemporaryDir& folder, int count) {
+    const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+    {
+        history::Store store(path);
+        if (!store.open())
+            std::exit(1);
+    }
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+        database.setDatabaseName(path);
+        QSqlQuery query(database);
+        if (!database.open() ||
+            !query.exec(
+                QStringLiteral(
+                    "INSERT INTO searches (searched_at, count_day, keyword, total, biz, verdict, opportunity,"
+                    " total_count, biz_count, similar, exact, regions, volumes) WITH RECURSIVE n(i) AS (SELECT 0 UNION"
+                    " ALL SELECT i + 1 FROM n WHERE i < %1) SELECT 1735722000000 + i * 60000,"
+                    " date(1735722000 + i * 60, 'unixepoch', '-1 day'), '关键字' || (i % 5000), 100 + i % 900, i % 90,"
+                    " CASE i % 3 WHEN 0 THEN '蕴含商机' ELSE '没有商机' END, i % 3 = 0, 100 + i % 900, i % 90,"
+                    " '[\"关键字' || (i % 5000) || '项目\",\"大学生关键字\"]', '[\"关键字加盟\"]',"
+                    " '[\"北京\",\"广东\"]', '[\"812\",\"640\"]' FROM n")
+                    .arg(count - 1))) {
+            std::fprintf(stderr, "the history file could not be made\n");
+            std::exit(1);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    return path;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -123,6 +157,7 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int imported = argc > 2 ? std::max(0, std::atoi(argv[2])) : 1000000;
     PostgresServer server;
     if (!server.start()) {
         std::fprintf(stderr, "PostgreSQL did not start: %s\n", qPrintable(server.error()));
@@ -158,5 +193,21 @@ int main(int argc, char** argv) {
     std::printf("  four programs, %d searches each: %.0f ms (%.0f searches/s); %.2fx the one-program rate"
                 " (target at least 3x)\n",
                 searches, four_ms, four_rate, four_rate / one_rate);
+    if (imported == 0)
+        return 0;
+
+    const QString file = make_history_file(folder, imported);
+    const QString database = fresh_database(server);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(child_program, {QStringLiteral("--import"), server.conninfo(database), file});
+    child.waitForFinished(-1);
+    const QStringList said = QString::fromLatin1(child.readAllStandardOutput()).split(u' ');
+    if (child.exitCode() != 0 || said.size() != 2 || rows_in(server, database) != imported) {
+        std::fprintf(stderr, "the import failed\n");
+        return 1;
+    }
+    std::printf("  importing a history file of %d records: %s ms, the program's peak memory %.1f MB\n", imported,
+                qPrintable(said[0]), said[1].trimmed().toDouble() / 1024);
     return 0;
 }

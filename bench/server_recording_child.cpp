@@ -2,17 +2,44 @@
 // RecordWriter (the local queue, then the server), from `FIRST` on, as the user `USER`, with the queue at
 // `QUEUE`. Prints the milliseconds from the first record given to the last one on the server, and exits 1 if any
 // was lost or still waits. Usage: server_recording_child CONNINFO QUEUE FIRST COUNT USER
+// Or, with --import, a history file imported into the server: prints the milliseconds and the program's peak
+// memory in kB. Usage: server_recording_child --import CONNINFO FILE
+#include "history/history_import.h"
 #include "history/record_writer.h"
 #include "history/team_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <cstdio>
+
+#include <sys/resource.h>
+
+namespace {
+
+int import(const QString& conninfo, const QString& file) {
+    const std::atomic<bool> cancelled = false;
+    QElapsedTimer timer;
+    timer.start();
+    const history::ImportResult result = history::import_history(
+        file, {conninfo, QStringLiteral("importer"), QStringLiteral("bench"), {}}, {}, cancelled);
+    const qint64 elapsed = timer.elapsed();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%lld %ld\n", static_cast<long long>(elapsed), usage.ru_maxrss);
+    if (result.end != history::ImportResult::End::done)
+        std::fprintf(stderr, "%s\n", qPrintable(result.failure));
+    return result.end == history::ImportResult::End::done ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 4 && arguments[1] == QStringLiteral("--import"))
+        return import(arguments[2], arguments[3]);
     if (arguments.size() != 6) {
         std::fputs("usage: server_recording_child CONNINFO QUEUE FIRST COUNT USER\n", stderr);
         return 2;
