@@ -9,6 +9,7 @@
 #include "collect/keyword_file.h"
 #include "collect/mining_runner.h"
 #include "collect/mining_table.h"
+#include "history/history_import.h"
 #include "roots/grouped_table.h"
 #include "search/keyword_finder.h"
 #include "words/lexicon_folder.h"
@@ -113,15 +114,19 @@ public:
         say_blanks_skipped();
         collect::MiningRunner runner(service_search(environment_.service_host));
         runner.set_excluded_words(command_.excluded_words);
-        QObject::connect(&runner, &collect::MiningRunner::keyword_done, [this](const collect::MinedKeyword& mined) {
-            const QString source =
-                mined.source.isEmpty() ? QString() : QStringLiteral("（来自“%1”）").arg(mined.source);
-            say(QStringLiteral("[%1] 第 %2 层 %3%4：%5")
-                    .arg(++searched_)
-                    .arg(mined.level)
-                    .arg(mined.found.keyword, source, counts_text(mined.found)));
-            keep(mined.found);
-        });
+        collect::MiningJournal* journal = mining_journal();
+        runner.set_journal(journal);
+        QObject::connect(&runner, &collect::MiningRunner::keyword_done,
+                         [this, &runner](const collect::MinedKeyword& mined) {
+                             const QString source =
+                                 mined.source.isEmpty() ? QString() : QStringLiteral("（来自“%1”）").arg(mined.source);
+                             say(QStringLiteral("[%1] 第 %2 层 %3%4：%5")
+                                     .arg(++searched_)
+                                     .arg(mined.level)
+                                     .arg(mined.found.keyword, source, counts_text(mined.found)));
+                             // The journal recorded the search unless it has failed.
+                             keep(mined.found, !runner.journal_kept());
+                         });
         QObject::connect(
             &runner, &collect::MiningRunner::keyword_failed,
             [this](const collect::QueuedKeyword& keyword, const search::SearchFailure& failure, bool retrying) {
@@ -132,16 +137,62 @@ public:
         QEventLoop loop;
         QObject::connect(&runner, &collect::MiningRunner::finished, &loop, &QEventLoop::quit);
         const Interruption interruption(environment_, [&runner] { runner.stop(); });
-        if (!runner.start({command_.keywords, command_.depth, command_.limit, command_.pause_milliseconds}))
+        const collect::MiningSettings asked{command_.keywords, command_.depth, command_.limit,
+                                            command_.pause_milliseconds};
+        std::optional<collect::MiningState> kept = journal ? journal->unfinished_run() : std::nullopt;
+        if (kept && is_same_run(kept->settings, asked)) {
+            say(QStringLiteral("继续上次未完成的挖掘：已采集 %1 个关键字，还有 %2 个待采集。")
+                    .arg(kept->mined.size())
+                    .arg(kept->queue.size()));
+            kept->settings.pause_milliseconds = asked.pause_milliseconds;
+            runner.resume(std::move(*kept));
+        } else if (!runner.start(asked)) {
             return fail(exit_bad_arguments, runner.excluded() > 0
                                                 ? QStringLiteral("每个种子关键字都含有排除词：没有可以挖掘的关键字。")
                                                 : QStringLiteral("--mine 后面缺少关键字。"));
+        }
         loop.exec();
         excluded_ = runner.excluded();
         std::vector<const collect::MinedKeyword*> mined;
         for (const collect::MinedKeyword& keyword : runner.run().mined)
             mined.push_back(&keyword);
         return finish(collect::mining_table(mined), interruption.interrupted());
+    }
+
+    // On this thread: the run does nothing else, and Ctrl+C ends it between two chunks.
+    int import_history() {
+        std::atomic<bool> cancelled = false;
+        if (environment_.on_interrupt)
+            environment_.on_interrupt([&cancelled] { cancelled = true; });
+        int told = -1;
+        const history::ImportResult result = history::import_history(
+            command_.history_file, history::server_for_this_person(command_.history_server),
+            [this, &told](const history::ImportProgress& progress) {
+                const int percent = progress.total > 0 ? int(progress.done * 100 / progress.total) : 100;
+                if (percent / 10 == told / 10 && progress.done < progress.total)
+                    return;
+                told = percent;
+                say(QStringLiteral("已导入 %1/%2 条搜索记录").arg(progress.done).arg(progress.total));
+            },
+            cancelled);
+        if (environment_.on_interrupt)
+            environment_.on_interrupt(nullptr);
+        switch (result.end) {
+        case history::ImportResult::End::done:
+            say(QStringLiteral(
+                    "导入完成：读取 %1 条搜索记录，服务器上新增 %2 条（其余的服务器上已有），关注的关键字 %3 个。")
+                    .arg(result.read)
+                    .arg(result.added)
+                    .arg(result.watched));
+            return exit_done;
+        case history::ImportResult::End::cancelled:
+            say(QStringLiteral("导入已中断：已导入 %1 条搜索记录，再次导入会补上其余的记录，不会重复。")
+                    .arg(result.read));
+            return exit_interrupted;
+        case history::ImportResult::End::failed:
+            break;
+        }
+        return fail(result.file_failed ? exit_bad_arguments : exit_history_failed, result.failure);
     }
 
 private:
@@ -204,11 +255,37 @@ private:
             say(QStringLiteral("跳过了 %1 个空白的关键字。").arg(command_.blank_keywords));
     }
 
-    void keep(const search::Findings& found) {
+    void keep(const search::Findings& found, bool record = true) {
         opportunities_ += found.opportunity ? 1 : 0;
         without_counts_ += found.has_row() ? 0 : 1;
-        if (history_)
+        if (history_ && record)
             history_->record(found, environment_.now());
+    }
+
+    // With a team's server the run is kept, in the person's own file beside the local queue, so that the same
+    // command run again goes on with it.
+    collect::MiningJournal* mining_journal() {
+        if (!history_)
+            return nullptr;
+        return history_->mining_journal(
+            {[this](const history::Failure& failure) {
+                 say(failure.where() + failure.reason +
+                     QStringLiteral("。这次挖掘继续进行，搜索照常记入历史记录，但无法保存进度以便继续。"));
+             },
+             [this] {
+                 say(QStringLiteral(
+                     "另一个程序开始了新的挖掘，或继续了这次挖掘：这次挖掘继续进行，搜索照常记入历史记录，"
+                     "但无法再继续它。"));
+             }});
+    }
+
+    // The kept run is the one asked for again: the same seeds, depth and limit.
+    static bool is_same_run(const collect::MiningSettings& kept, const collect::MiningSettings& asked) {
+        QStringList seeds;
+        for (const QString& seed : asked.seeds)
+            if (!seeds.contains(seed))
+                seeds.append(seed);
+        return kept.seeds == seeds && kept.depth == asked.depth && kept.keyword_limit == asked.keyword_limit;
     }
 
     // What was found is written whatever stopped the run; the exit code then says the worst of what happened.
@@ -224,12 +301,13 @@ private:
             summary += QStringLiteral("，已排除 %1 个").arg(excluded_);
         say(summary + u'。');
         int exit_code = interrupted ? exit_interrupted : failures_ > 0 ? exit_searches_failed : exit_done;
-        if (history_)
-            if (const std::optional<QString> failure = history_->finish_recording()) {
+        if (history_) {
+            if (const std::optional<QString> failure = history_->finish_recording())
                 say(*failure);
-                if (command_.mode == Mode::watched && exit_code == exit_done)
-                    exit_code = exit_history_failed;
-            }
+            // A scheduler hears of searches the history lacks; those waiting for a server that is away are not.
+            if (history_->recording_failed() && exit_code == exit_done)
+                exit_code = exit_history_failed;
+        }
         const int written = write_output(grouped(table));
         return written == exit_done ? exit_code : written;
     }
@@ -306,6 +384,8 @@ int run_command(const CommandLine& command, const CommandEnvironment& environmen
         return run.change_watch_list();
     case Mode::watched:
         return run.collect_watched();
+    case Mode::import_history:
+        return run.import_history();
     case Mode::window:
     case Mode::help:
     case Mode::version:

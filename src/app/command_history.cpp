@@ -23,6 +23,8 @@ struct CommandHistory::Connections {
     std::unique_ptr<history::InstanceMark> mark;
     std::unique_ptr<history::Store> store;
     std::unique_ptr<history::RecordWriter> writer;
+    std::unique_ptr<history::MiningRecords> journal;
+    bool failed = false;
 
     // Other instances learn that the file is in use before this one first opens it; tried again at each use
     // until it is held. A server needs no mark: it is never set aside.
@@ -74,6 +76,18 @@ CommandHistory::~CommandHistory() {
     finish_recording();
 }
 
+history::MiningRecords* CommandHistory::mining_journal(history::MiningRecords::Events events) {
+    if (!std::holds_alternative<history::Server>(connections_->place))
+        return nullptr;
+    if (!connections_->journal)
+        connections_->journal = std::make_unique<history::MiningRecords>(connections_->place, std::move(events));
+    return connections_->journal.get();
+}
+
+bool CommandHistory::recording_failed() const {
+    return connections_->failed;
+}
+
 std::optional<QString> CommandHistory::watch(const QStringList& keywords, const QDateTime& now) {
     return connections_->change_each(
         keywords, [&now](history::Store& store, const QString& keyword) { return store.watch(keyword, now); });
@@ -115,19 +129,26 @@ void CommandHistory::record(const search::Findings& found, const QDateTime& sear
 }
 
 std::optional<QString> CommandHistory::finish_recording() {
-    if (!connections_->writer)
+    history::RecordWriter* writer = connections_->writer.get();
+    history::MiningRecords* journal = connections_->journal.get();
+    if (!writer && !journal)
         return std::nullopt;
-    const history::Written written = connections_->writer->wait_until_written();
-    const history::RecordWriter::ServerWait waiting = connections_->writer->server_wait();
-    if (written && waiting.records == 0)
+    history::Written written = writer ? writer->wait_until_written() : history::Written();
+    if (journal)
+        if (const history::Written sent = journal->wait_until_sent(); written && !sent)
+            written = sent;
+    // The two share the server's queue: the last to try it knows best what waits.
+    const history::RecordWriter::ServerWait waiting = journal ? journal->server_wait() : writer->server_wait();
+    const int unwritten = writer ? writer->unwritten() : 0;
+    connections_->failed = !written || unwritten > 0;
+    if (written && waiting.records <= 0)
         return std::nullopt;
     const history::Server* server = std::get_if<history::Server>(&connections_->place);
     if (!server)
-        return message(written.failure()) +
-               QStringLiteral("%1 次搜索没有写入历史记录。").arg(connections_->writer->unwritten());
+        return message(written.failure()) + QStringLiteral("%1 次搜索没有写入历史记录。").arg(unwritten);
     // Nothing is lost while the queue can be written: the searches wait there for the server.
     QString said = !written ? message(written.failure()) : waiting.away ? message(*waiting.away) : QString();
-    if (const int unwritten = connections_->writer->unwritten(); unwritten > 0)
+    if (unwritten > 0)
         said += QStringLiteral("%1 次搜索没有写入历史记录。").arg(unwritten);
     if (waiting.records > 0)
         said += QStringLiteral("%1 次搜索暂存在本机“%2”中，下次连上团队服务器时发送。")

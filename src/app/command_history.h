@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/mining_records.h"
 #include "history/team_server.h"
 #include "search/findings.h"
 
@@ -30,13 +31,22 @@ public:
     // The groups (分组) kept with the window's word lists, in their order.
     std::optional<QString> groups(QStringList& groups);
 
+    // The journal that keeps a mining run and records its searches, for a team's server (the run in the person's own
+    // file beside the local queue, the searches through the queue), made at the first call; nothing for a file.
+    // Its failures and a replaced run are told through `events`, on this thread.
+    history::MiningRecords* mining_journal(history::MiningRecords::Events events);
+
     // Records a search; one that found no data leaves no record but collects a watched keyword for the day. A
     // failure is told by finish_recording().
     void record(const search::Findings& found, const QDateTime& searched_at);
     // Returns once every record is written or dropped. When one was not written, the message naming the file, the
     // reason and how many searches the history lacks: the run did not do all it was asked (exit_history_failed).
-    // For a team's server, also when searches wait in the local queue for it: how many, and where.
+    // For a team's server, also when searches wait in the local queue for it: how many, and where. Records of the
+    // mining journal too.
     std::optional<QString> finish_recording();
+    // After finish_recording(): whether the history failed this run, searches not written or refused by a team's
+    // server (they wait in the local queue). Searches waiting for a server that is away are no failure.
+    bool recording_failed() const;
 
 private:
     struct Connections;

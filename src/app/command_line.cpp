@@ -12,10 +12,15 @@ namespace {
 using Mode = CommandLine::Mode;
 
 const std::map<QString, Mode> modes{
-    {QStringLiteral("--help"), Mode::help},       {QStringLiteral("-h"), Mode::help},
-    {QStringLiteral("--version"), Mode::version}, {QStringLiteral("--collect"), Mode::collect},
-    {QStringLiteral("--mine"), Mode::mine},       {QStringLiteral("--watch"), Mode::watch},
-    {QStringLiteral("--unwatch"), Mode::unwatch}, {QStringLiteral("--watched"), Mode::watched},
+    {QStringLiteral("--help"), Mode::help},
+    {QStringLiteral("-h"), Mode::help},
+    {QStringLiteral("--version"), Mode::version},
+    {QStringLiteral("--collect"), Mode::collect},
+    {QStringLiteral("--mine"), Mode::mine},
+    {QStringLiteral("--watch"), Mode::watch},
+    {QStringLiteral("--unwatch"), Mode::unwatch},
+    {QStringLiteral("--watched"), Mode::watched},
+    {QStringLiteral("--import-history"), Mode::import_history},
 };
 
 // The options each mode takes besides its own.
@@ -32,6 +37,7 @@ const std::map<Mode, QStringList> options_of{
     {Mode::watch, {history_server, local_history}},
     {Mode::unwatch, {history_server, local_history}},
     {Mode::watched, {QStringLiteral("--out"), QStringLiteral("--pause"), history_server, local_history}},
+    {Mode::import_history, {history_server}},
 };
 
 bool is_option(const QString& argument) {
@@ -119,6 +125,8 @@ private:
         takes_keywords_ = mode == Mode::mine || mode == Mode::watch || mode == Mode::unwatch;
         if (mode == Mode::collect)
             command_.keyword_file = value_of(option);
+        if (mode == Mode::import_history)
+            command_.history_file = value_of(option);
     }
 
     // Options end the keywords of --mine, --watch and --unwatch.
@@ -131,9 +139,10 @@ private:
     QString value_of(const QString& option) {
         if (next_ >= arguments_.size() || is_option(arguments_[next_])) {
             fail(QStringLiteral("%1 后面缺少%2")
-                     .arg(option, option == QStringLiteral("--collect") ? QStringLiteral("关键字文件")
-                                  : option == history_server            ? QStringLiteral("服务器的连接字符串")
-                                                                        : QStringLiteral("文件名")));
+                     .arg(option, option == QStringLiteral("--collect")          ? QStringLiteral("关键字文件")
+                                  : option == QStringLiteral("--import-history") ? QStringLiteral("历史记录文件")
+                                  : option == history_server ? QStringLiteral("服务器的连接字符串")
+                                                             : QStringLiteral("文件名")));
             return {};
         }
         return arguments_[next_++];
@@ -164,6 +173,8 @@ private:
             return fail(QStringLiteral("--exclude 后面缺少排除词"));
         const bool to_server = given_.contains(history_server);
         const bool to_file = given_.contains(local_history);
+        if (command_.mode == Mode::import_history && !to_server)
+            return fail(QStringLiteral("--import-history 须与 --history-server 一起使用：历史记录导入到哪台服务器"));
         if (to_server && to_file)
             return fail(QStringLiteral("%1 与 %2 不能同时使用").arg(history_server, local_history));
         if ((to_server || to_file) && command_.no_history)
@@ -203,6 +214,7 @@ QString usage_text() {
         "                [--exclude WORD...]\n"
         "  keyword_scout --watch KEYWORD...      keyword_scout --unwatch KEYWORD...\n"
         "  keyword_scout --watched [--out FILE.csv] [--pause SECONDS]\n"
+        "  keyword_scout --import-history FILE --history-server CONNINFO\n"
         "  --collect、--mine、--watch、--unwatch 和 --watched 都可以加上 --history-server CONNINFO 或 --local-history\n"
         "  keyword_scout --help      keyword_scout --version\n"
         "\n"
@@ -215,6 +227,7 @@ QString usage_text() {
         "  --watch KEYWORD...  关注这些关键字\n"
         "  --unwatch KEYWORD...  取消关注这些关键字\n"
         "  --watched           采集今天还没有采集过的关注的关键字（供计划任务每天运行）\n"
+        "  --import-history FILE  把本机的历史记录文件（搜索记录和关注的关键字）导入团队服务器；再次导入不会重复\n"
         "  --out FILE.csv      把结果写入这个 CSV 文件（文件名以 .xlsx 结尾时写入 Excel 文件）；不给出时写到标准输出\n"
         "  --pause SECONDS     每个关键字之间暂停的秒数，默认 2\n"
         "  --no-history        不向历史记录写入任何内容\n"
@@ -229,9 +242,10 @@ QString usage_text() {
         "  --version           显示版本\n"
         "\n"
         "进度逐行写到标准错误输出，结束时给出汇总。\n"
-        "退出码：0 完成（服务对部分关键字没有数据时也是 0）；2 参数有误，或关键字文件无法读取、不是文本，"
+        "退出码：0 完成（服务对部分关键字没有数据时也是 0）；2 参数有误，或关键字文件、要导入的历史记录文件无法读取，"
         "此时不搜索也不写入任何内容；3 结果文件无法写入，不留下不完整的文件；4 需要历史记录"
-        "（--watch、--unwatch、--watched）但无法打开它，或 --watched 无法记入历史；5 部分关键字无法搜索"
+        "（--watch、--unwatch、--watched）但无法打开它，或有搜索没能记入历史记录（暂存在本机、等待团队服务器的"
+        "不算），或 --import-history 无法写入服务器；5 部分关键字无法搜索"
         "（服务无法访问、回复中断或 HTTP 错误）；130 被 Ctrl+C 或结束请求中断，已找到的结果照常写出。\n");
 }
 

@@ -11,10 +11,11 @@ namespace app {
 
 // What the program was asked to do on its command line; no arguments at all open the window.
 struct CommandLine {
-    enum class Mode { window, help, version, collect, mine, watch, unwatch, watched };
+    enum class Mode { window, help, version, collect, mine, watch, unwatch, watched, import_history };
 
     Mode mode = Mode::window;
     QString keyword_file;   // --collect
+    QString history_file;   // --import-history: the history file copied to the team's server
     QStringList keywords;   // the seeds of --mine, the keywords of --watch and --unwatch, trimmed
     int blank_keywords = 0; // of those, given blank and left out
     QString out;            // the CSV file; empty for standard output

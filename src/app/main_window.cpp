@@ -276,8 +276,7 @@ void MainWindow::open_settings() {
     QString waiting;
     if (const std::optional<history::RecordWriter::ServerWait> wait = history_->server_wait(); wait && wait->records)
         waiting = QStringLiteral("%1 次搜索暂存在本机，等待发送到团队服务器。").arg(wait->records);
-    auto* dialog =
-        new SettingsDialog({history_choice_, hooks_.history_database(), history_password_, waiting}, {}, this);
+    auto* dialog = new SettingsDialog({history_choice_, hooks_.history_database(), history_password_, waiting}, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this,
             [this, dialog] { use_history_choice(dialog->choice(), dialog->password()); });

@@ -2,6 +2,7 @@
 
 #include "collect/dialog_controls.h"
 #include "history/history_store.h"
+#include "history/import_dialog.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -39,16 +40,16 @@ QString tried(const history::Server& server) {
 
 } // namespace
 
-SettingsDialog::SettingsDialog(const Shown& shown, ImportHistory import_history, QWidget* parent)
-    : QDialog(parent), import_history_(std::move(import_history)) {
+SettingsDialog::SettingsDialog(Shown shown, QWidget* parent) : QDialog(parent), shown_(std::move(shown)) {
     setObjectName(QStringLiteral("设置"));
     setWindowTitle(QStringLiteral("设置"));
-    make_controls(shown);
-    lay_out(shown);
+    make_controls();
+    lay_out();
     show_server_fields();
 }
 
-void SettingsDialog::make_controls(const Shown& shown) {
+void SettingsDialog::make_controls() {
+    const Shown& shown = shown_;
     file_ = named(new QRadioButton(QStringLiteral("本机文件")), "本机文件", "本机文件");
     team_server_ = named(new QRadioButton(QStringLiteral("团队服务器（PostgreSQL）")), "团队服务器", "团队服务器");
     (shown.choice.on_server ? team_server_ : file_)->setChecked(true);
@@ -67,20 +68,15 @@ void SettingsDialog::make_controls(const Shown& shown) {
     tested_ = named(new QLabel, "连接结果", "连接结果");
     tested_->setWordWrap(true);
     tested_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (import_history_) {
-        import_ = named(new QPushButton(QStringLiteral("导入本机历史到团队服务器…")), "导入本机历史", "导入本机历史");
-        import_->setAutoDefault(false);
-    }
+    import_ = named(new QPushButton(QStringLiteral("导入本机历史到团队服务器…")), "导入本机历史", "导入本机历史");
+    import_->setAutoDefault(false);
     connect(team_server_, &QRadioButton::toggled, this, &SettingsDialog::show_server_fields);
     connect(test_, &QPushButton::clicked, this, &SettingsDialog::test_connection);
-    if (import_)
-        connect(import_, &QPushButton::clicked, this, [this] {
-            if (conninfo_ok())
-                import_history_(server());
-        });
+    connect(import_, &QPushButton::clicked, this, &SettingsDialog::import_history);
 }
 
-void SettingsDialog::lay_out(const Shown& shown) {
+void SettingsDialog::lay_out() {
+    const Shown& shown = shown_;
     auto* file_path = new QLabel(QDir::toNativeSeparators(shown.file));
     file_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     file_path->setWordWrap(true);
@@ -95,8 +91,7 @@ void SettingsDialog::lay_out(const Shown& shown) {
     hint->setWordWrap(true);
     auto* tests = new QHBoxLayout;
     tests->addWidget(test_);
-    if (import_)
-        tests->addWidget(import_);
+    tests->addWidget(import_);
     tests->addStretch();
 
     auto* where = new QGroupBox(QStringLiteral("历史记录保存在"));
@@ -131,8 +126,7 @@ void SettingsDialog::show_server_fields() {
          {static_cast<QWidget*>(conninfo_), static_cast<QWidget*>(user_name_), static_cast<QWidget*>(machine_name_),
           static_cast<QWidget*>(password_), static_cast<QWidget*>(test_)})
         field->setEnabled(on_server);
-    if (import_)
-        import_->setEnabled(on_server);
+    import_->setEnabled(on_server);
 }
 
 HistoryChoice SettingsDialog::choice() const {
@@ -182,6 +176,15 @@ void SettingsDialog::test_connection() {
             dialog->show_tested(said);
         });
     });
+}
+
+// Over this dialog, which it cancels when closed with it.
+void SettingsDialog::import_history() {
+    if (!conninfo_ok())
+        return;
+    auto* importing = new history::ImportDialog(shown_.file, server(), this);
+    importing->setAttribute(Qt::WA_DeleteOnClose);
+    importing->open();
 }
 
 void SettingsDialog::show_tested(const QString& said) {

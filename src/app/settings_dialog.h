@@ -4,8 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +13,7 @@ namespace app {
 
 // 设置: where the history lives, 本机文件 or 团队服务器 (a PostgreSQL connection string, the names records carry,
 // a password for this run only), with 测试连接 trying the server off the window's thread and saying in Chinese
-// what failed.
+// what failed, and 导入本机历史到团队服务器… copying the file to the server named.
 class SettingsDialog : public QDialog {
 public:
     struct Shown {
@@ -24,10 +22,7 @@ public:
         QString password; // given earlier in this run
         QString waiting;  // what waits for the server now, if anything
     };
-    // Opens 导入本机历史到团队服务器 for the server the dialog names; without it there is no such button.
-    using ImportHistory = std::function<void(const history::Server& server)>;
-
-    SettingsDialog(const Shown& shown, ImportHistory import_history, QWidget* parent);
+    SettingsDialog(Shown shown, QWidget* parent);
 
     HistoryChoice choice() const;
     QString password() const;
@@ -35,16 +30,17 @@ public:
     void accept() override;
 
 private:
-    void make_controls(const Shown& shown);
-    void lay_out(const Shown& shown);
+    void make_controls();
+    void lay_out();
     void show_server_fields();
     // Says what is wrong with the connection string, if anything.
     bool conninfo_ok();
     void test_connection();
+    void import_history();
     void show_tested(const QString& said);
     history::Server server() const;
 
-    ImportHistory import_history_;
+    const Shown shown_;
     QRadioButton* file_ = nullptr;
     QRadioButton* team_server_ = nullptr;
     QLineEdit* conninfo_ = nullptr;

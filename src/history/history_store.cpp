@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -103,6 +104,94 @@ Written Store::append(const search::Findings& found, const QDateTime& searched_a
     return write(statements, values);
 }
 
+Written Store::append_all(const std::vector<ServerRecord>& records, int* added) {
+    QStringList statements;
+    QList<QVariantList> values;
+    std::vector<const ServerRecord*> rows;
+    for (const ServerRecord& record : records) {
+        if (server_ && record.found.has_row())
+            rows.push_back(&record);
+        else
+            add_search(record.found, record.searched_at, record.origin, statements, values);
+    }
+    add_server_rows(rows, statements, values);
+    if (added)
+        *added = 0;
+    const std::optional<QSqlError> error =
+        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values, {}, added);
+    return error ? Written(failure(*error)) : Written();
+}
+
+namespace {
+
+// Rows per INSERT: a transaction of the sender's or an import's chunk in one statement.
+constexpr size_t rows_per_insert = 1000;
+
+// A PostgreSQL array of texts, each quoted: bound as one value, which the driver quotes in turn.
+class ArrayText {
+public:
+    void add(const QString& value) {
+        QString quoted = value;
+        quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+        add_raw(u'"' + quoted + u'"');
+    }
+    void add_raw(const QString& value) {
+        text_ += text_.isEmpty() ? u'{' : u',';
+        text_ += value;
+    }
+    QString text() const { return text_.isEmpty() ? QStringLiteral("{}") : text_ + u'}'; }
+
+private:
+    QString text_;
+};
+
+} // namespace
+
+// The rows as arrays, one a column, unnested by the server: a statement of 16 values parses in a moment however
+// many rows it holds, where a VALUES list of as many rows costs the server more than its writing.
+void Store::add_server_rows(const std::vector<const ServerRecord*>& records, QStringList& statements,
+                            QList<QVariantList>& values) const {
+    for (size_t first = 0; first < records.size(); first += rows_per_insert) {
+        const size_t end = std::min(records.size(), first + rows_per_insert);
+        ArrayText columns[16];
+        for (size_t i = first; i < end; ++i) {
+            const ServerRecord& record = *records[i];
+            const search::Findings& found = record.found;
+            const QDate day =
+                record.count_day.isValid() ? record.count_day : record.searched_at.toLocalTime().date().addDays(-1);
+            const bool named = !record.origin.user_name.isEmpty() || !record.origin.machine_name.isEmpty();
+            columns[0].add_raw(QString::number(record.searched_at.toMSecsSinceEpoch()));
+            columns[1].add(day.toString(Qt::ISODate));
+            columns[2].add(found.keyword);
+            columns[3].add(found.total);
+            columns[4].add(found.biz);
+            columns[5].add(found.verdict);
+            columns[6].add_raw(found.opportunity ? QStringLiteral("t") : QStringLiteral("f"));
+            columns[7].add_raw(QString::number(found.total_count));
+            columns[8].add_raw(QString::number(found.biz_count));
+            columns[9].add(to_json(found.similar));
+            columns[10].add(to_json(found.exact));
+            columns[11].add(to_json(found.regions));
+            columns[12].add(to_json(found.volumes));
+            columns[13].add_raw(record.origin.id.isNull() ? QStringLiteral("NULL")
+                                                          : record.origin.id.toString(QUuid::WithoutBraces));
+            columns[14].add(named ? record.origin.user_name : server_->user_name);
+            columns[15].add(named ? record.origin.machine_name : server_->machine_name);
+        }
+        statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
+                          QStringLiteral(", record_id, user_name, machine_name) SELECT * FROM unnest(CAST(? AS"
+                                         " BIGINT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]),"
+                                         " CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS BOOLEAN[]), CAST(? AS"
+                                         " INTEGER[]), CAST(? AS INTEGER[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]),"
+                                         " CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS UUID[]), CAST(? AS"
+                                         " TEXT[]), CAST(? AS TEXT[])) ON CONFLICT (record_id) DO NOTHING"));
+        QVariantList bound;
+        for (const ArrayText& column : columns)
+            bound.append(column.text());
+        values.append(bound);
+    }
+}
+
 // A search that found no data has nothing to show or draw: it leaves no record, and marks the day of a watched
 // keyword as collected.
 void Store::add_search(const search::Findings& found, const QDateTime& searched_at, const Origin& origin,
@@ -156,6 +245,31 @@ Written Store::watch(const QString& keyword, const QDateTime& since) {
 
 Written Store::unwatch(const QString& keyword) {
     return write({QStringLiteral("DELETE FROM watched WHERE keyword = ?")}, {{keyword}});
+}
+
+Outcome<std::vector<WatchedKeyword>> Store::watch_list() {
+    std::vector<WatchedKeyword> watched;
+    const std::optional<QSqlError> error =
+        read(QStringLiteral("SELECT keyword, since, no_data_day FROM watched ORDER BY since, rowid"), {},
+             [&watched](const QSqlQuery& row) {
+                 watched.push_back({row.value(0).toString(), utc_time(row.value(1)), row.value(2).toString()});
+             });
+    return error ? Outcome<std::vector<WatchedKeyword>>(failure(*error)) : std::move(watched);
+}
+
+Written Store::join_watch_list(const std::vector<WatchedKeyword>& watched) {
+    QStringList statements;
+    QList<QVariantList> values;
+    for (const WatchedKeyword& keyword : watched) {
+        statements.append(QStringLiteral(
+            "INSERT INTO watched (keyword, since, no_data_day) VALUES (?, ?, ?) ON CONFLICT (keyword) DO UPDATE"
+            " SET since = CASE WHEN excluded.since < watched.since THEN excluded.since ELSE watched.since END,"
+            " no_data_day = CASE WHEN excluded.no_data_day > watched.no_data_day THEN excluded.no_data_day"
+            " ELSE watched.no_data_day END"));
+        values.append({keyword.keyword, keyword.since.toMSecsSinceEpoch(),
+                       keyword.no_data_day.isNull() ? QStringLiteral("") : keyword.no_data_day});
+    }
+    return write(statements, values);
 }
 
 Outcome<bool> Store::is_watched(const QString& keyword) {
@@ -257,6 +371,24 @@ Outcome<std::vector<SearchRecord>> Store::records(const QString& keyword) {
     return select(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches") + where +
                       QStringLiteral(" ORDER BY searched_at, id"),
                   keyword.isEmpty() ? QVariantList{} : QVariantList{keyword}, with_lists);
+}
+
+Outcome<std::vector<std::pair<qint64, SearchRecord>>> Store::records_after(qint64 after, int count) {
+    std::vector<std::pair<qint64, SearchRecord>> records;
+    const std::optional<QSqlError> error =
+        read(QStringLiteral("SELECT ") + record_columns +
+                 QStringLiteral(", id FROM searches WHERE id > ? ORDER BY id LIMIT ?"),
+             {after, count}, [&records](const QSqlQuery& row) {
+                 records.emplace_back(row.value(13).toLongLong(), record_from(row, true));
+             });
+    return error ? Outcome<std::vector<std::pair<qint64, SearchRecord>>>(failure(*error)) : std::move(records);
+}
+
+Outcome<qint64> Store::total_records() {
+    qint64 total = 0;
+    const std::optional<QSqlError> error = read(QStringLiteral("SELECT COUNT(*) FROM searches"), {},
+                                                [&total](const QSqlQuery& row) { total = row.value(0).toLongLong(); });
+    return error ? Outcome<qint64>(failure(*error)) : total;
 }
 
 Outcome<std::vector<SearchRecord>> Store::newest_records(const QString& keyword, int offset, int count) {

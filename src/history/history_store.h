@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QSqlError;
@@ -28,11 +29,27 @@ inline constexpr int default_busy_timeout_ms = 3000;
 struct MiningRunMark {
     qint64 id = 0;
     int searched = 0;
+    // In milliseconds since the epoch: with the id, it names the run apart from any other of the file's.
+    qint64 started_at = 0;
 };
 
 struct KeptMiningRun {
     MiningRunMark mark;
     collect::MiningState state;
+};
+
+struct WatchedKeyword {
+    QString keyword;
+    QDateTime since;
+    QString no_data_day; // ISO date; empty when none
+};
+
+// A search as a team's server keeps it, for writing many at once.
+struct ServerRecord {
+    Origin origin;
+    QDateTime searched_at;
+    QDate count_day; // the day its counts describe; when invalid, the day before the search (local time)
+    search::Findings found;
 };
 
 // history.sqlite in the user's data folder.
@@ -60,6 +77,10 @@ public:
     // On a team's server, a record with an origin is kept once however often it is sent, and names its maker (by
     // default the store's).
     Written append(const search::Findings& found, const QDateTime& searched_at, const Origin& origin = {});
+    // The records as append() writes each, in one transaction; on a team's server the rows in few statements, so
+    // that the transaction takes little longer than its commit. `added`, when given, counts the records written
+    // (not one the server had already).
+    Written append_all(const std::vector<ServerRecord>& records, int* added = nullptr);
     Written remove_keyword(const QString& keyword);
     Written clear();
 
@@ -70,6 +91,10 @@ public:
     Outcome<bool> is_watched(const QString& keyword);
     // In the order they were first watched.
     Outcome<QStringList> watched_keywords();
+    // The watch list with when each was first watched and its last day without data, in that order.
+    Outcome<std::vector<WatchedKeyword>> watch_list();
+    // Another history's watch list joined to this one: a keyword watched in both keeps the earlier `since`.
+    Written join_watch_list(const std::vector<WatchedKeyword>& watched);
     // The watched keywords not searched on `day` (local time), whether the search found data or not, in the order
     // they were first watched: what a daily collection still has to search.
     Outcome<QStringList> watched_not_searched_on(const QDate& day);
@@ -79,6 +104,10 @@ public:
     Outcome<std::vector<KeywordSummary>> keywords();
     // In time order; every keyword's when `keyword` is empty.
     Outcome<std::vector<SearchRecord>> records(const QString& keyword = {});
+    // Every record, in chunks: up to `count` in the order they were written, from the one after number `after`
+    // (0: the first), each with its number.
+    Outcome<std::vector<std::pair<qint64, SearchRecord>>> records_after(qint64 after, int count);
+    Outcome<qint64> total_records();
     // Up to `count` of the keyword's records, newest first, from the `offset`-th newest on.
     Outcome<std::vector<SearchRecord>> newest_records(const QString& keyword, int offset, int count);
     Outcome<int> record_count(const QString& keyword);
@@ -96,6 +125,10 @@ public:
     // `run` when written. When the run was replaced, the record is written all the same.
     Written record_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
                           const std::vector<collect::QueuedKeyword>& queued, const QDateTime& searched_at);
+    // The keyword searched in the run without its search record, which went to a team's server through the local
+    // queue first (MiningRecords). Counts the keyword in `run` when written.
+    Written advance_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
+                           const std::vector<collect::QueuedKeyword>& queued);
     Written finish_mining(const MiningRunMark& run);
     // The last run unless it finished (or none was kept): its mark, settings, keywords searched and queue.
     Outcome<std::optional<KeptMiningRun>> unfinished_mining();
@@ -116,6 +149,9 @@ private:
     // The statements that keep a search, with their values.
     void add_search(const search::Findings& found, const QDateTime& searched_at, const Origin& origin,
                     QStringList& statements, QList<QVariantList>& values) const;
+    // The records with rows, on a team's server: one INSERT for many.
+    void add_server_rows(const std::vector<const ServerRecord*>& records, QStringList& statements,
+                         QList<QVariantList>& values) const;
     enum Lists { with_lists, without_lists };
     // The records a SELECT of record_columns' first nine, or all of them, gives.
     Outcome<std::vector<SearchRecord>> select(const QString& statement, const QVariantList& values, Lists lists);

@@ -1,12 +1,33 @@
 #include "history/mining_records.h"
 
+#include "history/server_queue.h"
+
 #include <QDateTime>
+#include <QUuid>
 
 namespace history {
 
-MiningRecords::MiningRecords(QString path, Events events) : path_(std::move(path)), events_(std::move(events)) {}
+namespace {
 
-MiningRecords::~MiningRecords() = default;
+// The namespace of the ids of mining searches bound for a team's server.
+const QUuid mining_searches{0x5b0e3c1a, 0x7d2f, 0x4c61, 0x9a, 0x8e, 0x31, 0xd4, 0x62, 0x0b, 0xf5, 0x97};
+
+// The same for a keyword of a run however often it is searched, and unlike any other person's or run's.
+QUuid search_id(const Server& server, const MiningRunMark& run, const QString& keyword) {
+    return QUuid::createUuidV5(mining_searches,
+                               QStringList{server.user_name, server.machine_name, QString::number(run.id),
+                                           QString::number(run.started_at), keyword}
+                                   .join(QChar(0)));
+}
+
+} // namespace
+
+MiningRecords::MiningRecords(Place place, Events events) : place_(std::move(place)), events_(std::move(events)) {}
+
+// The sender is stopped before the connections on this thread are closed.
+MiningRecords::~MiningRecords() {
+    sender_.reset();
+}
 
 std::optional<collect::MiningState> MiningRecords::unfinished_run() {
     Store* opened = store();
@@ -42,9 +63,32 @@ bool MiningRecords::record(const collect::MinedKeyword& searched, const std::vec
     if (!opened)
         return false;
     const QDateTime searched_at = QDateTime::currentDateTimeUtc();
+    if (std::holds_alternative<Server>(place_)) {
+        if (!queue_for_server(searched, searched_at))
+            return false;
+        // Queued, the search is recorded: when the run can no longer be kept, the next call says so, and the runner
+        // records what follows elsewhere, without this search again.
+        if (run_)
+            still_on(opened->advance_mining(*run_, searched, queued));
+        if (sender_)
+            sender_->send_queued();
+        return true;
+    }
     if (!run_)
         return still_on(opened->append(searched.found, searched_at));
     return still_on(opened->record_mining(*run_, searched, queued, searched_at));
+}
+
+bool MiningRecords::queue_for_server(const collect::MinedKeyword& searched, const QDateTime& searched_at) {
+    const Server& server = std::get<Server>(place_);
+    if (!queue_) {
+        auto opened = std::make_unique<ServerQueue>(server.queue_path);
+        if (!still_on(opened->open()))
+            return false;
+        queue_ = std::move(opened);
+    }
+    const QUuid id = run_ ? search_id(server, *run_, searched.found.keyword) : QUuid::createUuid();
+    return still_on(queue_->add({0, {id, server.user_name, server.machine_name}, searched_at, searched.found}));
 }
 
 bool MiningRecords::finish() {
@@ -57,16 +101,29 @@ bool MiningRecords::finish() {
 void MiningRecords::close() {
     closed_ = true;
     store_.reset();
+    queue_.reset();
+}
+
+Written MiningRecords::wait_until_sent() {
+    return sender_ ? sender_->wait_until_written() : Written();
+}
+
+RecordWriter::ServerWait MiningRecords::server_wait() {
+    return sender_ ? sender_->server_wait() : RecordWriter::ServerWait();
 }
 
 Store* MiningRecords::store() {
     if (closed_)
         return nullptr;
     if (!store_) {
-        auto opened = std::make_unique<Store>(path_);
+        const Server* server = std::get_if<Server>(&place_);
+        auto opened = std::make_unique<Store>(server ? mining_run_path(*server) : std::get<QString>(place_));
         if (!still_on(opened->open()))
             return nullptr;
         store_ = std::move(opened);
+        // What an earlier run left in the queue goes out now.
+        if (server && !sender_)
+            sender_ = std::make_unique<RecordWriter>(*server, RecordWriter::Events{[] {}, [](const Failure&) {}});
     }
     return store_.get();
 }

@@ -83,19 +83,19 @@ Outcome<MiningRunMark> Store::begin_mining(const collect::MiningState& run, cons
         return begun.failure();
     // This connection's last insert with a rowid, whatever other connections have done since.
     MiningRunMark mark;
+    mark.started_at = started_at.toMSecsSinceEpoch();
     const std::optional<QSqlError> error = read(QStringLiteral("SELECT last_insert_rowid()"), {},
                                                 [&mark](const QSqlQuery& row) { mark.id = row.value(0).toLongLong(); });
     return error ? Outcome<MiningRunMark>(failure(*error)) : mark;
 }
 
-Written Store::record_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
-                             const std::vector<collect::QueuedKeyword>& queued, const QDateTime& searched_at) {
+namespace {
+
+// The statements that mark the keyword searched in the run and queue what its search found.
+void add_advance(const MiningRunMark& run, const collect::MinedKeyword& searched,
+                 const std::vector<collect::QueuedKeyword>& queued, QStringList& statements,
+                 QList<QVariantList>& values) {
     const search::Findings& found = searched.found;
-    QStringList search_statements;
-    QList<QVariantList> search_values;
-    add_search(found, searched_at, {}, search_statements, search_values);
-    QStringList statements = search_statements;
-    QList<QVariantList> values = search_values;
     statements.append(
         QStringLiteral("UPDATE mining_keywords SET searched = 1, total = ?, biz = ?, verdict = ?, opportunity = ?,"
                        " total_count = ?, biz_count = ?, similar = ?, exact = ?, regions = ?, volumes = ?"
@@ -104,6 +104,18 @@ Written Store::record_mining(MiningRunMark& run, const collect::MinedKeyword& se
                                found.total_count, found.biz_count, to_json(found.similar), to_json(found.exact),
                                to_json(found.regions), to_json(found.volumes), run.id, text(found.keyword)});
     add_queued(queued, QStringLiteral("?"), run.id, statements, values);
+}
+
+} // namespace
+
+Written Store::record_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
+                             const std::vector<collect::QueuedKeyword>& queued, const QDateTime& searched_at) {
+    QStringList search_statements;
+    QList<QVariantList> search_values;
+    add_search(searched.found, searched_at, {}, search_statements, search_values);
+    QStringList statements = search_statements;
+    QList<QVariantList> values = search_values;
+    add_advance(run, searched, queued, statements, values);
     const Written written = write_to_run(run, statements, values);
     if (written)
         ++run.searched;
@@ -111,6 +123,17 @@ Written Store::record_mining(MiningRunMark& run, const collect::MinedKeyword& se
         return written;
     const Written search_only = write(search_statements, search_values);
     return search_only ? written : search_only;
+}
+
+Written Store::advance_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
+                              const std::vector<collect::QueuedKeyword>& queued) {
+    QStringList statements;
+    QList<QVariantList> values;
+    add_advance(run, searched, queued, statements, values);
+    const Written written = write_to_run(run, statements, values);
+    if (written)
+        ++run.searched;
+    return written;
 }
 
 Written Store::finish_mining(const MiningRunMark& run) {
@@ -130,10 +153,10 @@ Written Store::write_to_run(const MiningRunMark& run, const QStringList& stateme
 Outcome<std::optional<KeptMiningRun>> Store::unfinished_mining() {
     std::optional<KeptMiningRun> run;
     std::optional<QSqlError> error =
-        read(QStringLiteral("SELECT id, seeds, depth, keyword_limit, pause_ms FROM mining_runs"
+        read(QStringLiteral("SELECT id, seeds, depth, keyword_limit, pause_ms, started_at FROM mining_runs"
                             " WHERE id = (SELECT MAX(id) FROM mining_runs) AND finished = 0"),
              {}, [&run](const QSqlQuery& row) {
-                 run = KeptMiningRun{{row.value(0).toLongLong(), 0},
+                 run = KeptMiningRun{{row.value(0).toLongLong(), 0, row.value(5).toLongLong()},
                                      {{from_json(row.value(1).toString()), row.value(2).toInt(), row.value(3).toInt(),
                                        row.value(4).toInt()},
                                       {},

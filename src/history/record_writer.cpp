@@ -4,6 +4,7 @@
 #include "history/server_sender.h"
 
 #include <memory>
+#include <vector>
 
 namespace history {
 
@@ -11,6 +12,10 @@ namespace {
 
 // Records a writer left asleep may hold: few enough to be nothing in memory, however long nobody wakes it.
 constexpr size_t records_before_waking = 8;
+
+// Records bound for a team's server queued in one transaction: as many as a burst of searches gives, and still
+// little memory.
+constexpr size_t records_per_batch = 1000;
 
 } // namespace
 
@@ -45,6 +50,14 @@ void RecordWriter::add(search::Findings found, QDateTime searched_at) {
 }
 
 void RecordWriter::wake() {
+    changed_.notify_all();
+}
+
+void RecordWriter::send_queued() {
+    {
+        const std::lock_guard lock(mutex_);
+        queued_elsewhere_ = std::holds_alternative<Server>(place_) && !ended_;
+    }
     changed_.notify_all();
 }
 
@@ -89,7 +102,7 @@ void RecordWriter::write_all() {
     bool failure_told = false;
     std::unique_lock lock(mutex_);
     for (;;) {
-        const auto woken = [this] { return !pending_.empty() || closing_ || try_now_; };
+        const auto woken = [this] { return !pending_.empty() || closing_ || try_now_ || queued_elsewhere_; };
         sending = sending && !keeping_only_;
         if (sending && sender->server_away()) {
             if (!changed_.wait_until(lock, sender->next_try(), woken))
@@ -100,9 +113,16 @@ void RecordWriter::write_all() {
         if (pending_.empty() && closing_)
             return;
         sending = sending && !keeping_only_;
-        std::optional<Pending> next;
-        if (!pending_.empty()) {
-            next.emplace(std::move(pending_.front()));
+        if (pending_.empty() && !try_now_) {
+            // Only records queued elsewhere: a server away is tried again when its pause is over.
+            queued_elsewhere_ = false;
+            if (!sending || sender->server_away())
+                continue;
+        }
+        // A team's server takes what waits at once: one transaction for the queue, and few for the server.
+        std::vector<Pending> batch;
+        while (!pending_.empty() && (batch.empty() || (sender && batch.size() < records_per_batch))) {
+            batch.push_back(std::move(pending_.front()));
             pending_.pop_front();
         }
         writing_ = true;
@@ -110,17 +130,23 @@ void RecordWriter::write_all() {
 
         Written written;
         if (!sender) {
-            written = write_one(store, *next);
-        } else if (next) {
-            const QueuedRecord record{
-                0, {next->id, sender->user_name(), sender->machine_name()}, next->searched_at, next->found};
-            written = sending ? sender->add(record) : sender->keep(record);
+            written = write_one(store, batch.front());
+        } else if (!batch.empty()) {
+            std::vector<QueuedRecord> records;
+            records.reserve(batch.size());
+            for (Pending& record : batch)
+                records.push_back({0,
+                                   {record.id, sender->user_name(), sender->machine_name()},
+                                   record.searched_at,
+                                   std::move(record.found)});
+            written = sending ? sender->add(records) : sender->keep(records);
         } else if (sending) {
             written = sender->send_waiting();
         }
         // Told before the record counts as done, so that whoever waited for it has heard the news too.
-        if (written && next)
-            events_.written();
+        if (written)
+            for (size_t i = 0; i < batch.size(); ++i)
+                events_.written();
         if (!written && !failure_told) {
             failure_told = true;
             events_.failed(written.failure());
@@ -128,7 +154,7 @@ void RecordWriter::write_all() {
 
         lock.lock();
         writing_ = false;
-        if (!next)
+        if (batch.empty())
             try_now_ = false;
         if (sender)
             server_wait_ = {sender->waiting(), sender->away()};
@@ -142,7 +168,7 @@ void RecordWriter::write_all() {
         if (!written && !refused) {
             ended_ = true;
             try_now_ = false;
-            unwritten_ += (next ? 1 : 0) + int(pending_.size());
+            unwritten_ += int(batch.size() + pending_.size());
             pending_.clear();
         }
         changed_.notify_all();

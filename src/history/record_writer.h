@@ -26,9 +26,10 @@ class Store;
 // records are written in the order given, each in its own transaction. The first failure ends the writing:
 // what waits then, and what is given after it, is dropped.
 //
-// For a team's server, records go through the local queue (ServerSender), which sends what an earlier run left
-// as soon as the writer starts: a server away is no failure, and one that refuses for good is reported once, after
-// which records are still kept in the queue. Only a queue that cannot be written ends the writing as above.
+// For a team's server, records go through the local queue (ServerSender), all that wait queued in one transaction
+// and sent in batches. The queue sends what an earlier run left as soon as the writer starts: a server away is no
+// failure, and one that refuses for good is reported once, after which records are still kept in the queue. Only a
+// queue that cannot be written ends the writing as above.
 class RecordWriter {
 public:
     struct Events {
@@ -54,6 +55,9 @@ public:
     // hurry can leave it to a quieter moment.
     void add(search::Findings found, QDateTime searched_at);
     void wake();
+    // For a team's server: records were put in its queue by another part of this program (a mining run), to be
+    // sent as this writer's own are, unless the server is waiting out its pause.
+    void send_queued();
     // Returns once every record given so far is written or dropped (for a team's server: queued, and sending what
     // waits tried once more); the failure, if any. The writer runs at the priority of the thread that made it and
     // its work per record is small, so this is a short wait, but for a server away as long as its connect timeout.
@@ -86,8 +90,9 @@ private:
     std::deque<Pending> pending_;
     bool writing_ = false;
     bool closing_ = false;
-    bool ended_ = false;        // nothing more is written
-    bool try_now_ = false;      // a team's server: send what waits now, away or not
+    bool ended_ = false;   // nothing more is written
+    bool try_now_ = false; // a team's server: send what waits now, away or not
+    bool queued_elsewhere_ = false;
     bool keeping_only_ = false; // a team's server: keep records in the queue, send nothing
     int unwritten_ = 0;
     Written written_;

@@ -129,20 +129,17 @@ collect::MiningJournal* SearchHistory::mining_journal() {
     mark_in_use();
     if (!mining_) {
         // Told after the journal's call has returned, as the writer's failures are.
-        const QString* path = std::get_if<QString>(&place());
-        if (!path)
-            return nullptr;
         mining_ = std::make_unique<MiningRecords>(
-            *path, MiningRecords::Events{
-                       [this](const Failure& failure) {
-                           QMetaObject::invokeMethod(
-                               &on_window_thread_, [this, failure] { turn_off(failure); }, Qt::QueuedConnection);
-                       },
-                       [this] {
-                           QMetaObject::invokeMethod(
-                               &on_window_thread_, [this] { hooks_.show_message(run_replaced_message); },
-                               Qt::QueuedConnection);
-                       }});
+            place(), MiningRecords::Events{
+                         [this](const Failure& failure) {
+                             QMetaObject::invokeMethod(
+                                 &on_window_thread_, [this, failure] { turn_off(failure); }, Qt::QueuedConnection);
+                         },
+                         [this] {
+                             QMetaObject::invokeMethod(
+                                 &on_window_thread_, [this] { hooks_.show_message(run_replaced_message); },
+                                 Qt::QueuedConnection);
+                         }});
     }
     return mining_.get();
 }
@@ -222,10 +219,15 @@ void SearchHistory::add_waiting_line(QMenu& menu) {
     menu.addAction(text)->setEnabled(false);
 }
 
+// The queue is one for the writer and a mining run alike: either counts what waits in it.
 std::optional<RecordWriter::ServerWait> SearchHistory::server_wait() {
-    if (!writer_ || !on_server())
+    if (!on_server())
         return std::nullopt;
-    return writer_->server_wait();
+    if (writer_)
+        return writer_->server_wait();
+    if (mining_)
+        return mining_->server_wait();
+    return std::nullopt;
 }
 
 void SearchHistory::read_watched() {

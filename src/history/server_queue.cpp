@@ -31,7 +31,9 @@ const QString columns =
 std::optional<QSqlError> prepare(const QSqlDatabase& database) {
     {
         QSqlQuery query(database);
-        if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+        // As durable as the history file: a program killed loses nothing, and a commit waits for no disk flush.
+        if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+            !query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
             return query.lastError();
     }
     // AUTOINCREMENT: programs sharing the queue remove a record by its position after sending it, so a position
@@ -58,13 +60,26 @@ QString text(const QString& value) {
 
 } // namespace
 
+namespace {
+
+// A file of the server's own: its name holds a digest of the server's name.
+QString server_file(const QString& folder, const QString& kind, const QString& conninfo) {
+    const QByteArray server = QCryptographicHash::hash(server_name(conninfo).toUtf8(), QCryptographicHash::Sha256);
+    return QDir(folder).filePath(QStringLiteral("server-") + kind + u'-' +
+                                 QString::fromLatin1(server.toHex().left(16)) + QStringLiteral(".sqlite"));
+}
+
+} // namespace
+
 QString default_queue_path(const QString& conninfo) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (folder.isEmpty())
+    return folder.isEmpty() ? QString() : server_file(folder, QStringLiteral("queue"), conninfo);
+}
+
+QString mining_run_path(const Server& server) {
+    if (server.queue_path.isEmpty())
         return {};
-    const QByteArray server = QCryptographicHash::hash(server_name(conninfo).toUtf8(), QCryptographicHash::Sha256);
-    return QDir(folder).filePath(QStringLiteral("server-queue-") + QString::fromLatin1(server.toHex().left(16)) +
-                                 QStringLiteral(".sqlite"));
+    return server_file(QFileInfo(server.queue_path).absolutePath(), QStringLiteral("mining"), server.conninfo);
 }
 
 ServerQueue::ServerQueue(QString path)
@@ -104,47 +119,60 @@ std::optional<QSqlError> ServerQueue::try_open() {
 }
 
 Written ServerQueue::add(const QueuedRecord& record) {
-    const search::Findings& found = record.found;
+    return add_all({record});
+}
+
+Written ServerQueue::add_all(const std::vector<QueuedRecord>& records) {
+    QStringList statements;
+    QList<QVariantList> values;
+    for (const QueuedRecord& record : records) {
+        const search::Findings& found = record.found;
+        statements.append(QStringLiteral("INSERT INTO queued (") + columns +
+                          QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                         " ON CONFLICT (id) DO NOTHING"));
+        values.append({record.origin.id.toString(QUuid::WithoutBraces), text(record.origin.user_name),
+                       text(record.origin.machine_name), record.searched_at.toMSecsSinceEpoch(), text(found.keyword),
+                       text(found.total), text(found.biz), text(found.verdict), found.opportunity, found.total_count,
+                       found.biz_count, to_json(found.similar), to_json(found.exact), to_json(found.regions),
+                       to_json(found.volumes)});
+    }
     const std::optional<QSqlError> error =
-        write_transaction(QSqlDatabase::database(connection_name_, false),
-                          {QStringLiteral("INSERT INTO queued (") + columns +
-                           QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
-                          {{record.origin.id.toString(QUuid::WithoutBraces), text(record.origin.user_name),
-                            text(record.origin.machine_name), record.searched_at.toMSecsSinceEpoch(),
-                            text(found.keyword), text(found.total), text(found.biz), text(found.verdict),
-                            found.opportunity, found.total_count, found.biz_count, to_json(found.similar),
-                            to_json(found.exact), to_json(found.regions), to_json(found.volumes)}});
+        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values);
     if (error)
         return failure(QStringLiteral("无法写入（") + error->text().trimmed() + QStringLiteral("）"));
     return {};
 }
 
-Outcome<std::optional<QueuedRecord>> ServerQueue::oldest() {
+Outcome<std::vector<QueuedRecord>> ServerQueue::oldest(int count) {
     if (!is_open_)
         return failure(QStringLiteral("已关闭"));
     QSqlQuery query(QSqlDatabase::database(connection_name_, false));
-    if (!query.exec(QStringLiteral("SELECT position, ") + columns +
-                    QStringLiteral(" FROM queued ORDER BY position LIMIT 1")))
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT position, ") + columns +
+                       QStringLiteral(" FROM queued ORDER BY position LIMIT ?")))
         return failure(QStringLiteral("无法读取（") + query.lastError().text().trimmed() + QStringLiteral("）"));
-    if (!query.next()) {
-        if (query.lastError().isValid())
-            return failure(QStringLiteral("无法读取（") + query.lastError().text().trimmed() + QStringLiteral("）"));
-        return std::optional<QueuedRecord>();
+    query.addBindValue(count);
+    if (!query.exec())
+        return failure(QStringLiteral("无法读取（") + query.lastError().text().trimmed() + QStringLiteral("）"));
+    std::vector<QueuedRecord> records;
+    while (query.next()) {
+        QueuedRecord& record = records.emplace_back();
+        record.position = query.value(0).toLongLong();
+        record.origin = {QUuid::fromString(query.value(1).toString()), query.value(2).toString(),
+                         query.value(3).toString()};
+        record.searched_at = QDateTime::fromMSecsSinceEpoch(query.value(4).toLongLong(), Qt::UTC);
+        record.found.keyword = query.value(5).toString();
+        read_findings(query, 6, true, record.found);
     }
-    QueuedRecord record;
-    record.position = query.value(0).toLongLong();
-    record.origin = {QUuid::fromString(query.value(1).toString()), query.value(2).toString(),
-                     query.value(3).toString()};
-    record.searched_at = QDateTime::fromMSecsSinceEpoch(query.value(4).toLongLong(), Qt::UTC);
-    record.found.keyword = query.value(5).toString();
-    read_findings(query, 6, true, record.found);
-    return std::optional<QueuedRecord>(std::move(record));
+    if (query.lastError().isValid())
+        return failure(QStringLiteral("无法读取（") + query.lastError().text().trimmed() + QStringLiteral("）"));
+    return records;
 }
 
-Written ServerQueue::remove(qint64 position) {
-    const std::optional<QSqlError> error =
-        write_transaction(QSqlDatabase::database(connection_name_, false),
-                          {QStringLiteral("DELETE FROM queued WHERE position = ?")}, {{position}});
+Written ServerQueue::remove(qint64 first, qint64 last) {
+    const std::optional<QSqlError> error = write_transaction(
+        QSqlDatabase::database(connection_name_, false),
+        {QStringLiteral("DELETE FROM queued WHERE position >= ? AND position <= ?")}, {{first, last}});
     if (error)
         return failure(QStringLiteral("无法写入（") + error->text().trimmed() + QStringLiteral("）"));
     return {};

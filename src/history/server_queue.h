@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace history {
 
@@ -32,11 +33,16 @@ public:
     ServerQueue& operator=(const ServerQueue&) = delete;
 
     Written open();
+    // A record whose id waits already is not queued again: it is the same search, made again after a program
+    // ended between queueing it and noting it elsewhere (a mining run).
     Written add(const QueuedRecord& record);
-    // The oldest record still waiting, if any.
-    Outcome<std::optional<QueuedRecord>> oldest();
-    // Takes a record the server has taken off the queue; one taken already (by another program) is no failure.
-    Written remove(qint64 position);
+    // In one transaction.
+    Written add_all(const std::vector<QueuedRecord>& records);
+    // Up to `count` of the oldest records still waiting, oldest first.
+    Outcome<std::vector<QueuedRecord>> oldest(int count);
+    // Takes the records the server has taken off the queue, from position `first` to `last`: those of a call to
+    // oldest(), which no record added since can fall between. One taken already (by another program) is no failure.
+    Written remove(qint64 first, qint64 last);
     Outcome<int> size();
     void close();
 
@@ -54,5 +60,8 @@ private:
 // Where the records bound for this server wait: a file in the user's data folder named after the server, so that
 // records wait for the server they were made for; empty when there is no data folder.
 QString default_queue_path(const QString& conninfo);
+
+// Where this person's mining runs with the server are kept: beside its queue, named like it; empty without a queue.
+QString mining_run_path(const Server& server);
 
 } // namespace history

@@ -11,6 +11,10 @@ namespace {
 constexpr ServerSender::Clock::duration first_pause = std::chrono::seconds(1);
 constexpr ServerSender::Clock::duration longest_pause = std::chrono::seconds(10);
 
+// Records sent in one transaction: the server's commit then costs little a record, and a transaction that fails
+// sends little again.
+constexpr int records_per_send = 1000;
+
 } // namespace
 
 ServerSender::ServerSender(Server server)
@@ -26,16 +30,16 @@ Written ServerSender::open_queue() {
     return opened;
 }
 
-Written ServerSender::keep(const QueuedRecord& record) {
+Written ServerSender::keep(const std::vector<QueuedRecord>& records) {
     Written kept = open_queue();
     if (kept)
-        kept = queue_.add(record);
+        kept = queue_.add_all(records);
     count_waiting();
     return kept;
 }
 
-Written ServerSender::add(const QueuedRecord& record) {
-    if (const Written kept = keep(record); !kept)
+Written ServerSender::add(const std::vector<QueuedRecord>& records) {
+    if (const Written kept = keep(records); !kept)
         return kept;
     if (away_ && Clock::now() < next_try_)
         return {};
@@ -46,27 +50,31 @@ Written ServerSender::send_waiting() {
     if (const Written opened = open_queue(); !opened)
         return opened;
     for (;;) {
-        Outcome<std::optional<QueuedRecord>> oldest = queue_.oldest();
+        Outcome<std::vector<QueuedRecord>> oldest = queue_.oldest(records_per_send);
         if (!oldest.ok())
             return oldest.failure();
-        if (!oldest.rows()) {
+        const std::vector<QueuedRecord>& waiting = oldest.rows();
+        if (waiting.empty()) {
             away_.reset();
             pause_ = first_pause;
             count_waiting();
             return {};
         }
-        const QueuedRecord& record = *oldest.rows();
         if (!store_) {
             auto opened = std::make_unique<Store>(server_);
             if (const Written open = opened->open(); !open)
                 return unless_away(open);
             store_ = std::move(opened);
         }
-        if (const Written sent = store_->append(record.found, record.searched_at, record.origin); !sent) {
+        std::vector<ServerRecord> records;
+        records.reserve(waiting.size());
+        for (const QueuedRecord& record : waiting)
+            records.push_back({record.origin, record.searched_at, {}, record.found});
+        if (const Written sent = store_->append_all(records); !sent) {
             store_.reset();
             return unless_away(sent);
         }
-        if (const Written removed = queue_.remove(record.position); !removed)
+        if (const Written removed = queue_.remove(waiting.front().position, waiting.back().position); !removed)
             return removed;
     }
 }

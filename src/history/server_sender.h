@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace history {
 
@@ -24,12 +25,14 @@ public:
     explicit ServerSender(Server server);
     ~ServerSender();
 
-    // Queues the record, then sends what waits unless the server was away a moment ago. A failure: the queue cannot
-    // be written (the record is lost), or the server refuses for good (the record waits in the queue).
-    Written add(const QueuedRecord& record);
-    // Queues the record without sending it: the server has refused.
-    Written keep(const QueuedRecord& record);
-    // Sends what waits, oldest first, until the queue is empty or the server is away (which is no failure).
+    // Queues the records in one transaction, then sends what waits unless the server was away a moment ago. A
+    // failure: the queue cannot be written (the records are lost), or the server refuses for good (they wait in the
+    // queue).
+    Written add(const std::vector<QueuedRecord>& records);
+    // Queues the records without sending them: the server has refused.
+    Written keep(const std::vector<QueuedRecord>& records);
+    // Sends what waits, oldest first and many records a transaction, until the queue is empty or the server is away
+    // (which is no failure). Records leave the queue once the server has committed them.
     Written send_waiting();
 
     // Whether records wait for a server that was away at the last try, and when to try again.

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace history {
 
 namespace {
@@ -23,7 +25,7 @@ int result_code(const QSqlError& error) {
 
 std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const QStringList& statements,
                                            const QList<QVariantList>& values,
-                                           const std::function<bool(QSqlQuery&)>& skip) {
+                                           const std::function<bool(QSqlQuery&)>& skip, int* changed) {
     QSqlQuery query(database);
     // SQLite takes the write lock at once, so that a busy file is known before any work; PostgreSQL locks rows.
     if (!query.exec(database.driverName() == QLatin1String("QSQLITE") ? QStringLiteral("BEGIN IMMEDIATE")
@@ -34,12 +36,16 @@ std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const Q
         return std::nullopt;
     }
     for (qsizetype i = 0; i < statements.size(); ++i) {
-        if (!query.prepare(statements[i]))
+        // A statement run again with other values, as for many records, is prepared once.
+        if ((i == 0 || statements[i] != statements[i - 1]) && !query.prepare(statements[i]))
             return rolled_back(query);
-        for (const QVariant& value : values.value(i))
-            query.addBindValue(value);
+        const QVariantList bound = values.value(i);
+        for (qsizetype value = 0; value < bound.size(); ++value)
+            query.bindValue(int(value), bound[value]);
         if (!query.exec())
             return rolled_back(query);
+        if (changed)
+            *changed += std::max(query.numRowsAffected(), 0);
     }
     if (!query.exec(QStringLiteral("COMMIT")))
         return rolled_back(query);

@@ -23,9 +23,9 @@ inline constexpr int sqlite_notadb = 26;
 
 // Runs `statements` with their bound values as one write transaction, unless `skip`, asked inside it, says that
 // they are not to be run (another connection did the work already, or took away what they would change); the
-// error of the first statement that fails.
+// error of the first statement that fails. `changed`, when given, counts the rows the statements changed.
 std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const QStringList& statements,
                                            const QList<QVariantList>& values = {},
-                                           const std::function<bool(QSqlQuery&)>& skip = {});
+                                           const std::function<bool(QSqlQuery&)>& skip = {}, int* changed = nullptr);
 
 } // namespace history

@@ -75,7 +75,7 @@ Server server_for_this_person(const QString& conninfo) {
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("USERNAME");
-    return {conninfo, user, QSysInfo::machineHostName(), default_queue_path(conninfo), {}};
+    return {conninfo, user, QSysInfo::machineHostName(), default_queue_path(conninfo)};
 }
 
 std::optional<QString> conninfo_problem(const QString& conninfo) {

@@ -19,7 +19,7 @@ struct Server {
     QString machine_name;
     QString queue_path; // where records wait while the server is away (server_queue.h)
     // Asked for this run only, when the password file has none: held in memory, never stored, logged or shown.
-    QString password;
+    QString password = {};
 
     bool operator==(const Server&) const = default;
 };

@@ -527,6 +527,182 @@ TEST_F(CommandLineTest, SearchesMadeWhileTheServerIsDownArriveWithTheNextRunInOr
               QStringList({QStringLiteral("创业"), QStringLiteral("网上开店"), QStringLiteral("加盟")}));
 }
 
+#ifndef _WIN32
+// A mining run with the team's server is kept in the person's own file: stopped part way, the same command goes on
+// with it, and the server gets each keyword's search once.
+TEST_F(CommandLineTest, AMiningRunWithTheServerStoppedPartWayIsResumedByTheSameCommand) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QStringList mine{QStringLiteral("--mine"),           QStringLiteral("创业"),
+                           QStringLiteral("--pause"),          QStringLiteral("0"),
+                           QStringLiteral("--history-server"), server.conninfo(database)};
+    stub.delay_replies(std::chrono::milliseconds(300));
+    QProcess child;
+    start(child, mine);
+    // Two keywords searched, the third under way.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return statistics_requests() >= 3; }, patience_ms));
+    child.terminate();
+    const Outcome stopped = finish(child);
+    EXPECT_EQ(stopped.exit_code, 130) << stopped.messages.toStdString();
+    EXPECT_TRUE(stopped.messages.contains(QStringLiteral("已中断：采集 2 个关键字"))) << stopped.messages.toStdString();
+
+    stub.delay_replies(std::chrono::milliseconds(0));
+    const Outcome resumed = run(mine);
+    EXPECT_EQ(resumed.exit_code, 0) << resumed.messages.toStdString();
+    EXPECT_TRUE(resumed.messages.contains(QStringLiteral("继续上次未完成的挖掘：已采集 2 个关键字，还有 3 个待采集")))
+        << resumed.messages.toStdString();
+    const QStringList run_keywords{QStringLiteral("创业"), QStringLiteral("创业项目"), QStringLiteral("大学生创业"),
+                                   QStringLiteral("创业加盟"), QStringLiteral("网上创业")};
+    // The output holds the whole run, the keywords found before the stop included.
+    const QList<QByteArray> lines = resumed.output.split('\n');
+    ASSERT_GE(lines.size(), 6);
+    for (int i = 0; i < run_keywords.size(); ++i)
+        EXPECT_TRUE(QString::fromUtf8(lines[i + 1]).startsWith(run_keywords[i] + u',')) << lines[i + 1].toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")), run_keywords);
+    // The run ended by itself: the same command begins a new one.
+    const Outcome again = run(mine);
+    EXPECT_FALSE(again.messages.contains(QStringLiteral("继续上次"))) << again.messages.toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT count(*) FROM searches")), QStringList{QStringLiteral("10")});
+    // Nothing of the run in the history file.
+    EXPECT_FALSE(QFileInfo::exists(history_path));
+}
+
+// The server stops in the middle of a mining run: the run ends well, its searches wait in the local queue and say
+// so, and the next run to the server sends them, each once.
+TEST_F(CommandLineTest, AServerStoppedInTheMiddleOfAMiningRunLosesNothing) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QStringList to_server{QStringLiteral("--pause"), QStringLiteral("0"), QStringLiteral("--history-server"),
+                                server.conninfo(database)};
+    stub.delay_replies(std::chrono::milliseconds(300));
+    QProcess child;
+    start(child, QStringList{QStringLiteral("--mine"), QStringLiteral("创业")} + to_server);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return statistics_requests() >= 2; }, patience_ms));
+    server.stop();
+    const Outcome mined = finish(child);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    EXPECT_EQ(mined.exit_code, 0) << mined.messages.toStdString();
+    EXPECT_TRUE(mined.messages.contains(QStringLiteral("无法连接"))) << mined.messages.toStdString();
+    EXPECT_TRUE(mined.messages.contains(QStringLiteral("次搜索暂存在本机"))) << mined.messages.toStdString();
+
+    stub.delay_replies(std::chrono::milliseconds(0));
+    const Outcome next =
+        run(QStringList{QStringLiteral("--collect"), write_file(QStringLiteral("later.txt"), "加盟\n")} + to_server);
+    EXPECT_EQ(next.exit_code, 0) << next.messages.toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList({QStringLiteral("创业"), QStringLiteral("创业项目"), QStringLiteral("大学生创业"),
+                           QStringLiteral("创业加盟"), QStringLiteral("网上创业"), QStringLiteral("加盟")}));
+}
+#endif
+
+// A collection whose history lacks searches ends with 4, so that a scheduler hears of it; searches waiting for a
+// server that refused them are such a failure too, while those waiting for one that is away are not (above).
+TEST_F(CommandLineTest, SearchesTheHistoryLacksEndWithExitCodeFour) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    {
+        history::Store store(history::Server{server.conninfo(database), {}, {}, {}});
+        ASSERT_TRUE(store.open());
+    }
+    server.sql(database, QStringLiteral("UPDATE schema_version SET version = 99"));
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        QString said;
+        bool folder_blocked;
+    };
+    const QStringList refused{QStringLiteral("--history-server"), server.conninfo(database)};
+    const Case cases[] = {
+        {"a server that refuses", QStringList{QStringLiteral("--collect"), keyword_file} + refused,
+         QStringLiteral("2 次搜索暂存在本机"), false},
+        {"a file that cannot be made, collecting",
+         {QStringLiteral("--collect"), keyword_file},
+         QStringLiteral("2 次搜索没有写入历史记录"),
+         true},
+        {"a file that cannot be made, mining",
+         {QStringLiteral("--mine"), QStringLiteral("创业"), QStringLiteral("--limit"), QStringLiteral("1")},
+         QStringLiteral("1 次搜索没有写入历史记录"),
+         true},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.what);
+        // A file where the history's folder should be.
+        if (tried.folder_blocked && !QFileInfo(data_home + QStringLiteral("/keyword_scout")).isFile()) {
+            QDir(data_home + QStringLiteral("/keyword_scout")).removeRecursively();
+            write_file(QStringLiteral("data/keyword_scout"), "not a folder");
+        }
+        const Outcome outcome = run(tried.arguments + QStringList{QStringLiteral("--pause"), QStringLiteral("0")});
+        EXPECT_EQ(outcome.exit_code, 4) << outcome.messages.toStdString();
+        EXPECT_TRUE(outcome.messages.contains(tried.said)) << outcome.messages.toStdString();
+        // The output is written all the same.
+        EXPECT_TRUE(outcome.output.startsWith(csv_header.left(12))) << outcome.output.toStdString();
+    }
+}
+
+// A person's history file copied to the server once: a second import adds nothing, and a file or server that
+// cannot be used ends the program with its own code.
+TEST_F(CommandLineTest, ImportHistoryCopiesTheFileToTheServerOnce) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QString file = folder.filePath(QStringLiteral("mine.sqlite"));
+    {
+        history::Store store(file);
+        ASSERT_TRUE(store.open());
+        search::Findings found;
+        found.keyword = QStringLiteral("创业");
+        found.total = QStringLiteral("100");
+        found.biz = QStringLiteral("50");
+        found.verdict = QStringLiteral("蕴含商机");
+        for (int day = 0; day < 3; ++day)
+            ASSERT_TRUE(store.append(found, QDateTime(QDate(2025, 1, 10 + day), QTime(9, 0), Qt::UTC)));
+        ASSERT_TRUE(store.watch(QStringLiteral("创业"), QDateTime(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC)));
+    }
+    const QStringList to_server{QStringLiteral("--history-server"), server.conninfo(database)};
+    const Outcome first = run(QStringList{QStringLiteral("--import-history"), file} + to_server);
+    EXPECT_EQ(first.exit_code, 0) << first.messages.toStdString();
+    EXPECT_TRUE(first.messages.contains(QStringLiteral("导入完成：读取 3 条搜索记录，服务器上新增 3 条")))
+        << first.messages.toStdString();
+    const Outcome second = run(QStringList{QStringLiteral("--import-history"), file} + to_server);
+    EXPECT_EQ(second.exit_code, 0) << second.messages.toStdString();
+    EXPECT_TRUE(second.messages.contains(QStringLiteral("服务器上新增 0 条"))) << second.messages.toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT searched_at FROM searches ORDER BY searched_at")),
+              QStringList(
+                  {QStringLiteral("1736499600000"), QStringLiteral("1736586000000"), QStringLiteral("1736672400000")}));
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword, since FROM watched")),
+              QStringList{QStringLiteral("创业|1735718400000")});
+
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        int exit_code;
+        QString said;
+    };
+    const Case cases[] = {
+        {"no file",
+         QStringList{QStringLiteral("--import-history"), folder.filePath(QStringLiteral("none.sqlite"))} + to_server, 2,
+         QStringLiteral("文件不存在")},
+        {"a server away",
+         {QStringLiteral("--import-history"), file, QStringLiteral("--history-server"),
+          QStringLiteral("host=127.0.0.1 port=1 dbname=x user=scout")},
+         4,
+         QStringLiteral("无法连接")},
+        {"no server",
+         {QStringLiteral("--import-history"), file},
+         2,
+         QStringLiteral("--import-history 须与 --history-server 一起使用")},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.what);
+        const Outcome outcome = run(tried.arguments);
+        EXPECT_EQ(outcome.exit_code, tried.exit_code) << outcome.messages.toStdString();
+        EXPECT_TRUE(outcome.messages.contains(tried.said)) << outcome.messages.toStdString();
+    }
+}
+
 } // namespace
 
 namespace {

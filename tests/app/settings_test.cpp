@@ -1,5 +1,7 @@
 #include "app/settings_dialog.h"
 #include "collect_fixture.h"
+#include "history/import_dialog.h"
+#include "history/search_history.h"
 #include "history/team_server.h"
 #include "patience.h"
 #include "postgres_server.h"
@@ -143,6 +145,32 @@ TEST_F(SettingsTest, AServerThatIsNotThereIsNamedAsAway) {
     ASSERT_NE(dialog, nullptr);
     choose_server(dialog, QStringLiteral("host=127.0.0.1 port=1 dbname=keywords user=wang"));
     EXPECT_TRUE(tested(dialog).contains(QStringLiteral("主机不可达，或服务器没有运行")));
+}
+
+TEST_F(SettingsTest, ImportingTheFileCopiesItsSearchesToTheServerNamedOnce) {
+    type_keyword(QStringLiteral("创业"));
+    click("按钮1");
+    window->search_history().finish_recording();
+    const QString database = server.new_database();
+    app::SettingsDialog* dialog = open_settings();
+    ASSERT_NE(dialog, nullptr);
+    choose_server(dialog, server.conninfo(database), QStringLiteral("王小明"));
+    for (int time = 0; time < 2; ++time) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("导入本机历史")), Qt::LeftButton);
+        history::ImportDialog* importing = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                importing = dialog->findChild<history::ImportDialog*>();
+                return importing && importing->result();
+            },
+            patience_ms));
+        EXPECT_EQ(importing->result()->end, history::ImportResult::End::done)
+            << importing->result()->failure.toStdString();
+        EXPECT_EQ(importing->result()->added, time == 0 ? 1 : 0);
+        delete importing;
+    }
+    EXPECT_EQ(searches(database, QStringLiteral("keyword, user_name")), QStringList{QStringLiteral("创业|王小明")});
+    EXPECT_FALSE(kept_choice.on_server) << "importing chooses nothing";
 }
 
 } // namespace

@@ -94,7 +94,7 @@ protected:
     QString database = server.new_database();
     QTemporaryDir data_folder;
     QString queue_path = data_folder.filePath(QStringLiteral("server-queue.sqlite"));
-    Server team{server.conninfo(database), QStringLiteral("王小明"), QStringLiteral("office-pc"), queue_path, {}};
+    Server team{server.conninfo(database), QStringLiteral("王小明"), QStringLiteral("office-pc"), queue_path};
     Searches searches;
     Told told;
 };
@@ -190,6 +190,33 @@ TEST_F(ServerQueueTest, AServerThatRefusesIsToldOnceAndNothingIsLost) {
     RecordWriter next_start(team, told.events());
     ASSERT_TRUE(succeeded(next_start.wait_until_written()));
     EXPECT_EQ(arrived(), searches.keywords());
+}
+
+// Records go to the server many at a time, as arrays of texts: whatever a keyword or a list holds arrives as it was.
+TEST_F(ServerQueueTest, TextsThatArraysQuoteArriveAsTheyWere) {
+    const QStringList keywords{QStringLiteral("带\"引号\""),    QStringLiteral("反\\斜杠\\"),
+                               QStringLiteral("{花括号},逗号"), QStringLiteral("NULL"),
+                               QStringLiteral(" 前后空格 "),    QStringLiteral("'单引号'; DROP TABLE searches")};
+    RecordWriter writer(team, told.events());
+    const QDateTime at(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    for (int i = 0; i < keywords.size(); ++i) {
+        search::Findings searched =
+            found(keywords[i], QStringLiteral("1,000"), QStringLiteral("5"), search::verdict_text(false));
+        searched.similar = {keywords[i], QStringLiteral("\"}")};
+        writer.add(searched, at.addSecs(i));
+    }
+    ASSERT_TRUE(succeeded(writer.wait_until_written()));
+    history::Store store(team);
+    ASSERT_TRUE(succeeded(store.open()));
+    const history::Outcome<std::vector<history::SearchRecord>> records = store.records();
+    ASSERT_TRUE(records.ok());
+    ASSERT_EQ(records.rows().size(), size_t(keywords.size()));
+    for (int i = 0; i < keywords.size(); ++i) {
+        const search::Findings& arrived = records.rows()[size_t(i)].found;
+        EXPECT_EQ(arrived.keyword, keywords[i]);
+        EXPECT_EQ(arrived.total, QStringLiteral("1,000"));
+        EXPECT_EQ(arrived.similar, (QStringList{keywords[i], QStringLiteral("\"}")}));
+    }
 }
 
 } // namespace

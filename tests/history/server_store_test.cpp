@@ -24,7 +24,7 @@ using history::Server;
 using history::Store;
 
 Server as_recorder(const QString& conninfo) {
-    return {conninfo, QStringLiteral("王小明"), QStringLiteral("office-pc"), QString(), {}};
+    return {conninfo, QStringLiteral("王小明"), QStringLiteral("office-pc"), QString()};
 }
 
 QString text_of(const history::SearchRecord& record) {
@@ -191,7 +191,7 @@ TEST_F(ServerStoreTest, AFreshServerGetsTheSchemaAndEachRecordNamesWhoMadeIt) {
     EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword, user_name, machine_name FROM watched")),
               QStringList{QStringLiteral("创业|王小明|office-pc")});
     // A second program finds the schema made and leaves it as it is.
-    Store again(Server{conninfo, QStringLiteral("李四"), QStringLiteral("laptop"), QString(), {}});
+    Store again(Server{conninfo, QStringLiteral("李四"), QStringLiteral("laptop"), QString()});
     ASSERT_TRUE(succeeded(again.open()));
     ASSERT_TRUE(succeeded(again.append(
         found(QStringLiteral("创业"), QStringLiteral("9"), QStringLiteral("1"), search::verdict_text(false)),
