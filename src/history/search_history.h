@@ -38,9 +38,8 @@ struct HistoryHooks {
 
 // The window's history: records every search (one that found no data only as a watched keyword's collection of
 // the day) and opens 历史与趋势. Records are written on a
-// thread of their own (RecordWriter); the dialog reads through a connection of the window's thread, opened with
-// the dialog. Any failure of either turns the history off for the rest of the run with one message, and the
-// searches go on.
+// thread of their own (RecordWriter); the dialog reads through a connection of its own on a thread of its own. Any
+// failure of either turns the history off for the rest of the run with one message, and the searches go on.
 class SearchHistory {
 public:
     SearchHistory(HistoryHooks hooks, QWidget* window);
@@ -81,7 +80,7 @@ private:
     // The rows of a read through the reader, or nothing when the history is off or the read failed.
     template <typename Rows> std::optional<Rows> read(const std::function<Outcome<Rows>(Store&)>& reading);
     void add_watch_action(QMenu& menu, const QString& row_keyword);
-    void show_dialog(std::shared_ptr<Store> store, const QString& keyword);
+    void show_dialog(const QString& keyword);
     // Closes every connection of ours, then moves a corrupt file aside when no other instance uses it.
     void turn_off(Failure failure);
 
