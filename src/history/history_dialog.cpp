@@ -163,14 +163,14 @@ void HistoryDialog::connect_controls() {
     connect(filter_, &QLineEdit::textChanged, this, &HistoryDialog::apply_filter);
     connect(watched_only_, &QCheckBox::toggled, this, &HistoryDialog::apply_filter);
     connect(person_, &QComboBox::currentIndexChanged, this, [this] {
-        if (keywords_model_->is_whole())
+        if (whole_list_)
             return show_selected();
         read_keywords(true);
     });
     if (roots_) {
         connect(roots_, &collect::RootsPanel::marks_changed, this, &HistoryDialog::apply_roots);
         connect(tabs_, &QTabWidget::currentChanged, this, [this] {
-            if (tabs_->currentWidget() == roots_ && !roots_asked_)
+            if (tabs_->currentWidget() == roots_ && !whole_list_)
                 read_whole_list();
         });
     }
@@ -216,7 +216,7 @@ KeywordQuery HistoryDialog::query() const {
 }
 
 void HistoryDialog::read_keywords(bool show_again) {
-    if (keywords_model_->is_whole())
+    if (whole_list_)
         return read_whole_list();
     const int read = ++*latest_list_;
     reader_->run<Outcome<ListAnswer>>(
@@ -277,7 +277,7 @@ void HistoryDialog::read_page(int page) {
 
 // The figures of every keyword, which the 词根 tab works on; the list is then filtered here.
 void HistoryDialog::read_whole_list() {
-    roots_asked_ = true;
+    whole_list_ = true;
     const int read = ++*latest_list_;
     reader_->run<Outcome<std::vector<KeywordSummary>>>(
         [](Store& store) { return store.keywords(); },
@@ -328,7 +328,7 @@ void HistoryDialog::reload() {
 }
 
 void HistoryDialog::apply_filter() {
-    if (!keywords_model_->is_whole())
+    if (!whole_list_)
         return read_keywords(false);
     keywords_model_->set_filters(filter_->text().trimmed(), watched_only_->isChecked());
     const int row = keywords_model_->row_of(shown_keyword_);
@@ -352,7 +352,7 @@ void HistoryDialog::select_keyword(const QString& keyword) {
     filter_->clear();
     watched_only_->setChecked(false);
     shown_keyword_ = keyword;
-    if (!keywords_model_->is_whole())
+    if (!whole_list_)
         return read_keywords(true);
     keywords_model_->set_filters({}, false);
     select_quietly(keywords_model_->row_of(keyword));

@@ -124,7 +124,8 @@ private:
     QTableView* keywords_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     collect::RootsPanel* roots_ = nullptr;
-    bool roots_asked_ = false;
+    // Once the 词根 tab has been shown, the list is read whole and filtered here.
+    bool whole_list_ = false;
     TrendChart* chart_ = nullptr;
     RecordsModel* records_model_ = nullptr;
     QTableView* records_view_ = nullptr;

@@ -125,7 +125,10 @@ TEST_F(DialogTest, TheRootsTabFiltersAndGroupsTheKeywordList) {
     auto* panel = dialog()->findChild<collect::RootsPanel*>();
     ASSERT_NE(panel, nullptr);
     // The keywords' figures are read when the tab is first shown.
-    auto* tabs = dialog()->findChild<QTabWidget*>();
+    QTabWidget* tabs = nullptr;
+    for (QTabWidget* found : dialog()->findChildren<QTabWidget*>())
+        if (found->accessibleName() == QStringLiteral("趋势与词根"))
+            tabs = found;
     ASSERT_NE(tabs, nullptr);
     tabs->setCurrentWidget(panel);
     book.wait_until_loaded();
