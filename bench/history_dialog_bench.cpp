@@ -55,10 +55,11 @@ QString fill_sql(const Volume& volume, bool on_server) {
         QStringLiteral(", (1000 + i % 500)::text, (100 + i % 50)::text, '没有商机', %1, 1000 + i % 500, 100 + i % 50,"
                        " '[\"相似\"]', '[\"精确\"]', '[\"北京\"]', '[\"812\"]' FROM ")
             .arg(on_server ? QStringLiteral("false") : QStringLiteral("0"));
-    // Five members of a team, each with a fifth of the searches.
+    // Five members of a team, each with a fifth of the searches; `first` and `last` left for the caller, a
+    // statement of a million rows taking longer than psql is given.
     if (on_server)
         return columns.chopped(2) + QStringLiteral(", user_name, machine_name) ") + select.chopped(6) +
-               QStringLiteral(", 'member' || (i % 5), 'pc' FROM generate_series(0, %1) AS i").arg(volume.records - 1);
+               QStringLiteral(", 'member' || (i % 5), 'pc' FROM generate_series(%1, %2) AS i");
     return QStringLiteral("WITH RECURSIVE n (i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
                .arg(volume.records - 1) +
            columns +
@@ -231,7 +232,9 @@ int main(int argc, char** argv) {
     }
     QElapsedTimer clock;
     clock.start();
-    server.sql(full_database, fill_sql(volume, true));
+    constexpr int chunk = 100000;
+    for (int first = 0; first < volume.records; first += chunk)
+        server.sql(full_database, fill_sql(volume, true).arg(first).arg(std::min(volume.records, first + chunk) - 1));
     server.sql(full_database, QStringLiteral("VACUUM ANALYZE"));
     std::printf("server: %d records written in %.0f s\n", volume.records, clock.elapsed() / 1000.0);
     measure("server", team(full_database), team(empty_database), runs);

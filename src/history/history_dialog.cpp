@@ -219,8 +219,9 @@ void HistoryDialog::read_keywords(bool show_again) {
     if (whole_list_)
         return read_whole_list();
     const int read = ++*latest_list_;
+    const KeywordQuery asked = query();
     reader_->run<Outcome<ListAnswer>>(
-        [read, latest = latest_list_, asked = query(), wanted = shown_keyword_,
+        [read, latest = latest_list_, asked, wanted = shown_keyword_,
          page_size = keywords_model_->page_size()](Store& store) -> Outcome<ListAnswer> {
             ListAnswer answer;
             // Typed over since: a later read is waiting behind this one.
@@ -228,13 +229,9 @@ void HistoryDialog::read_keywords(bool show_again) {
                 answer.superseded = true;
                 return answer;
             }
-            const Outcome<int> count = store.keyword_count(asked);
-            if (!count.ok())
-                return count.failure();
             const Outcome<int> row = store.keyword_row(asked, wanted);
             if (!row.ok())
                 return row.failure();
-            answer.count = count.rows();
             answer.row = row.rows();
             for (const int page : {0, std::max(0, answer.row) / page_size}) {
                 if (answer.pages.count(page))
@@ -244,34 +241,53 @@ void HistoryDialog::read_keywords(bool show_again) {
                     return rows.failure();
                 answer.pages[page] = std::move(rows).rows();
             }
+            if (answer.pages.size() == 1 && int(answer.pages[0].size()) < page_size)
+                answer.count = int(answer.pages[0].size());
             return answer;
         },
-        [this, read, show_again](Outcome<ListAnswer> answer) {
+        [this, read, asked, show_again](Outcome<ListAnswer> answer) {
             if (read != *latest_list_ || !answered(answer.ok() ? nullptr : &answer.failure()) ||
                 answer.rows().superseded)
                 return;
-            show_list(answer.rows(), show_again);
+            show_list(read, asked, answer.rows(), show_again);
         });
 }
 
 // A model reset drops the selection without a word: the shown keyword is selected again when the filters keep it.
-void HistoryDialog::show_list(const ListAnswer& answer, bool show_again) {
-    keywords_model_->show_count(answer.count, answer.pages);
+void HistoryDialog::show_list(int read, const KeywordQuery& asked, const ListAnswer& answer, bool show_again) {
+    listed_read_ = read;
+    listed_query_ = asked;
+    const int page_size = keywords_model_->page_size();
+    keywords_model_->show_count(answer.count >= 0 ? answer.count : (answer.pages.rbegin()->first + 1) * page_size,
+                                answer.pages);
+    if (answer.count < 0)
+        read_count();
     select_quietly(answer.row);
     if (answer.row < 0 || show_again)
         show_selected();
 }
 
 void HistoryDialog::read_page(int page) {
-    const int read = *latest_list_;
     const int page_size = keywords_model_->page_size();
     reader_->run<Outcome<std::vector<KeywordSummary>>>(
-        [asked = query(), page, page_size](Store& store) {
+        [asked = listed_query_, page, page_size](Store& store) {
             return store.keyword_page(asked, page * page_size, page_size);
         },
-        [this, read, page](Outcome<std::vector<KeywordSummary>> rows) {
-            if (read == *latest_list_ && answered(rows.ok() ? nullptr : &rows.failure()))
+        [this, read = listed_read_, page](Outcome<std::vector<KeywordSummary>> rows) {
+            if (read == listed_read_ && answered(rows.ok() ? nullptr : &rows.failure()))
                 keywords_model_->add_page(page, std::move(rows).rows());
+        });
+}
+
+void HistoryDialog::read_count() {
+    reader_->run<Outcome<int>>(
+        [asked = listed_query_, read = listed_read_, latest = latest_list_](Store& store) {
+            // Typed over since: the list it would count is gone.
+            return *latest == read ? store.keyword_count(asked) : Outcome<int>(-1);
+        },
+        [this, read = listed_read_](Outcome<int> count) {
+            if (read == listed_read_ && answered(count.ok() ? nullptr : &count.failure()) && count.rows() >= 0)
+                keywords_model_->set_count(count.rows());
         });
 }
 

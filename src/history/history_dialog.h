@@ -70,11 +70,12 @@ public:
     void stop_reading();
 
 private:
-    // A read of the keyword list: how many the filters keep, where the wanted keyword is among them, and the pages
-    // to show first.
+    // A read of the keyword list: where the wanted keyword is among those the filters keep, the pages to show
+    // first, and how many there are when the first page tells (else counted next, so that the list shows
+    // without waiting for a count of every keyword).
     struct ListAnswer {
         bool superseded = false;
-        int count = 0;
+        int count = -1;
         int row = -1;
         std::map<int, std::vector<KeywordSummary>> pages;
     };
@@ -87,8 +88,9 @@ private:
     // Asks for the keyword list as the filters say, with the shown keyword's place; `show_again` reads the shown
     // keyword's records and trend again too.
     void read_keywords(bool show_again);
-    void show_list(const ListAnswer& answer, bool show_again);
+    void show_list(int read, const KeywordQuery& asked, const ListAnswer& answer, bool show_again);
     void read_page(int page);
+    void read_count();
     // The whole list with each keyword's figures, for the 词根 tab, read when the tab is first shown.
     void read_whole_list();
     void read_user_names();
@@ -115,6 +117,9 @@ private:
     // The latest keyword list asked for: a read begun for an older filter gives no answer, and an answer of one is
     // dropped.
     std::shared_ptr<std::atomic<int>> latest_list_ = std::make_shared<std::atomic<int>>(0);
+    // The read whose list is shown, and its query: the pages a view reaches are of that list.
+    int listed_read_ = 0;
+    KeywordQuery listed_query_;
     int trend_read_ = 0;
     QLabel* status_ = nullptr;
     QComboBox* person_ = nullptr;

@@ -31,6 +31,20 @@ void KeywordsModel::add_page(int page, std::vector<KeywordSummary> rows) {
     emit dataChanged(index(first, 0), index(last, column_count - 1));
 }
 
+void KeywordsModel::set_count(int count) {
+    if (whole_ || count == count_)
+        return;
+    if (count > count_) {
+        beginInsertRows({}, count_, count - 1);
+        count_ = count;
+        endInsertRows();
+        return;
+    }
+    beginRemoveRows({}, count, count_ - 1);
+    count_ = count;
+    endRemoveRows();
+}
+
 void KeywordsModel::set_keywords(std::vector<KeywordSummary> keywords) {
     beginResetModel();
     whole_ = true;

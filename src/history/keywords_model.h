@@ -29,6 +29,8 @@ public:
     // A page at a time: `count` keywords, of which the pages given so far.
     void show_count(int count, std::map<int, std::vector<KeywordSummary>> pages = {});
     void add_page(int page, std::vector<KeywordSummary> rows);
+    // The number of keywords, told later than the first pages: rows are added or taken away at the end.
+    void set_count(int count);
     int page_size() const { return page_size_; }
 
     // The whole list, from now on.

@@ -112,7 +112,7 @@ TEST_F(DialogPagesTest, ThousandsOfKeywordsArriveAPageAtATimeInOrder) {
     // The wanted keyword is selected in its place, far below the first page.
     ASSERT_TRUE(wait_for([this] { return dialog->selected_keyword() == QStringLiteral("词2500"); }));
     EXPECT_EQ(control<QTableView>("关键字列表")->selectionModel()->selectedRows().value(0).row(), 2500);
-    EXPECT_EQ(keywords_model()->rowCount(), 3000);
+    ASSERT_TRUE(wait_for([this] { return keywords_model()->rowCount() == 3000; })); // counted after the first pages
 
     QStringList expected;
     for (int n = 0; n < 3000; ++n)
