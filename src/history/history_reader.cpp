@@ -12,7 +12,8 @@ namespace history {
 struct Reader::Shared {
     std::mutex mutex;
     std::condition_variable waiting;
-    std::deque<Job> jobs;
+    std::deque<std::pair<quint64, Job>> jobs; // each with its number, in the order posted
+    quint64 posted = 0;
     bool stopping = false;
     // Where answers are delivered, on the reader's thread of birth; null once the reader is gone.
     QObject* receiver = nullptr;
@@ -35,18 +36,29 @@ Reader::Reader(Place place) : shared_(std::make_shared<Shared>()), on_server_(st
     thread_ = std::thread([shared = shared_, place = std::move(place)] {
         // Made, used and closed on this thread, as Qt SQL's connections must be.
         const std::unique_ptr<Store> store = store_for(place);
+        std::optional<Failure> away;
+        quint64 posted_when_away = 0;
         std::unique_lock lock(shared->mutex);
         for (;;) {
             shared->waiting.wait(lock, [&shared] { return shared->stopping || !shared->jobs.empty(); });
             if (shared->stopping)
                 return;
-            Job job = std::move(shared->jobs.front());
+            auto [number, job] = std::move(shared->jobs.front());
             shared->jobs.pop_front();
             lock.unlock();
             std::optional<Failure> not_open;
-            if (!store->is_open())
-                if (const Written opened = open_patiently(*store); !opened)
+            if (!store->is_open()) {
+                // The jobs that queued up while a server did not answer are told at once, rather than each made
+                // to wait out the connect timeout again; a job posted since tries again.
+                if (away && number <= posted_when_away) {
+                    not_open = away;
+                } else if (const Written opened = open_patiently(*store); !opened) {
                     not_open = opened.failure();
+                    away = not_open->kind == Failure::Kind::server_away ? not_open : std::nullopt;
+                    const std::lock_guard reading(shared->mutex);
+                    posted_when_away = shared->posted;
+                }
+            }
             std::function<void()> answer = job(not_open ? nullptr : store.get(), not_open ? &*not_open : nullptr);
             lock.lock();
             if (shared->receiver)
@@ -91,7 +103,7 @@ void Reader::post(Job job) {
         const std::lock_guard lock(shared_->mutex);
         if (shared_->stopping)
             return;
-        shared_->jobs.push_back(std::move(job));
+        shared_->jobs.emplace_back(++shared_->posted, std::move(job));
     }
     shared_->waiting.notify_one();
 }

@@ -225,14 +225,14 @@ QString contains_pattern(const QString& text) {
 // finds a text inside keywords would cost every record written. The list is ordered by its primary key, so a page
 // reads only its own rows.
 QString Store::kept_keywords(const KeywordQuery& query, const QString& extra, const QVariant& extra_value,
-                             Columns columns, QVariantList& values) const {
-    // SQLite's LIKE ignores the case of Latin letters; PostgreSQL's ILIKE does the same on a column compared by
-    // code point.
-    const QString like = server_ ? QStringLiteral(" ILIKE ? ESCAPE '!'") : QStringLiteral(" LIKE ? ESCAPE '!'");
+                             Columns columns, QVariantList& values, int page_end) const {
+    // SQLite's LIKE ignores the case of Latin letters; PostgreSQL's lower() of a column compared by code point
+    // lowers those alone, and is cheaper than its ILIKE.
     const auto kept = [&](const QString& column) {
         QString condition = QStringLiteral("1 = 1");
         if (!query.contains.isEmpty()) {
-            condition += QStringLiteral(" AND ") + column + like;
+            condition += server_ ? QStringLiteral(" AND lower(") + column + QStringLiteral(") LIKE lower(?) ESCAPE '!'")
+                                 : QStringLiteral(" AND ") + column + QStringLiteral(" LIKE ? ESCAPE '!'");
             values.append(contains_pattern(query.contains));
         }
         if (!extra.isEmpty()) {
@@ -259,16 +259,25 @@ QString Store::kept_keywords(const KeywordQuery& query, const QString& extra, co
                (summaries ? QStringLiteral(", COALESCE(records, 0), last_search, 1") : QString()) +
                QStringLiteral(" FROM watched LEFT JOIN keywords ON keywords.keyword = watched.keyword WHERE ") +
                kept(QStringLiteral("watched.keyword"));
-    QString statement =
+    // The keywords with records, then the watched ones without. Without a filter, a page's keywords with records
+    // are read in order from the primary key up to the page's end, instead of all of them sorted.
+    QString searched =
         summaries ? QStringLiteral("SELECT keywords.keyword, records, last_search, CASE WHEN watched.keyword IS NULL"
                                    " THEN 0 ELSE 1 END FROM keywords LEFT JOIN watched"
                                    " ON watched.keyword = keywords.keyword WHERE ")
                   : QStringLiteral("SELECT keyword FROM keywords WHERE ");
-    statement += kept(QStringLiteral("keywords.keyword"));
-    statement += summaries ? QStringLiteral(" UNION ALL SELECT keyword, 0, NULL, 1 FROM watched WHERE ")
-                           : QStringLiteral(" UNION ALL SELECT keyword FROM watched WHERE ");
-    statement += QStringLiteral("keyword NOT IN (SELECT keyword FROM keywords) AND ") + kept(QStringLiteral("keyword"));
-    return statement;
+    searched += kept(QStringLiteral("keywords.keyword"));
+    if (page_end >= 0 && query.contains.isEmpty()) {
+        searched = QStringLiteral("SELECT * FROM (") + searched +
+                   QStringLiteral(" ORDER BY keywords.keyword LIMIT ?) AS searched");
+        values.append(page_end);
+    }
+    return searched +
+           (summaries ? QStringLiteral(" UNION ALL SELECT * FROM (SELECT keyword, 0, CAST(NULL AS BIGINT), 1")
+                      : QStringLiteral(" UNION ALL SELECT * FROM (SELECT keyword")) +
+           QStringLiteral(" FROM watched WHERE NOT EXISTS (SELECT 1 FROM keywords WHERE keywords.keyword ="
+                          " watched.keyword) AND ") +
+           kept(QStringLiteral("watched.keyword")) + QStringLiteral(") AS unsearched");
 }
 
 Outcome<int> Store::number(const QString& statement, const QVariantList& values) {
@@ -286,7 +295,7 @@ Outcome<int> Store::keyword_count(const KeywordQuery& query) {
 
 Outcome<std::vector<KeywordSummary>> Store::keyword_page(const KeywordQuery& query, int offset, int count) {
     QVariantList values;
-    const QString kept = kept_keywords(query, {}, {}, summary_columns, values);
+    const QString kept = kept_keywords(query, {}, {}, summary_columns, values, offset + count);
     values << count << offset;
     std::vector<KeywordSummary> summaries;
     const std::optional<QSqlError> error =

@@ -147,10 +147,11 @@ private:
                                   const std::function<void(const QSqlQuery& row)>& take_row);
     Outcome<QStringList> keyword_column(const QString& statement, const QVariantList& values);
     // The keywords the query keeps, with `extra` besides (a condition on the keyword, "%1" standing for its column,
-    // with one value), as the columns keyword_page() reads or, to count them, the keyword alone.
+    // with one value), as the columns keyword_page() reads or, to count them, the keyword alone; for a page that
+    // ends at `page_end`, when given.
     enum Columns { summary_columns, keyword_only };
     QString kept_keywords(const KeywordQuery& query, const QString& extra, const QVariant& extra_value, Columns columns,
-                          QVariantList& values) const;
+                          QVariantList& values, int page_end = -1) const;
     Outcome<int> number(const QString& statement, const QVariantList& values);
     // Runs `statements` with their values as one transaction, unless `skip`, asked inside it, says not to; the
     // failure that undid it.
