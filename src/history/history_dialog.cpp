@@ -18,11 +18,15 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace history {
 
 namespace {
+
+// A pause in the typing, after which the keywords the filter keeps are counted.
+constexpr int count_pause_ms = 250;
 
 // Rows handed to the export file at a time: a history of a million records is never held.
 constexpr int export_chunk = 1000;
@@ -74,6 +78,9 @@ void HistoryDialog::stop_reading() {
 }
 
 void HistoryDialog::make_controls() {
+    count_pacer_ = new QTimer(this);
+    count_pacer_->setSingleShot(true);
+    count_pacer_->setInterval(count_pause_ms);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("服务器状态"));
     status_->setAccessibleName(QStringLiteral("服务器状态"));
@@ -160,6 +167,7 @@ void HistoryDialog::lay_out() {
 }
 
 void HistoryDialog::connect_controls() {
+    connect(count_pacer_, &QTimer::timeout, this, &HistoryDialog::read_count);
     connect(filter_, &QLineEdit::textChanged, this, &HistoryDialog::apply_filter);
     connect(watched_only_, &QCheckBox::toggled, this, &HistoryDialog::apply_filter);
     connect(person_, &QComboBox::currentIndexChanged, this, [this] {
@@ -260,8 +268,9 @@ void HistoryDialog::show_list(int read, const KeywordQuery& asked, const ListAns
     const int page_size = keywords_model_->page_size();
     keywords_model_->show_count(answer.count >= 0 ? answer.count : (answer.pages.rbegin()->first + 1) * page_size,
                                 answer.pages);
+    count_pacer_->stop();
     if (answer.count < 0)
-        read_count();
+        count_pacer_->start();
     select_quietly(answer.row);
     if (answer.row < 0 || show_again)
         show_selected();

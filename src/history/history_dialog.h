@@ -22,6 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QTimer;
 
 namespace collect {
 class RootsPanel;
@@ -121,6 +122,8 @@ private:
     int listed_read_ = 0;
     KeywordQuery listed_query_;
     int trend_read_ = 0;
+    // Counting waits for a pause in the typing: a count behind each keystroke would hold up the next one's page.
+    QTimer* count_pacer_ = nullptr;
     QLabel* status_ = nullptr;
     QComboBox* person_ = nullptr;
     QLineEdit* filter_ = nullptr;
