@@ -1,9 +1,12 @@
 #include "history/history_dialog.h"
 #include "history/history_store.h"
+#include "history/records_model.h"
+#include "history/trend_chart.h"
 
 #include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -80,19 +83,39 @@ const QString& full_history() {
     return path;
 }
 
-// From the dialog's construction to its first complete frame.
+void wait_until_shown(history::HistoryDialog& dialog) {
+    const auto* keywords = dialog.findChild<QTableView*>(QStringLiteral("关键字列表"))->model();
+    const auto* records =
+        static_cast<const history::RecordsModel*>(dialog.findChild<QTableView*>(QStringLiteral("记录表"))->model());
+    const auto* chart = dialog.findChild<history::TrendChart*>(QStringLiteral("趋势图"));
+    bool listed = false;
+    const QMetaObject::Connection arrived =
+        QObject::connect(keywords, &QAbstractItemModel::modelReset, [&listed] { listed = true; });
+    while (!listed)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(arrived);
+    while (!dialog.selected_keyword().isEmpty() && (!records->has_count() || chart->days().empty()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// From the dialog's construction to its first complete frame: once its keyword list, the selected keyword's
+// number of records and its chart have arrived from the reader's thread.
 void open_dialog(benchmark::State& state, const QString& path) {
-    const auto store = std::make_shared<history::Store>(path);
-    if (const history::Written open = store->open(); !open) {
-        state.SkipWithError(open.failure().message().toStdString().c_str());
-        return;
+    {
+        history::Store store(path);
+        if (const history::Written open = store.open(); !open) {
+            state.SkipWithError(open.failure().message().toStdString().c_str());
+            return;
+        }
     }
     const history::HistoryDialog::Actions actions{[](const QString&) { return false; },
                                                   [](const QString&) { return QString(); }, [](const QString&) {},
                                                   [](const history::Failure&) {}};
     for (auto _ : state) {
-        auto dialog = std::make_unique<history::HistoryDialog>(store, actions, QStringLiteral("创业"), nullptr);
+        auto dialog =
+            std::make_unique<history::HistoryDialog>(history::Place(path), actions, QStringLiteral("创业"), nullptr);
         dialog->show();
+        wait_until_shown(*dialog);
         benchmark::DoNotOptimize(dialog->grab());
         state.PauseTiming();
         dialog.reset();

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     const QTemporaryDir folder;
-    const auto store = std::make_shared<history::Store>(folder.filePath(QStringLiteral("history.sqlite")));
+    const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+    const auto store = std::make_shared<history::Store>(path);
     if (const history::Written open = store->open(); !open) {
         std::fputs(open.failure().message().toUtf8().constData(), stderr);
         return 1;
@@ -62,10 +63,10 @@ int main(int argc, char** argv) {
     const history::HistoryDialog::Actions actions{[](const QString&) { return false; },
                                                   [](const QString&) { return QString(); }, [](const QString&) {},
                                                   [](const history::Failure&) {}};
-    history::HistoryDialog dialog(store, actions, QStringLiteral("创业"), nullptr);
+    history::HistoryDialog dialog(history::Place(path), actions, QStringLiteral("创业"), nullptr);
     dialog.show();
     bool saved = false;
-    // Once the dialog has been laid out and drawn.
+    // Once the dialog has been laid out, its reads have arrived and it has been drawn.
     QTimer::singleShot(500, &dialog, [&] {
         saved = dialog.grab().save(QString::fromLocal8Bit(argv[1]));
         application.quit();

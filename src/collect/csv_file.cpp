@@ -32,7 +32,11 @@ QString csv_cell(const QString& text) {
 }
 
 QByteArray csv_file_bytes(const QList<QStringList>& rows) {
-    QByteArray bytes("\xEF\xBB\xBF");
+    return "\xEF\xBB\xBF" + csv_rows_bytes(rows);
+}
+
+QByteArray csv_rows_bytes(const QList<QStringList>& rows) {
+    QByteArray bytes;
     for (const QStringList& row : rows) {
         QStringList cells;
         cells.reserve(row.size());

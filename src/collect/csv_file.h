@@ -14,5 +14,7 @@ namespace collect {
 QString csv_cell(const QString& text);
 
 QByteArray csv_file_bytes(const QList<QStringList>& rows);
+// The rows without the byte-order mark: a part of a file after its beginning.
+QByteArray csv_rows_bytes(const QList<QStringList>& rows);
 
 } // namespace collect

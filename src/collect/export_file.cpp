@@ -37,6 +37,11 @@ QString failure_reason(const QString& path, const QSaveFile& file, bool opened) 
     return cause + u'（' + file.errorString() + u'）';
 }
 
+QString failure_message(const QString& path, const QSaveFile& file, bool opened) {
+    return QStringLiteral("无法保存文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”：") +
+           failure_reason(path, file, opened) + QStringLiteral("。");
+}
+
 } // namespace
 
 QString proposed_export_path(const QString& keyword, const QDateTime& now, ExportFormat format) {
@@ -52,8 +57,28 @@ std::optional<QString> save_export(const QString& path, const QByteArray& bytes)
     const bool opened = file.open(QIODevice::WriteOnly);
     if (opened && file.write(bytes) == bytes.size() && file.commit())
         return std::nullopt;
-    return QStringLiteral("无法保存文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”：") +
-           failure_reason(path, file, opened) + QStringLiteral("。");
+    return failure_message(path, file, opened);
+}
+
+CsvExport::CsvExport(const QString& path) : path_(path), file_(path), opened_(file_.open(QIODevice::WriteOnly)) {
+    failed_ = !opened_;
+}
+
+bool CsvExport::add(const QList<QStringList>& rows) {
+    if (failed_)
+        return false;
+    const QByteArray bytes = begun_ ? csv_rows_bytes(rows) : csv_file_bytes(rows);
+    begun_ = true;
+    failed_ = file_.write(bytes) != bytes.size();
+    return !failed_;
+}
+
+std::optional<QString> CsvExport::finish() {
+    if (!failed_ && !begun_)
+        add({});
+    if (!failed_ && file_.commit())
+        return std::nullopt;
+    return failure_message(path_, file_, opened_);
 }
 
 std::optional<QByteArray> export_bytes(const QList<QStringList>& rows, ExportFormat format,

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,24 @@ std::optional<QString> save_export(const QString& path, const QByteArray& bytes)
 // when it has rows. Nothing when a workbook cannot be made.
 std::optional<QByteArray> export_bytes(const QList<QStringList>& rows, ExportFormat format,
                                        const QList<QStringList>& group_summary = {});
+
+// A CSV file written a part at a time, for a table too long to hold, on any thread: whole or not at all, as
+// save_export() writes.
+class CsvExport {
+public:
+    explicit CsvExport(const QString& path);
+    // Appends the rows (the header row first); false once a write failed, after which nothing more is written.
+    bool add(const QList<QStringList>& rows);
+    // Puts the file in place, or says why it is not there, naming it and the reason, as save_export() does.
+    std::optional<QString> finish();
+
+private:
+    QString path_;
+    QSaveFile file_;
+    bool opened_ = false;
+    bool failed_ = false;
+    bool begun_ = false;
+};
 
 // Asks where to save `rows` as a file of `format` named after `name` and writes it; a failure goes to
 // `show_message`.

@@ -1,26 +1,35 @@
 #include "history/history_dialog.h"
 
 #include "collect/roots_panel.h"
-#include "history/history_store.h"
+#include "history/history_reader.h"
 #include "history/history_table.h"
 #include "history/keywords_model.h"
 #include "history/records_model.h"
 #include "history/trend_chart.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace history {
 
 namespace {
+
+// A pause in the typing, after which the keywords the filter keeps are counted.
+constexpr int count_pause_ms = 250;
+
+// Rows handed to the export file at a time: a history of a million records is never held.
+constexpr int export_chunk = 1000;
 
 QTableView* table_view(QWidget* parent, const QString& name, QAbstractItemModel* model) {
     auto* view = new QTableView(parent);
@@ -43,19 +52,45 @@ QPushButton* button(QWidget* parent, const QString& text) {
 
 } // namespace
 
-HistoryDialog::HistoryDialog(std::shared_ptr<Store> store, Actions actions, const QString& keyword, QWidget* parent)
-    : QDialog(parent), store_(std::move(store)), actions_(std::move(actions)), shown_keyword_(keyword) {
+HistoryDialog::HistoryDialog(Place place, Actions actions, const QString& keyword, QWidget* parent)
+    : QDialog(parent), reader_(std::make_shared<Reader>(std::move(place))), actions_(std::move(actions)),
+      shown_keyword_(keyword) {
     setObjectName(QStringLiteral("历史与趋势"));
     setWindowTitle(QStringLiteral("历史与趋势"));
     resize(1000, 660);
     make_controls();
     lay_out();
     connect_controls();
-    fill_keywords();
+    // Nothing selected until the list has arrived; then the keyword, when the history holds it.
     show_selected();
+    shown_keyword_ = keyword;
+    read_keywords(true);
+    if (reader_->on_server())
+        read_user_names();
+}
+
+HistoryDialog::~HistoryDialog() {
+    stop_reading();
+}
+
+void HistoryDialog::stop_reading() {
+    reader_->stop();
 }
 
 void HistoryDialog::make_controls() {
+    count_pacer_ = new QTimer(this);
+    count_pacer_->setSingleShot(true);
+    count_pacer_->setInterval(count_pause_ms);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("服务器状态"));
+    status_->setAccessibleName(QStringLiteral("服务器状态"));
+    status_->setWordWrap(true);
+    status_->hide();
+    person_ = new QComboBox(this);
+    person_->setObjectName(QStringLiteral("成员"));
+    person_->setAccessibleName(QStringLiteral("成员"));
+    person_->addItem(QStringLiteral("全部成员"), QString());
+    person_->setVisible(reader_->on_server());
     filter_ = new QLineEdit(this);
     filter_->setObjectName(QStringLiteral("筛选关键字"));
     filter_->setAccessibleName(QStringLiteral("筛选关键字"));
@@ -63,7 +98,8 @@ void HistoryDialog::make_controls() {
     filter_->setClearButtonEnabled(true);
     watched_only_ = new QCheckBox(QStringLiteral("只看关注"), this);
     watched_only_->setObjectName(QStringLiteral("只看关注"));
-    keywords_model_ = new KeywordsModel(this);
+    keywords_model_ = new KeywordsModel(
+        actions_.keyword_page_size, [this](int page) { read_page(page); }, this);
     keywords_ = table_view(this, QStringLiteral("关键字列表"), keywords_model_);
     keywords_->setSelectionMode(QAbstractItemView::SingleSelection);
     keywords_->horizontalHeader()->setSectionResizeMode(KeywordsModel::keyword_column, QHeaderView::Stretch);
@@ -76,14 +112,9 @@ void HistoryDialog::make_controls() {
     chart_->setObjectName(QStringLiteral("趋势图"));
     chart_->setAccessibleName(QStringLiteral("趋势图"));
     chart_->setMinimumHeight(280);
-    // A page the view reaches while it paints may fail to read: the failure is handled after the paint.
+    // A page the view reaches while it paints is read on the reader's thread: its answer arrives after the paint.
     records_model_ = new RecordsModel(
-        store_,
-        [this](const Failure& failure) {
-            QMetaObject::invokeMethod(
-                this, [this, failure] { fail(failure); }, Qt::QueuedConnection);
-        },
-        this);
+        reader_, [this](const Failure* failure) { answered(failure); }, this, actions_.record_page_size);
     records_view_ = table_view(this, QStringLiteral("记录表"), records_model_);
     records_view_->horizontalHeader()->setDefaultSectionSize(110);
     records_view_->horizontalHeader()->setStretchLastSection(true);
@@ -102,6 +133,7 @@ void HistoryDialog::lay_out() {
     auto* left = new QWidget(this);
     auto* left_layout = new QVBoxLayout(left);
     left_layout->setContentsMargins(0, 0, 0, 0);
+    left_layout->addWidget(person_);
     auto* filter_row = new QHBoxLayout;
     filter_row->addWidget(filter_, 1);
     filter_row->addWidget(watched_only_);
@@ -113,11 +145,11 @@ void HistoryDialog::lay_out() {
     auto* panes = new QSplitter(Qt::Horizontal, this);
     panes->addWidget(left);
     if (roots_) {
-        auto* tabs = new QTabWidget(this);
-        tabs->setAccessibleName(QStringLiteral("趋势与词根"));
-        tabs->addTab(right, QStringLiteral("趋势与记录"));
-        tabs->addTab(roots_, QStringLiteral("词根与分组"));
-        panes->addWidget(tabs);
+        tabs_ = new QTabWidget(this);
+        tabs_->setAccessibleName(QStringLiteral("趋势与词根"));
+        tabs_->addTab(right, QStringLiteral("趋势与记录"));
+        tabs_->addTab(roots_, QStringLiteral("词根与分组"));
+        panes->addWidget(tabs_);
     } else {
         panes->addWidget(right);
     }
@@ -129,15 +161,27 @@ void HistoryDialog::lay_out() {
     buttons->addStretch();
     buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(status_);
     layout->addWidget(panes, 1);
     layout->addLayout(buttons);
 }
 
 void HistoryDialog::connect_controls() {
+    connect(count_pacer_, &QTimer::timeout, this, &HistoryDialog::read_count);
     connect(filter_, &QLineEdit::textChanged, this, &HistoryDialog::apply_filter);
     connect(watched_only_, &QCheckBox::toggled, this, &HistoryDialog::apply_filter);
-    if (roots_)
+    connect(person_, &QComboBox::currentIndexChanged, this, [this] {
+        if (whole_list_)
+            return show_selected();
+        read_keywords(true);
+    });
+    if (roots_) {
         connect(roots_, &collect::RootsPanel::marks_changed, this, &HistoryDialog::apply_roots);
+        connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+            if (tabs_->currentWidget() == roots_ && !whole_list_)
+                read_whole_list();
+        });
+    }
     connect(watch_, &QPushButton::clicked, this, &HistoryDialog::toggle_watch);
     connect(keywords_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryDialog::show_selected);
     connect(export_keyword_, &QPushButton::clicked, this, [this] { export_records(shown_keyword_, shown_keyword_); });
@@ -147,13 +191,21 @@ void HistoryDialog::connect_controls() {
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
 }
 
-template <typename Rows> std::optional<Rows> HistoryDialog::rows_of(Outcome<Rows> outcome) {
+bool HistoryDialog::answered(const Failure* failure) {
     if (failed_)
-        return std::nullopt;
-    if (outcome.ok())
-        return std::move(outcome).rows();
-    fail(outcome.failure());
-    return std::nullopt;
+        return false;
+    if (!failure) {
+        status_->hide();
+        return true;
+    }
+    if (failure->kind == Failure::Kind::server_away) {
+        status_->setText(QStringLiteral("团队服务器暂时无法连接：") + failure->reason +
+                         QStringLiteral("。显示的不是最新内容。"));
+        status_->show();
+        return false;
+    }
+    fail(*failure);
+    return false;
 }
 
 void HistoryDialog::fail(const Failure& failure) {
@@ -163,54 +215,173 @@ void HistoryDialog::fail(const Failure& failure) {
     actions_.store_failed(failure);
 }
 
-void HistoryDialog::fill_keywords() {
-    std::optional<std::vector<KeywordSummary>> keywords = rows_of(store_->keywords());
-    keywords_model_->set_keywords(keywords ? std::move(*keywords) : std::vector<KeywordSummary>{});
-    select_quietly(shown_keyword_);
-    if (!roots_)
-        return;
-    std::vector<words::KeywordFigures> figures;
-    figures.reserve(keywords_model_->keywords().size());
-    for (const KeywordSummary& summary : keywords_model_->keywords())
-        figures.push_back({summary.keyword.toStdString(), summary.total_count, summary.biz_count, summary.opportunity});
-    roots_->set_keywords(std::move(figures));
+QString HistoryDialog::chosen_user() const {
+    return person_->currentData().toString();
 }
 
-bool HistoryDialog::select_quietly(const QString& keyword) {
+KeywordQuery HistoryDialog::query() const {
+    return {filter_->text().trimmed(), watched_only_->isChecked(), chosen_user()};
+}
+
+void HistoryDialog::read_keywords(bool show_again) {
+    if (whole_list_)
+        return read_whole_list();
+    const int read = ++*latest_list_;
+    const KeywordQuery asked = query();
+    reader_->run<Outcome<ListAnswer>>(
+        [read, latest = latest_list_, asked, wanted = shown_keyword_,
+         page_size = keywords_model_->page_size()](Store& store) -> Outcome<ListAnswer> {
+            ListAnswer answer;
+            // Typed over since: a later read is waiting behind this one.
+            if (*latest != read) {
+                answer.superseded = true;
+                return answer;
+            }
+            const Outcome<int> row = store.keyword_row(asked, wanted);
+            if (!row.ok())
+                return row.failure();
+            answer.row = row.rows();
+            for (const int page : {0, std::max(0, answer.row) / page_size}) {
+                if (answer.pages.count(page))
+                    continue;
+                Outcome<std::vector<KeywordSummary>> rows = store.keyword_page(asked, page * page_size, page_size);
+                if (!rows.ok())
+                    return rows.failure();
+                answer.pages[page] = std::move(rows).rows();
+            }
+            if (answer.pages.size() == 1 && int(answer.pages[0].size()) < page_size)
+                answer.count = int(answer.pages[0].size());
+            return answer;
+        },
+        [this, read, asked, show_again](Outcome<ListAnswer> answer) {
+            if (read != *latest_list_ || !answered(answer.ok() ? nullptr : &answer.failure()) ||
+                answer.rows().superseded)
+                return;
+            show_list(read, asked, answer.rows(), show_again);
+        });
+}
+
+// A model reset drops the selection without a word: the shown keyword is selected again when the filters keep it.
+void HistoryDialog::show_list(int read, const KeywordQuery& asked, const ListAnswer& answer, bool show_again) {
+    listed_read_ = read;
+    listed_query_ = asked;
+    const int page_size = keywords_model_->page_size();
+    keywords_model_->show_count(answer.count >= 0 ? answer.count : (answer.pages.rbegin()->first + 1) * page_size,
+                                answer.pages);
+    count_pacer_->stop();
+    if (answer.count < 0)
+        count_pacer_->start();
+    select_quietly(answer.row);
+    if (answer.row < 0 || show_again)
+        show_selected();
+}
+
+void HistoryDialog::read_page(int page) {
+    const int page_size = keywords_model_->page_size();
+    reader_->run<Outcome<std::vector<KeywordSummary>>>(
+        [asked = listed_query_, page, page_size](Store& store) {
+            return store.keyword_page(asked, page * page_size, page_size);
+        },
+        [this, read = listed_read_, page](Outcome<std::vector<KeywordSummary>> rows) {
+            if (read == listed_read_ && answered(rows.ok() ? nullptr : &rows.failure()))
+                keywords_model_->add_page(page, std::move(rows).rows());
+        });
+}
+
+void HistoryDialog::read_count() {
+    reader_->run<Outcome<int>>(
+        [asked = listed_query_, read = listed_read_, latest = latest_list_](Store& store) {
+            // Typed over since: the list it would count is gone.
+            return *latest == read ? store.keyword_count(asked) : Outcome<int>(-1);
+        },
+        [this, read = listed_read_](Outcome<int> count) {
+            if (read == listed_read_ && answered(count.ok() ? nullptr : &count.failure()) && count.rows() >= 0)
+                keywords_model_->set_count(count.rows());
+        });
+}
+
+// The figures of every keyword, which the 词根 tab works on; the list is then filtered here.
+void HistoryDialog::read_whole_list() {
+    whole_list_ = true;
+    const int read = ++*latest_list_;
+    reader_->run<Outcome<std::vector<KeywordSummary>>>(
+        [](Store& store) { return store.keywords(); },
+        [this, read](Outcome<std::vector<KeywordSummary>> keywords) {
+            if (read != *latest_list_ || !answered(keywords.ok() ? nullptr : &keywords.failure()))
+                return;
+            keywords_model_->set_keywords(std::move(keywords).rows());
+            keywords_model_->set_filters(filter_->text().trimmed(), watched_only_->isChecked());
+            std::vector<words::KeywordFigures> figures;
+            figures.reserve(keywords_model_->keywords().size());
+            for (const KeywordSummary& summary : keywords_model_->keywords())
+                figures.push_back(
+                    {summary.keyword.toStdString(), summary.total_count, summary.biz_count, summary.opportunity});
+            roots_->set_keywords(std::move(figures));
+            select_quietly(keywords_model_->row_of(shown_keyword_));
+            show_selected();
+        });
+}
+
+void HistoryDialog::read_user_names() {
+    reader_->run<Outcome<QStringList>>([](Store& store) { return store.user_names(); },
+                                       [this](Outcome<QStringList> names) {
+                                           if (!answered(names.ok() ? nullptr : &names.failure()))
+                                               return;
+                                           const QSignalBlocker quiet(person_);
+                                           const QString chosen = chosen_user();
+                                           while (person_->count() > 1)
+                                               person_->removeItem(1);
+                                           for (const QString& name : names.rows())
+                                               person_->addItem(name, name);
+                                           person_->setCurrentIndex(std::max(0, person_->findData(chosen)));
+                                       });
+}
+
+void HistoryDialog::select_quietly(int row) {
     const QSignalBlocker quiet(keywords_->selectionModel());
-    const QModelIndex found = keywords_model_->index(keywords_model_->row_of(keyword), KeywordsModel::keyword_column);
+    const QModelIndex found = keywords_model_->index(row, KeywordsModel::keyword_column);
     if (!found.isValid())
-        return false;
+        return keywords_->clearSelection();
     keywords_->selectRow(found.row());
     keywords_->scrollTo(found);
-    return true;
 }
 
 void HistoryDialog::reload() {
-    fill_keywords();
-    show_selected();
+    read_keywords(true);
+    if (reader_->on_server())
+        read_user_names();
 }
 
-// A model reset drops the selection without a word: the shown keyword is selected again when the filter keeps it.
 void HistoryDialog::apply_filter() {
-    keywords_model_->set_watched_only(watched_only_->isChecked());
-    keywords_model_->set_filter(filter_->text().trimmed());
-    if (!select_quietly(shown_keyword_))
+    if (!whole_list_)
+        return read_keywords(false);
+    keywords_model_->set_filters(filter_->text().trimmed(), watched_only_->isChecked());
+    const int row = keywords_model_->row_of(shown_keyword_);
+    select_quietly(row);
+    if (row < 0)
         show_selected();
 }
 
 void HistoryDialog::apply_roots() {
     keywords_model_->set_marks([this](std::size_t keyword) { return roots_->shown(keyword); },
                                [this](std::size_t keyword) { return roots_->group(keyword); });
-    if (!select_quietly(shown_keyword_))
+    const int row = keywords_model_->row_of(shown_keyword_);
+    select_quietly(row);
+    if (row < 0)
         show_selected();
 }
 
 void HistoryDialog::select_keyword(const QString& keyword) {
+    const QSignalBlocker quiet_filter(filter_);
+    const QSignalBlocker quiet_watched(watched_only_);
     filter_->clear();
     watched_only_->setChecked(false);
-    if (select_quietly(keyword))
-        show_selected();
+    shown_keyword_ = keyword;
+    if (!whole_list_)
+        return read_keywords(true);
+    keywords_model_->set_filters({}, false);
+    select_quietly(keywords_model_->row_of(keyword));
+    show_selected();
 }
 
 QString HistoryDialog::selected_keyword() const {
@@ -220,7 +391,7 @@ QString HistoryDialog::selected_keyword() const {
 
 void HistoryDialog::show_selected() {
     shown_keyword_ = selected_keyword();
-    records_model_->show_keyword(shown_keyword_);
+    records_model_->show_keyword(shown_keyword_, chosen_user());
     show_trend();
     export_keyword_->setEnabled(!shown_keyword_.isEmpty());
     delete_keyword_->setEnabled(!shown_keyword_.isEmpty());
@@ -236,27 +407,65 @@ void HistoryDialog::show_watch_state() {
 void HistoryDialog::toggle_watch() {
     if (shown_keyword_.isEmpty())
         return;
-    const Written changed = keywords_model_->is_watched(shown_keyword_)
-                                ? store_->unwatch(shown_keyword_)
-                                : store_->watch(shown_keyword_, QDateTime::currentDateTimeUtc());
-    if (!changed)
-        return fail(changed.failure());
-    reload();
+    if (keywords_model_->is_watched(shown_keyword_))
+        write([keyword = shown_keyword_](Store& store) { return store.unwatch(keyword); });
+    else
+        write(
+            [keyword = shown_keyword_](Store& store) { return store.watch(keyword, QDateTime::currentDateTimeUtc()); });
 }
 
 void HistoryDialog::show_trend() {
-    std::optional<std::vector<TrendPoint>> days;
-    if (!shown_keyword_.isEmpty())
-        days = rows_of(store_->trend(shown_keyword_));
-    chart_->show_trend(shown_keyword_.isEmpty() ? QStringLiteral("请在左侧选择关键字")
-                                                : QStringLiteral("「") + shown_keyword_ + QStringLiteral("」的趋势"),
-                       days ? std::move(*days) : std::vector<TrendPoint>{});
+    const int read = ++trend_read_;
+    const QString keyword = shown_keyword_;
+    if (keyword.isEmpty())
+        return chart_->show_trend(QStringLiteral("请在左侧选择关键字"), {});
+    reader_->run<Outcome<std::vector<TrendPoint>>>(
+        [keyword, user_name = chosen_user()](Store& store) { return store.trend(keyword, user_name); },
+        [this, read, keyword](Outcome<std::vector<TrendPoint>> days) {
+            if (read == trend_read_ && answered(days.ok() ? nullptr : &days.failure()))
+                chart_->show_trend(QStringLiteral("「") + keyword + QStringLiteral("」的趋势"), std::move(days).rows());
+        });
 }
 
+// Written as it is read, on the reader's thread, into a file that takes its place only when whole.
 void HistoryDialog::export_records(const QString& keyword, const QString& name) {
-    if (const std::optional<std::vector<SearchRecord>> records = rows_of(store_->records(keyword)))
-        collect::export_table(history_table(*records), name, collect::ExportFormat::csv, actions_.choose_export_file,
-                              actions_.show_message);
+    const QString path = actions_.choose_export_file(
+        collect::proposed_export_path(name, QDateTime::currentDateTime(), collect::ExportFormat::csv));
+    if (path.isEmpty())
+        return;
+    reader_->run<Outcome<std::optional<QString>>>(
+        [keyword, path](Store& store) -> Outcome<std::optional<QString>> {
+            collect::CsvExport file(path);
+            QList<QStringList> rows{history_headers()};
+            const auto hand_over = [&file, &rows] {
+                const bool written = file.add(rows);
+                rows.clear();
+                return written;
+            };
+            const Outcome<int> taken = store.each_record(keyword, [&rows, &hand_over](const SearchRecord& record) {
+                rows.append(history_row(record));
+                return rows.size() < export_chunk || hand_over();
+            });
+            if (!taken.ok())
+                return taken.failure();
+            hand_over();
+            return file.finish();
+        },
+        [this](Outcome<std::optional<QString>> saved) {
+            if (answered(saved.ok() ? nullptr : &saved.failure()) && saved.rows())
+                actions_.show_message(*saved.rows());
+        });
+}
+
+void HistoryDialog::write(std::function<Written(Store&)> writing) {
+    reader_->run<Written>(std::move(writing), [this](const Written& written) {
+        if (written || written.was_run_replaced()) {
+            answered(nullptr);
+            reload();
+        } else {
+            answered(&written.failure());
+        }
+    });
 }
 
 void HistoryDialog::delete_keyword() {
@@ -265,17 +474,13 @@ void HistoryDialog::delete_keyword() {
                              QString::number(records_model_->rowCount()) + QStringLiteral(" 条记录？删除后无法恢复。");
     if (keyword.isEmpty() || !actions_.confirm(question))
         return;
-    if (const Written removed = store_->remove_keyword(keyword); !removed)
-        return fail(removed.failure());
-    reload();
+    write([keyword](Store& store) { return store.remove_keyword(keyword); });
 }
 
 void HistoryDialog::clear_history() {
     if (!actions_.confirm(QStringLiteral("清空全部历史记录？删除后无法恢复。")))
         return;
-    if (const Written cleared = store_->clear(); !cleared)
-        return fail(cleared.failure());
-    reload();
+    write([](Store& store) { return store.clear(); });
 }
 
 } // namespace history

@@ -1,20 +1,28 @@
 #pragma once
 
 #include "collect/export_file.h"
+#include "history/history_store.h"
 #include "history/search_record.h"
 #include "history/store_failure.h"
+#include "history/team_server.h"
 #include "search/search_context.h"
 
 #include <QDialog>
 
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QTableView;
+class QTimer;
 
 namespace collect {
 class RootsPanel;
@@ -26,64 +34,106 @@ class WordBook;
 namespace history {
 
 class KeywordsModel;
+class Reader;
 class RecordsModel;
-class Store;
 class TrendChart;
 
 // 历史与趋势: the keywords with their number of records and last search, a filter over them, and for the
 // selected keyword its trend chart and its records; export, deletion and clearing; 关注 and 取消关注 of the
-// selected keyword, and 只看关注.
+// selected keyword, and 只看关注; on a team's server, everyone's history or one person's. Everything is read and
+// written on a reader's thread of the dialog's own, a page at a time, so that the window never waits for the
+// history; the lists show what has arrived.
 class HistoryDialog : public QDialog {
 public:
     struct Actions {
         std::function<bool(const QString& question)> confirm;
         collect::ChooseExportFile choose_export_file;
         search::ShowMessage show_message;
-        // A read or write failed and the store is closed; the dialog is of no further use.
+        // A read or write failed for good; the dialog is of no further use. A server that is away is only shown.
         std::function<void(const Failure& failure)> store_failed;
         // The word lists and segmenter of the 词根 tab; without it the dialog has none.
         roots::WordBook* word_book = nullptr;
+        // Keywords read at a time.
+        int keyword_page_size = 200;
+        int record_page_size = 20;
     };
 
-    // Opens with `keyword` selected when the history holds it. The dialog shares the store, so that it can
-    // never read through a store that is gone.
-    HistoryDialog(std::shared_ptr<Store> store, Actions actions, const QString& keyword, QWidget* parent);
+    // Opens with `keyword` selected when the history at `place` holds it, through a connection of its own.
+    HistoryDialog(Place place, Actions actions, const QString& keyword, QWidget* parent);
+    ~HistoryDialog() override;
 
     // Lists the keywords again, keeping the selection.
     void reload();
     // Clears the filter and selects `keyword` when the history holds it.
     void select_keyword(const QString& keyword);
     QString selected_keyword() const;
+    // Ends the dialog's connection at once: the history is being turned off.
+    void stop_reading();
 
 private:
+    // A read of the keyword list: where the wanted keyword is among those the filters keep, the pages to show
+    // first, and how many there are when the first page tells (else counted next, so that the list shows
+    // without waiting for a count of every keyword).
+    struct ListAnswer {
+        bool superseded = false;
+        int count = -1;
+        int row = -1;
+        std::map<int, std::vector<KeywordSummary>> pages;
+    };
+
     void make_controls();
     void lay_out();
     void connect_controls();
-    void fill_keywords();
-    // Selects the keyword's row without showing it; false when the list does not show the keyword.
-    bool select_quietly(const QString& keyword);
+    KeywordQuery query() const;
+    QString chosen_user() const;
+    // Asks for the keyword list as the filters say, with the shown keyword's place; `show_again` reads the shown
+    // keyword's records and trend again too.
+    void read_keywords(bool show_again);
+    void show_list(int read, const KeywordQuery& asked, const ListAnswer& answer, bool show_again);
+    void read_page(int page);
+    void read_count();
+    // The whole list with each keyword's figures, for the 词根 tab, read when the tab is first shown.
+    void read_whole_list();
+    void read_user_names();
+    // Selects the row without a signal, or none.
+    void select_quietly(int row);
     void apply_filter();
     void apply_roots();
     void show_selected();
     void show_trend();
     void export_records(const QString& keyword, const QString& name);
+    void write(std::function<Written(Store&)> writing);
     void delete_keyword();
     void toggle_watch();
     void show_watch_state();
     void clear_history();
-    // The rows of a read, or nothing after reporting its failure.
-    template <typename Rows> std::optional<Rows> rows_of(Outcome<Rows> outcome);
-    // Reports the store's first failure; the dialog reads nothing after it.
+    // Takes note of a read's answer: a server away is shown above the lists, which keep what they show; any
+    // other failure is the history's end. True when the read gave its rows.
+    bool answered(const Failure* failure);
     void fail(const Failure& failure);
 
-    std::shared_ptr<Store> store_;
+    std::shared_ptr<Reader> reader_;
     Actions actions_;
     bool failed_ = false;
+    // The latest keyword list asked for: a read begun for an older filter gives no answer, and an answer of one is
+    // dropped.
+    std::shared_ptr<std::atomic<int>> latest_list_ = std::make_shared<std::atomic<int>>(0);
+    // The read whose list is shown, and its query: the pages a view reaches are of that list.
+    int listed_read_ = 0;
+    KeywordQuery listed_query_;
+    int trend_read_ = 0;
+    // Counting waits for a pause in the typing: a count behind each keystroke would hold up the next one's page.
+    QTimer* count_pacer_ = nullptr;
+    QLabel* status_ = nullptr;
+    QComboBox* person_ = nullptr;
     QLineEdit* filter_ = nullptr;
     QCheckBox* watched_only_ = nullptr;
     KeywordsModel* keywords_model_ = nullptr;
     QTableView* keywords_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
     collect::RootsPanel* roots_ = nullptr;
+    // Once the 词根 tab has been shown, the list is read whole and filtered here.
+    bool whole_list_ = false;
     TrendChart* chart_ = nullptr;
     RecordsModel* records_model_ = nullptr;
     QTableView* records_view_ = nullptr;

@@ -326,6 +326,128 @@ Outcome<std::vector<KeywordSummary>> Store::keywords() {
 
 namespace {
 
+// A LIKE pattern that finds `text` anywhere, its wildcards taken as they are.
+QString contains_pattern(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
+    return u'%' + escaped + u'%';
+}
+
+} // namespace
+
+// A scan of the keywords table: at a hundred thousand keywords it takes a few milliseconds, where an index that
+// finds a text inside keywords would cost every record written. The list is ordered by its primary key, so a page
+// reads only its own rows.
+QString Store::kept_keywords(const KeywordQuery& query, const QString& extra, const QVariant& extra_value,
+                             Columns columns, QVariantList& values, int page_end) const {
+    // SQLite's LIKE ignores the case of Latin letters; PostgreSQL's lower() of a column compared by code point
+    // lowers those alone, and is cheaper than its ILIKE.
+    const auto kept = [&](const QString& column) {
+        QString condition = QStringLiteral("1 = 1");
+        if (!query.contains.isEmpty()) {
+            condition += server_ ? QStringLiteral(" AND lower(") + column + QStringLiteral(") LIKE lower(?) ESCAPE '!'")
+                                 : QStringLiteral(" AND ") + column + QStringLiteral(" LIKE ? ESCAPE '!'");
+            values.append(contains_pattern(query.contains));
+        }
+        if (!extra.isEmpty()) {
+            condition += QStringLiteral(" AND ") + extra.arg(column);
+            values.append(extra_value);
+        }
+        return condition;
+    };
+    const bool summaries = columns == summary_columns;
+    if (server_ && !query.user_name.isEmpty()) {
+        values.append(query.user_name);
+        const QString condition = kept(QStringLiteral("searches.keyword"));
+        return QStringLiteral("SELECT searches.keyword") +
+               (summaries ? QStringLiteral(", COUNT(*), MAX(searched_at), CASE WHEN watched.keyword IS NULL THEN 0"
+                                           " ELSE 1 END")
+                          : QString()) +
+               QStringLiteral(" FROM searches LEFT JOIN watched ON watched.keyword = searches.keyword"
+                              " WHERE searches.user_name = ? AND ") +
+               condition + (query.watched_only ? QStringLiteral(" AND watched.keyword IS NOT NULL") : QString()) +
+               QStringLiteral(" GROUP BY searches.keyword, watched.keyword");
+    }
+    if (query.watched_only)
+        return QStringLiteral("SELECT watched.keyword") +
+               (summaries ? QStringLiteral(", COALESCE(records, 0), last_search, 1") : QString()) +
+               QStringLiteral(" FROM watched LEFT JOIN keywords ON keywords.keyword = watched.keyword WHERE ") +
+               kept(QStringLiteral("watched.keyword"));
+    // The keywords with records, then the watched ones without. Without a filter, a page's keywords with records
+    // are read in order from the primary key up to the page's end, instead of all of them sorted.
+    QString searched =
+        summaries ? QStringLiteral("SELECT keywords.keyword, records, last_search, CASE WHEN watched.keyword IS NULL"
+                                   " THEN 0 ELSE 1 END FROM keywords LEFT JOIN watched"
+                                   " ON watched.keyword = keywords.keyword WHERE ")
+                  : QStringLiteral("SELECT keyword FROM keywords WHERE ");
+    searched += kept(QStringLiteral("keywords.keyword"));
+    if (page_end >= 0 && query.contains.isEmpty()) {
+        searched = QStringLiteral("SELECT * FROM (") + searched +
+                   QStringLiteral(" ORDER BY keywords.keyword LIMIT ?) AS searched");
+        values.append(page_end);
+    }
+    return searched +
+           (summaries ? QStringLiteral(" UNION ALL SELECT * FROM (SELECT keyword, 0, CAST(NULL AS BIGINT), 1")
+                      : QStringLiteral(" UNION ALL SELECT * FROM (SELECT keyword")) +
+           QStringLiteral(" FROM watched WHERE NOT EXISTS (SELECT 1 FROM keywords WHERE keywords.keyword ="
+                          " watched.keyword) AND ") +
+           kept(QStringLiteral("watched.keyword")) + QStringLiteral(") AS unsearched");
+}
+
+Outcome<int> Store::number(const QString& statement, const QVariantList& values) {
+    int found = 0;
+    const std::optional<QSqlError> error =
+        read(statement, values, [&found](const QSqlQuery& row) { found = row.value(0).toInt(); });
+    return error ? Outcome<int>(failure(*error)) : found;
+}
+
+Outcome<int> Store::keyword_count(const KeywordQuery& query) {
+    QVariantList values;
+    const QString kept = kept_keywords(query, {}, {}, keyword_only, values);
+    return number(QStringLiteral("SELECT COUNT(*) FROM (") + kept + QStringLiteral(") AS kept"), values);
+}
+
+Outcome<std::vector<KeywordSummary>> Store::keyword_page(const KeywordQuery& query, int offset, int count) {
+    QVariantList values;
+    const QString kept = kept_keywords(query, {}, {}, summary_columns, values, offset + count);
+    values << count << offset;
+    std::vector<KeywordSummary> summaries;
+    const std::optional<QSqlError> error =
+        read(kept + QStringLiteral(" ORDER BY 1 LIMIT ? OFFSET ?"), values, [&summaries](const QSqlQuery& row) {
+            summaries.push_back({row.value(0).toString(), row.value(1).toInt(),
+                                 row.value(2).isNull() ? QDateTime() : utc_time(row.value(2)), row.value(3).toBool()});
+        });
+    return error ? Outcome<std::vector<KeywordSummary>>(failure(*error)) : std::move(summaries);
+}
+
+Outcome<int> Store::keyword_row(const KeywordQuery& query, const QString& keyword) {
+    if (keyword.isEmpty())
+        return -1;
+    QVariantList values;
+    QString kept = kept_keywords(query, QStringLiteral("%1 = ?"), keyword, keyword_only, values);
+    const Outcome<int> found =
+        number(QStringLiteral("SELECT COUNT(*) FROM (") + kept + QStringLiteral(") AS kept"), values);
+    if (!found.ok() || found.rows() == 0)
+        return found.ok() ? Outcome<int>(-1) : found;
+    values.clear();
+    kept = kept_keywords(query, QStringLiteral("%1 < ?"), keyword, keyword_only, values);
+    return number(QStringLiteral("SELECT COUNT(*) FROM (") + kept + QStringLiteral(") AS kept"), values);
+}
+
+// Each name's first record found through the index by name, rather than every record read.
+Outcome<QStringList> Store::user_names() {
+    if (!server_)
+        return QStringList();
+    return keyword_column(
+        QStringLiteral("WITH RECURSIVE names (name) AS (SELECT MIN(user_name) FROM searches"
+                       " UNION ALL SELECT (SELECT MIN(user_name) FROM searches WHERE user_name > name)"
+                       " FROM names WHERE name IS NOT NULL)"
+                       " SELECT name FROM names WHERE name IS NOT NULL"),
+        {});
+}
+
+namespace {
+
 // The name each word list is kept under.
 struct ListName {
     const char* name;
@@ -391,28 +513,49 @@ Outcome<qint64> Store::total_records() {
     return error ? Outcome<qint64>(failure(*error)) : total;
 }
 
-Outcome<std::vector<SearchRecord>> Store::newest_records(const QString& keyword, int offset, int count) {
-    return select(QStringLiteral("SELECT ") + record_columns +
-                      QStringLiteral(" FROM searches WHERE keyword = ? ORDER BY searched_at DESC, id DESC"
-                                     " LIMIT ? OFFSET ?"),
-                  {keyword, count, offset}, with_lists);
-}
-
-Outcome<int> Store::record_count(const QString& keyword) {
-    int count = 0;
+Outcome<int> Store::each_record(const QString& keyword, const std::function<bool(const SearchRecord&)>& take) {
+    const QString where = keyword.isEmpty() ? QString() : QStringLiteral(" WHERE keyword = ?");
+    int taken = 0;
+    bool taking = true;
     const std::optional<QSqlError> error =
-        read(QStringLiteral("SELECT records FROM keywords WHERE keyword = ?"), {keyword},
-             [&count](const QSqlQuery& row) { count = row.value(0).toInt(); });
-    return error ? Outcome<int>(failure(*error)) : count;
+        read(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches") + where +
+                 QStringLiteral(" ORDER BY searched_at, id"),
+             keyword.isEmpty() ? QVariantList{} : QVariantList{keyword}, [&](const QSqlQuery& row) {
+                 if (taking && (taking = take(record_from(row, true))))
+                     ++taken;
+             });
+    return error ? Outcome<int>(failure(*error)) : taken;
 }
 
-// Only the columns drawn: the chart of a long history reads a thousand days each time its dialog opens.
-Outcome<std::vector<TrendPoint>> Store::trend(const QString& keyword) {
+Outcome<std::vector<SearchRecord>> Store::newest_records(const QString& keyword, int offset, int count,
+                                                         const QString& user_name) {
+    const bool by_user = server_ && !user_name.isEmpty();
+    return select(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches WHERE keyword = ?") +
+                      (by_user ? QStringLiteral(" AND user_name = ?") : QString()) +
+                      QStringLiteral(" ORDER BY searched_at DESC, id DESC LIMIT ? OFFSET ?"),
+                  by_user ? QVariantList{keyword, user_name, count, offset} : QVariantList{keyword, count, offset},
+                  with_lists);
+}
+
+Outcome<int> Store::record_count(const QString& keyword, const QString& user_name) {
+    if (server_ && !user_name.isEmpty())
+        return number(QStringLiteral("SELECT COUNT(*) FROM searches WHERE keyword = ? AND user_name = ?"),
+                      {keyword, user_name});
+    return number(QStringLiteral("SELECT records FROM keywords WHERE keyword = ?"), {keyword});
+}
+
+// Only the columns drawn: the chart of a long history reads a thousand days each time its dialog opens. One
+// person's days are that person's last search of each day, from the records.
+Outcome<std::vector<TrendPoint>> Store::trend(const QString& keyword, const QString& user_name) {
+    const bool by_user = server_ && !user_name.isEmpty();
     std::vector<TrendPoint> days;
     const std::optional<QSqlError> error =
-        read(QStringLiteral("SELECT count_day, total_count, biz_count, opportunity FROM days WHERE keyword = ?"
-                            " ORDER BY count_day"),
-             {keyword}, [&days](const QSqlQuery& row) {
+        read(by_user ? QStringLiteral("SELECT DISTINCT ON (count_day) count_day, total_count, biz_count, opportunity"
+                                      " FROM searches WHERE keyword = ? AND user_name = ? AND verdict <> ''"
+                                      " AND count_day <> '' ORDER BY count_day, searched_at DESC, id DESC")
+                     : QStringLiteral("SELECT count_day, total_count, biz_count, opportunity FROM days"
+                                      " WHERE keyword = ? ORDER BY count_day"),
+             by_user ? QVariantList{keyword, user_name} : QVariantList{keyword}, [&days](const QSqlQuery& row) {
                  const QDate day = QDate::fromString(row.value(0).toString(), Qt::ISODate);
                  if (day.isValid())
                      days.push_back({day, row.value(1).toInt(), row.value(2).toInt(), row.value(3).toBool()});

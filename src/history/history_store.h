@@ -33,6 +33,15 @@ struct MiningRunMark {
     qint64 started_at = 0;
 };
 
+// Which keywords the dialog's list shows: those holding `contains` (ignoring the case of Latin letters; all for
+// an empty text), only the watched ones, and on a team's server only those `user_name` searched (everyone's when
+// empty).
+struct KeywordQuery {
+    QString contains;
+    bool watched_only = false;
+    QString user_name;
+};
+
 struct KeptMiningRun {
     MiningRunMark mark;
     collect::MiningState state;
@@ -102,18 +111,32 @@ public:
     // Each keyword with its number of records and its last search, by keyword; watched keywords without records
     // among them.
     Outcome<std::vector<KeywordSummary>> keywords();
+    // The keywords the query keeps, by keyword, without their counts: the number of them, the `offset`-th and up
+    // to `count` after it, and the place of one among them (-1 when the query leaves it out). Read a page at a
+    // time, a team's list of a hundred thousand keywords never has to be held.
+    Outcome<int> keyword_count(const KeywordQuery& query);
+    Outcome<std::vector<KeywordSummary>> keyword_page(const KeywordQuery& query, int offset, int count);
+    Outcome<int> keyword_row(const KeywordQuery& query, const QString& keyword);
+    // Who recorded on a team's server, by name; none in a file, which is one person's.
+    Outcome<QStringList> user_names();
+
     // In time order; every keyword's when `keyword` is empty.
     Outcome<std::vector<SearchRecord>> records(const QString& keyword = {});
     // Every record, in chunks: up to `count` in the order they were written, from the one after number `after`
     // (0: the first), each with its number.
     Outcome<std::vector<std::pair<qint64, SearchRecord>>> records_after(qint64 after, int count);
     Outcome<qint64> total_records();
-    // Up to `count` of the keyword's records, newest first, from the `offset`-th newest on.
-    Outcome<std::vector<SearchRecord>> newest_records(const QString& keyword, int offset, int count);
-    Outcome<int> record_count(const QString& keyword);
+    // records() a row at a time, none of them held: `take` is handed each in turn, and stops the read by returning
+    // false. The number taken.
+    Outcome<int> each_record(const QString& keyword, const std::function<bool(const SearchRecord&)>& take);
+    // Up to `count` of the keyword's records, newest first, from the `offset`-th newest on. Below, `user_name`
+    // keeps only that person's records on a team's server.
+    Outcome<std::vector<SearchRecord>> newest_records(const QString& keyword, int offset, int count,
+                                                      const QString& user_name = {});
+    Outcome<int> record_count(const QString& keyword, const QString& user_name = {});
     // The counts of the keyword's last search of each day that gave them, by day: what the chart draws. A day
     // without a search is missing.
-    Outcome<std::vector<TrendPoint>> trend(const QString& keyword);
+    Outcome<std::vector<TrendPoint>> trend(const QString& keyword, const QString& user_name = {});
 
     // The last long-tail mining run, the only one kept (mining_store.cpp): begun with its seeds queued, in place of
     // the one before; each keyword searched with the keywords its search queued; marked finished when it ended by
@@ -144,6 +167,7 @@ public:
     const QString& path() { return path_; }
     // False once closed, also by a failure.
     bool is_open() const { return is_open_; }
+    bool on_server() const { return server_.has_value(); }
 
 private:
     // The statements that keep a search, with their values.
@@ -159,6 +183,13 @@ private:
     std::optional<QSqlError> read(const QString& statement, const QVariantList& values,
                                   const std::function<void(const QSqlQuery& row)>& take_row);
     Outcome<QStringList> keyword_column(const QString& statement, const QVariantList& values);
+    // The keywords the query keeps, with `extra` besides (a condition on the keyword, "%1" standing for its column,
+    // with one value), as the columns keyword_page() reads or, to count them, the keyword alone; for a page that
+    // ends at `page_end`, when given.
+    enum Columns { summary_columns, keyword_only };
+    QString kept_keywords(const KeywordQuery& query, const QString& extra, const QVariant& extra_value, Columns columns,
+                          QVariantList& values, int page_end = -1) const;
+    Outcome<int> number(const QString& statement, const QVariantList& values);
     // Runs `statements` with their values as one transaction, unless `skip`, asked inside it, says not to; the
     // failure that undid it.
     Written write(const QStringList& statements, const QList<QVariantList>& values,

@@ -1,32 +1,41 @@
 #include "history/records_model.h"
 
-#include "history/history_store.h"
+#include "history/history_reader.h"
 #include "history/history_table.h"
+
+#include <QPointer>
 
 namespace history {
 
-namespace {
+RecordsModel::RecordsModel(std::shared_ptr<Reader> reader, std::function<void(const Failure*)> answered,
+                           QObject* parent, int page_size)
+    : QAbstractTableModel(parent), reader_(std::move(reader)), answered_(std::move(answered)), page_size_(page_size),
+      headers_(history_headers()) {}
 
-constexpr int page_size = 20;
-
-} // namespace
-
-RecordsModel::RecordsModel(std::shared_ptr<Store> store, std::function<void(const Failure&)> failed, QObject* parent)
-    : QAbstractTableModel(parent), store_(std::move(store)), failed_(std::move(failed)), headers_(history_headers()) {}
-
-void RecordsModel::show_keyword(const QString& keyword) {
+void RecordsModel::show_keyword(const QString& keyword, const QString& user_name) {
     beginResetModel();
     keyword_ = keyword;
+    user_name_ = user_name;
+    ++shown_;
     count_ = 0;
-    if (!keyword.isEmpty()) {
-        const Outcome<int> count = store_->record_count(keyword);
-        if (count.ok())
-            count_ = count.rows();
-        else
-            failed_(count.failure());
-    }
+    counted_ = keyword.isEmpty();
     pages_.clear();
+    asked_.clear();
     endResetModel();
+    if (keyword.isEmpty())
+        return;
+    reader_->run<Outcome<int>>([keyword, user_name](Store& store) { return store.record_count(keyword, user_name); },
+                               [this, shown = shown_](Outcome<int> count) {
+                                   if (shown != shown_)
+                                       return;
+                                   answered_(count.ok() ? nullptr : &count.failure());
+                                   if (!count.ok())
+                                       return;
+                                   beginResetModel();
+                                   count_ = count.rows();
+                                   counted_ = true;
+                                   endResetModel();
+                               });
 }
 
 int RecordsModel::rowCount(const QModelIndex& parent) const {
@@ -53,25 +62,47 @@ QVariant RecordsModel::headerData(int section, Qt::Orientation orientation, int 
 const QStringList* RecordsModel::row_texts(int row) const {
     if (row < 0 || row >= count_)
         return nullptr;
-    const int page = row / page_size;
-    auto found = pages_.find(page);
-    if (found == pages_.end())
-        found = pages_.emplace(page, read_page(page)).first;
-    const qsizetype at = row % page_size;
+    const int page = row / page_size_;
+    const auto found = pages_.find(page);
+    if (found == pages_.end()) {
+        ask_for_page(page);
+        return nullptr;
+    }
+    const qsizetype at = row % page_size_;
     return at < found->second.size() ? &found->second[at] : nullptr;
 }
 
-// Made once per record read: a view asks for each cell again at every repaint.
-QList<QStringList> RecordsModel::read_page(int page) const {
-    const Outcome<std::vector<SearchRecord>> records = store_->newest_records(keyword_, page * page_size, page_size);
-    if (!records.ok()) {
-        failed_(records.failure());
-        return {};
-    }
-    QList<QStringList> rows;
-    for (const SearchRecord& record : records.rows())
-        rows.append(history_row(record));
-    return rows;
+// The texts are made on the reader's thread, once per record: a view asks for each cell again at every repaint.
+void RecordsModel::ask_for_page(int page) const {
+    if (!asked_.insert(page).second)
+        return;
+    auto* self = const_cast<RecordsModel*>(this);
+    reader_->run<Outcome<QList<QStringList>>>(
+        [keyword = keyword_, user_name = user_name_, offset = page * page_size_,
+         count = page_size_](Store& store) -> Outcome<QList<QStringList>> {
+            const Outcome<std::vector<SearchRecord>> records = store.newest_records(keyword, offset, count, user_name);
+            if (!records.ok())
+                return records.failure();
+            QList<QStringList> rows;
+            for (const SearchRecord& record : records.rows())
+                rows.append(history_row(record));
+            return rows;
+        },
+        [self, page, shown = shown_](Outcome<QList<QStringList>> rows) {
+            if (shown != self->shown_)
+                return;
+            self->answered_(rows.ok() ? nullptr : &rows.failure());
+            if (!rows.ok()) {
+                // Asked again when the view next reaches it: a server that was away may be back.
+                self->asked_.erase(page);
+                return;
+            }
+            self->pages_[page] = std::move(rows).rows();
+            const int first = page * self->page_size_;
+            emit self->dataChanged(
+                self->index(first, 0),
+                self->index(std::min(self->count_, first + self->page_size_) - 1, self->columnCount() - 1));
+        });
 }
 
 } // namespace history

@@ -8,21 +8,28 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace history {
 
-class Store;
+class Reader;
 
-// One keyword's records, newest first, under history_headers(). Records are read from the store a page at a
-// time as the view reaches them, so a keyword searched for years opens as fast as a new one.
+// One keyword's records, newest first, under history_headers(). Records are read a page at a time, on the
+// reader's thread, as the view reaches them, so a keyword searched for years opens as fast as a new one; a row
+// is empty until its page has arrived.
 class RecordsModel : public QAbstractTableModel {
 public:
-    // `failed` hears of a read that failed, also one made while a view paints; the rows it would have given stay
+    // `answered` hears of each read: with its failure, or with none; the rows a failed read would have given stay
     // empty.
-    RecordsModel(std::shared_ptr<Store> store, std::function<void(const Failure&)> failed, QObject* parent);
+    RecordsModel(std::shared_ptr<Reader> reader, std::function<void(const Failure* failed)> answered, QObject* parent,
+                 int page_size = 20);
 
-    // Reads the keyword's number of records again and forgets the pages read; none for an empty keyword.
-    void show_keyword(const QString& keyword);
+    // Reads the keyword's number of records again and forgets the pages read; none for an empty keyword. On a
+    // team's server, only `user_name`'s records when one is given.
+    void show_keyword(const QString& keyword, const QString& user_name = {});
+    const QString& keyword() const { return keyword_; }
+    // True once the shown keyword's number of records has arrived.
+    bool has_count() const { return counted_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -30,16 +37,22 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    // The row's texts; null when the file no longer holds the row (another instance deleted it).
+    // The row's texts; null while its page is on its way, or when the history no longer holds the row.
     const QStringList* row_texts(int row) const;
-    QList<QStringList> read_page(int page) const;
+    void ask_for_page(int page) const;
 
-    std::shared_ptr<Store> store_;
-    std::function<void(const Failure&)> failed_;
+    std::shared_ptr<Reader> reader_;
+    std::function<void(const Failure*)> answered_;
+    const int page_size_;
     const QStringList headers_;
     QString keyword_;
+    QString user_name_;
+    // Which keyword an answer belongs to: one for a keyword shown before is dropped.
+    int shown_ = 0;
     int count_ = 0;
-    mutable std::map<int, QList<QStringList>> pages_;
+    bool counted_ = false;
+    std::map<int, QList<QStringList>> pages_;
+    mutable std::set<int> asked_;
 };
 
 } // namespace history

@@ -333,20 +333,24 @@ void SearchHistory::job_failed(const Failure& failure) {
     turn_off(failure);
 }
 
+// The reader opens the file first: a file that cannot be used turns the history off instead of opening the dialog.
+// A team's server is never waited for here: the dialog says itself when the server is away.
 void SearchHistory::open_dialog(const QString& keyword) {
+    if (off_)
+        return;
     finish_recording();
-    if (std::shared_ptr<Store> store = reader())
-        show_dialog(std::move(store), keyword);
+    if (on_server() || reader())
+        show_dialog(keyword);
 }
 
-void SearchHistory::show_dialog(std::shared_ptr<Store> store, const QString& keyword) {
+void SearchHistory::show_dialog(const QString& keyword) {
     if (dialog_) {
         if (!keyword.isEmpty())
             dialog_->select_keyword(keyword);
     } else {
         HistoryDialog::Actions actions{hooks_.confirm, hooks_.choose_export_file, hooks_.show_message,
                                        [this](const Failure& failure) { turn_off(failure); }, word_book_};
-        dialog_ = new HistoryDialog(std::move(store), std::move(actions), keyword, window_);
+        dialog_ = new HistoryDialog(place(), std::move(actions), keyword, window_);
         dialog_->setAttribute(Qt::WA_DeleteOnClose);
     }
     dialog_->show();
@@ -357,6 +361,7 @@ void SearchHistory::show_dialog(std::shared_ptr<Store> store, const QString& key
 void SearchHistory::reopen() {
     if (dialog_) {
         dialog_->hide();
+        dialog_->stop_reading();
         dialog_->deleteLater();
     }
     if (reader_)
@@ -381,10 +386,11 @@ void SearchHistory::turn_off(Failure failure) {
     if (off_)
         return;
     off_ = true;
-    // Hidden at once and deleted later, since this may run in one of its own slots; it shares the reader, which
-    // is closed below, so that whatever it still does reads nothing.
+    // Hidden at once and deleted later, since this may run in one of its own slots; its connection is closed now,
+    // so that whatever it still does reads nothing and a corrupt file can be put aside.
     if (dialog_) {
         dialog_->hide();
+        dialog_->stop_reading();
         dialog_->deleteLater();
     }
     if (reader_)

@@ -43,10 +43,10 @@ struct HistoryHooks {
 
 // The window's history: records every search (one that found no data only as a watched keyword's collection of
 // the day) and opens 历史与趋势. Records are written on a thread of their own (RecordWriter), the watch list read
-// and changed on another (HistoryJobs), so that the window never waits for the disk or a team's server; the
-// dialog reads through a connection of the window's thread, opened with the dialog. Any failure of either turns
-// the history off for the rest of the run with one message, and the searches go on; a team's server that is only
-// away turns nothing off: its records wait in the local queue, and the menu says so.
+// and changed on another (HistoryJobs), and the dialog reads through a connection of its own on a thread of its
+// own, so that the window never waits for the disk or a team's server. Any failure of any of them turns the history
+// off for the rest of the run with one message, and the searches go on; a team's server that is only away turns
+// nothing off: its records wait in the local queue, and the menu says so.
 class SearchHistory {
 public:
     SearchHistory(HistoryHooks hooks, QWidget* window);
@@ -105,7 +105,7 @@ private:
     void show_watched(QAction* action, const QString& keyword);
     // A job's failure, on the window's thread: a team's server away is said, anything else turns the history off.
     void job_failed(const Failure& failure);
-    void show_dialog(std::shared_ptr<Store> store, const QString& keyword);
+    void show_dialog(const QString& keyword);
     // Closes every connection of ours, then moves a corrupt file aside when no other instance uses it.
     void turn_off(Failure failure);
 

@@ -56,6 +56,8 @@ const QStringList migrations[] = {
     // 2: the file's version 8, the word lists (排除词, 自定义词, 分组), here the team's.
     {QStringLiteral("CREATE TABLE word_lists (list TEXT NOT NULL, position INTEGER NOT NULL, word TEXT NOT NULL,"
                     " PRIMARY KEY (list, position))")},
+    // 3: one person's keywords, records and days in the history dialog without reading everyone's.
+    {QStringLiteral("CREATE INDEX searches_by_user ON searches (user_name, keyword, searched_at)")},
 };
 static_assert(std::size(migrations) == server_schema_version);
 

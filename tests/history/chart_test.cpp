@@ -58,6 +58,7 @@ protected:
 TEST_F(ChartTest, TheDialogShowsTheLastSearchOfEachDayWithItsGaps) {
     TrendChart* chart = chart_of(QStringLiteral("创业"));
     ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(wait_for([chart] { return !chart->days().empty(); }));
     EXPECT_EQ(chart->title(), QStringLiteral("「创业」的趋势"));
     EXPECT_EQ(chart->days(), std::vector<TrendPoint>({{november(1), 120, 12, true},
                                                       {november(2), 90, 95, false},

@@ -1,6 +1,7 @@
 #include "history_fixture.h"
 
 #include "collect/roots_panel.h"
+#include "history/history_reader.h"
 #include "history/history_store.h"
 #include "history/keywords_model.h"
 #include "history/records_model.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 
 namespace {
@@ -32,8 +34,19 @@ protected:
 
     QTableView* keyword_list() const { return find_control<QTableView>(dialog(), "关键字列表"); }
 
-    // The keyword list's rows that the filter keeps, as the view shows them.
+    // The keyword list's rows that the filter keeps, as the view shows them once every row has arrived.
     QList<QStringList> visible_keywords() const {
+        const QAbstractItemModel* shown = keyword_list()->model();
+        EXPECT_TRUE(wait_for([shown] {
+            for (int row = 0; row < shown->rowCount(); ++row)
+                if (!shown->index(row, 0).data().isValid())
+                    return false;
+            return true;
+        }));
+        return arrived_keywords();
+    }
+
+    QList<QStringList> arrived_keywords() const {
         const QAbstractItemModel* shown = keyword_list()->model();
         QList<QStringList> rows;
         for (int row = 0; row < shown->rowCount(); ++row)
@@ -57,7 +70,7 @@ TEST_F(DialogTest, TheRowsMenuOpensTheTrendOfItsKeywordWithItsRecords) {
                            QStringLiteral("关注「创业」"), QStringLiteral("采集关注的关键字")}));
     ASSERT_NE(dialog(), nullptr);
     EXPECT_TRUE(dialog()->isVisible());
-    EXPECT_EQ(dialog()->selected_keyword(), QStringLiteral("创业"));
+    ASSERT_TRUE(wait_for([this] { return dialog()->selected_keyword() == QStringLiteral("创业"); }));
     const QList<QStringList> keywords = visible_keywords();
     ASSERT_EQ(keywords.size(), 3);
     EXPECT_EQ(keywords[0].mid(0, 2), QStringList({QStringLiteral("创业"), QStringLiteral("1")}));
@@ -68,7 +81,7 @@ TEST_F(DialogTest, TheRowsMenuOpensTheTrendOfItsKeywordWithItsRecords) {
               QStringList({QStringLiteral("创业项目"), QStringLiteral("1"), QStringLiteral("2026-12-01 09:00")}));
 
     const QAbstractItemModel* records = find_control<QTableView>(dialog(), "记录表")->model();
-    ASSERT_EQ(records->rowCount(), 1);
+    ASSERT_TRUE(wait_for([records] { return records->rowCount() == 1 && records->index(0, 2).data().isValid(); }));
     EXPECT_EQ(records->index(0, 2).data().toString(), QStringLiteral("创业"));
     EXPECT_EQ(records->index(0, 3).data().toString(), row(0)[1]);
     EXPECT_EQ(records->index(0, 6).data().toString(), entries("列表框1").join(u'、'));
@@ -79,7 +92,7 @@ TEST_F(DialogTest, TheRowsMenuOpensTheTrendOfItsKeywordWithItsRecords) {
               QStringList({QString(), QStringLiteral("历史与趋势…"), QStringLiteral("采集关注的关键字")}));
     search(QStringLiteral("创业"));
     ASSERT_TRUE(wait_for([&] { return records->rowCount() == 2; }));
-    EXPECT_EQ(visible_keywords()[0][1], QStringLiteral("2"));
+    ASSERT_TRUE(wait_for([this] { return arrived_keywords().value(0).value(1) == QStringLiteral("2"); }));
 }
 
 TEST_F(DialogTest, TheFilterKeepsTheKeywordsThatHoldItsText) {
@@ -87,13 +100,17 @@ TEST_F(DialogTest, TheFilterKeepsTheKeywordsThatHoldItsText) {
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(controls_without_a_name(dialog()), QStringList()); // as a screen reader finds them
     auto* filter = find_control<QLineEdit>(dialog(), "筛选关键字");
+    const auto shown = [this] {
+        QStringList keywords;
+        for (const QStringList& keyword : arrived_keywords())
+            keywords.append(keyword[0]);
+        return keywords;
+    };
+    ASSERT_TRUE(wait_for([&] { return shown().size() == 3; }));
     filter->setText(QStringLiteral("创业"));
-    QStringList shown;
-    for (const QStringList& keyword : visible_keywords())
-        shown.append(keyword[0]);
-    EXPECT_EQ(shown, QStringList({QStringLiteral("创业"), QStringLiteral("创业项目")}));
+    ASSERT_TRUE(wait_for([&] { return shown() == QStringList({QStringLiteral("创业"), QStringLiteral("创业项目")}); }));
     filter->setText(QStringLiteral("没有"));
-    EXPECT_TRUE(visible_keywords().isEmpty());
+    ASSERT_TRUE(wait_for([&] { return shown().isEmpty(); }));
 }
 
 // The 词根与分组 tab works on the keyword list: a chosen root filters it, a negative word hides its keywords, and
@@ -107,6 +124,13 @@ TEST_F(DialogTest, TheRootsTabFiltersAndGroupsTheKeywordList) {
     EXPECT_EQ(controls_without_a_name(dialog()), QStringList());
     auto* panel = dialog()->findChild<collect::RootsPanel*>();
     ASSERT_NE(panel, nullptr);
+    // The keywords' figures are read when the tab is first shown.
+    QTabWidget* tabs = nullptr;
+    for (QTabWidget* found : dialog()->findChildren<QTabWidget*>())
+        if (found->accessibleName() == QStringLiteral("趋势与词根"))
+            tabs = found;
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentWidget(panel);
     book.wait_until_loaded();
     ASSERT_TRUE(book.ready());
     const roots::WordLists lists{{QStringLiteral("网上")}, {}, {QStringLiteral("项目")}};
@@ -120,7 +144,9 @@ TEST_F(DialogTest, TheRootsTabFiltersAndGroupsTheKeywordList) {
                             model->index(row, history::KeywordsModel::group_column).data().toString());
         return keywords;
     };
-    EXPECT_EQ(shown(), QStringList({QStringLiteral("创业:其他"), QStringLiteral("创业项目:项目")}));
+    ASSERT_TRUE(wait_for([&] {
+        return shown() == QStringList({QStringLiteral("创业:其他"), QStringLiteral("创业项目:项目")});
+    })) << shown().join(u' ').toStdString();
     EXPECT_EQ(panel->top_roots(1), QStringList{QStringLiteral("创业")});
     panel->choose_roots({QStringLiteral("项目")});
     EXPECT_EQ(shown(), QStringList{QStringLiteral("创业项目:项目")});
@@ -140,6 +166,8 @@ TEST_F(DialogTest, TheRootsTabFiltersAndGroupsTheKeywordList) {
 TEST_F(DialogTest, DeletingAKeywordAndClearingAskFirst) {
     history->open_dialog(QStringLiteral("网上开店"));
     ASSERT_NE(dialog(), nullptr);
+    const QAbstractItemModel* records = find_control<QTableView>(dialog(), "记录表")->model();
+    ASSERT_TRUE(wait_for([records] { return records->rowCount() == 1; }));
     confirm_answer = false;
     click_in_dialog("删除此关键字的记录");
     ASSERT_EQ(questions.size(), 1);
@@ -148,9 +176,9 @@ TEST_F(DialogTest, DeletingAKeywordAndClearingAskFirst) {
 
     confirm_answer = true;
     click_in_dialog("删除此关键字的记录");
+    ASSERT_TRUE(wait_for([this] { return arrived_keywords().size() == 2; }));
     EXPECT_TRUE(stored_records(history_path, QStringLiteral("网上开店")).empty());
     EXPECT_EQ(stored_records(history_path).size(), 2u);
-    EXPECT_EQ(visible_keywords().size(), 2);
     EXPECT_TRUE(dialog()->selected_keyword().isEmpty());
 
     confirm_answer = false;
@@ -159,8 +187,8 @@ TEST_F(DialogTest, DeletingAKeywordAndClearingAskFirst) {
     confirm_answer = true;
     click_in_dialog("清空全部历史");
     EXPECT_EQ(questions.size(), 4);
+    ASSERT_TRUE(wait_for([this] { return arrived_keywords().isEmpty(); }));
     EXPECT_TRUE(stored_records(history_path).empty());
-    EXPECT_TRUE(visible_keywords().isEmpty());
     // The history goes on after clearing.
     search(QStringLiteral("创业"));
     history->finish_recording();
@@ -171,18 +199,21 @@ TEST_F(DialogTest, DeletingAKeywordAndClearingAskFirst) {
 TEST_F(DialogTest, ExportsWriteTheKeywordsRecordsAndTheWholeHistoryAsCsv) {
     history->open_dialog(QStringLiteral("创业项目"));
     ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(wait_for([this] { return dialog()->selected_keyword() == QStringLiteral("创业项目"); }));
     const QString header = QStringLiteral("搜索时间,数据日期,关键字,昨日百度查询数量,包含明确需求数量,是否有商业机会,"
                                           "网民搜索的类似关键字,网民搜索的精确关键字,需求地区排行及需求量\r\n");
     const QString project_row = QStringLiteral("2026-12-01 09:00:00,2026-11-30,创业项目,300,30,蕴含商机,"
                                                "创业项目项目、大学生创业项目,创业项目加盟,北京:812；广东:640\r\n");
     chosen_export_path = data_folder.filePath(QStringLiteral("one.csv"));
     click_in_dialog("导出此关键字的记录…");
+    ASSERT_TRUE(wait_for([this] { return QFileInfo::exists(chosen_export_path); }));
     EXPECT_EQ(file_bytes(chosen_export_path), "\xEF\xBB\xBF" + (header + project_row).toUtf8());
     ASSERT_EQ(proposed_export_paths.size(), 1);
     EXPECT_TRUE(QFileInfo(proposed_export_paths[0]).fileName().startsWith(QStringLiteral("创业项目_")));
 
     chosen_export_path = data_folder.filePath(QStringLiteral("all.csv"));
     click_in_dialog("导出全部历史…");
+    ASSERT_TRUE(wait_for([this] { return QFileInfo::exists(chosen_export_path); }));
     const QStringList lines = QString::fromUtf8(file_bytes(chosen_export_path)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5); // the header, three records in time order, and the empty text after the last CRLF
     EXPECT_EQ(lines[1] + QStringLiteral("\r\n"), project_row);
@@ -192,6 +223,7 @@ TEST_F(DialogTest, ExportsWriteTheKeywordsRecordsAndTheWholeHistoryAsCsv) {
     // A file that cannot be written is reported, and the dialog stays.
     chosen_export_path = data_folder.filePath(QStringLiteral("no-such-folder/all.csv"));
     click_in_dialog("导出全部历史…");
+    ASSERT_TRUE(wait_for([this] { return !messages.isEmpty(); }));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("no-such-folder"))) << messages[0].toStdString();
     EXPECT_TRUE(dialog()->isVisible());
@@ -210,29 +242,33 @@ TEST(RecordsModelTest, TheRecordsTableShowsTheNewestFirstAcrossThePagesItReads) 
     const QString path = folder.filePath(QStringLiteral("history.sqlite"));
     store_searches(path, searches);
 
-    const auto store = std::make_shared<history::Store>(path);
-    ASSERT_TRUE(succeeded(store->open()));
+    const auto reader = std::make_shared<history::Reader>(history::Place(path));
     int failures = 0;
     history::RecordsModel model(
-        store, [&failures](const history::Failure&) { ++failures; }, nullptr);
+        reader, [&failures](const history::Failure* failed) { failures += failed ? 1 : 0; }, nullptr);
+    const auto totals = [&model] {
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts.append(model.index(row, 3).data().toString());
+        return texts;
+    };
     model.show_keyword(QStringLiteral("创业"));
-    ASSERT_EQ(model.rowCount(), stored);
-    QStringList totals;
-    for (int row = 0; row < model.rowCount(); ++row)
-        totals.append(model.index(row, 3).data().toString());
+    ASSERT_TRUE(wait_for([&model] { return model.rowCount() == stored; }));
     QStringList expected;
     for (int n = stored - 1; n >= 0; --n)
         expected.append(QString::number(n));
-    EXPECT_EQ(totals, expected);
+    ASSERT_TRUE(wait_for([&] { return totals() == expected; })) << totals().join(u' ').toStdString();
     model.show_keyword(QString());
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(failures, 0);
 
     // A page read after the file lost its records is reported, and its rows stay empty.
     model.show_keyword(QStringLiteral("创业"));
+    ASSERT_TRUE(wait_for([&model] { return model.rowCount() == stored; }));
     run_sql(path, {QStringLiteral("DROP TABLE searches")});
     EXPECT_EQ(model.index(0, 3).data(), QVariant());
-    EXPECT_EQ(failures, 1);
+    ASSERT_TRUE(wait_for([&failures] { return failures > 0; }));
+    EXPECT_EQ(model.index(0, 3).data(), QVariant());
 }
 
 } // namespace

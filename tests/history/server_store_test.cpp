@@ -411,7 +411,7 @@ TEST_F(ServerStoreTest, TheFirstMemberOfTheTeamMakesTheSchemaForTheWholeTeam) {
 
 namespace {
 
-// The previous version is the current one without the word lists.
+// Version 1 is the current one without the word lists and the index of each person's records.
 TEST_F(ServerStoreTest, AServerOfThePreviousVersionIsMigratedWithItsRecordsKept) {
     {
         Store store(as_recorder(conninfo));
@@ -421,6 +421,7 @@ TEST_F(ServerStoreTest, AServerOfThePreviousVersionIsMigratedWithItsRecordsKept)
             QDateTime::currentDateTimeUtc())));
     }
     server.sql(database, QStringLiteral("DROP TABLE word_lists"));
+    server.sql(database, QStringLiteral("DROP INDEX searches_by_user"));
     server.sql(database, QStringLiteral("UPDATE schema_version SET version = 1"));
 
     Store store(as_recorder(conninfo));
@@ -432,6 +433,34 @@ TEST_F(ServerStoreTest, AServerOfThePreviousVersionIsMigratedWithItsRecordsKept)
         {QStringLiteral("招聘")}, {QStringLiteral("小红书")}, {QStringLiteral("加盟"), QStringLiteral("开店")}};
     ASSERT_TRUE(succeeded(store.keep_word_lists(lists)));
     EXPECT_EQ(store.word_lists().rows(), lists);
+}
+
+} // namespace
+
+namespace {
+
+// Version 2 lacks the index that finds one person's records.
+TEST_F(ServerStoreTest, AServerOfVersionTwoGetsTheIndexOfEachPersonsRecords) {
+    {
+        Store store(as_recorder(conninfo));
+        ASSERT_TRUE(succeeded(store.open()));
+        ASSERT_TRUE(succeeded(store.append(
+            found(QStringLiteral("创业"), QStringLiteral("100"), QStringLiteral("50"), search::verdict_text(true)),
+            QDateTime::currentDateTimeUtc())));
+    }
+    server.sql(database, QStringLiteral("DROP INDEX searches_by_user"));
+    server.sql(database, QStringLiteral("UPDATE schema_version SET version = 2"));
+
+    Store store(as_recorder(conninfo));
+    ASSERT_TRUE(succeeded(store.open()));
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT version FROM schema_version")),
+              QStringList{QString::number(history::server_schema_version)});
+    EXPECT_EQ(
+        server.sql(database, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'searches_by_user'")),
+        QStringList{QStringLiteral("CREATE INDEX searches_by_user ON public.searches USING btree (user_name, "
+                                   "keyword, searched_at)")});
+    EXPECT_EQ(store.record_count(QStringLiteral("创业"), QStringLiteral("王小明")).rows(), 1);
+    EXPECT_EQ(store.record_count(QStringLiteral("创业"), QStringLiteral("李四")).rows(), 0);
 }
 
 } // namespace

@@ -53,35 +53,41 @@ protected:
 TEST_F(WatchTest, TheDialogsButtonWatchesAndUnwatchesTheSelectedKeywordAndTheCheckboxShowsOnlyWatchedOnes) {
     use_results_menu(0, QStringLiteral("历史与趋势…"));
     ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(wait_for([this] { return shown_keywords().size() == 2; }));
     EXPECT_FALSE(watch_button()->isEnabled()); // nothing selected
     dialog()->select_keyword(QStringLiteral("网上开店"));
+    ASSERT_TRUE(wait_for([this] { return watch_button()->isEnabled(); }));
     EXPECT_EQ(watch_button()->text(), QStringLiteral("关注"));
 
     QTest::mouseClick(watch_button(), Qt::LeftButton);
+    ASSERT_TRUE(wait_for([this] { return watch_button()->text() == QStringLiteral("取消关注"); }));
     EXPECT_TRUE(watched(QStringLiteral("网上开店")));
-    EXPECT_EQ(watch_button()->text(), QStringLiteral("取消关注"));
     EXPECT_TRUE(shown_bold(QStringLiteral("网上开店")));
     EXPECT_FALSE(shown_bold(QStringLiteral("创业")));
     dialog()->select_keyword(QStringLiteral("创业"));
+    ASSERT_TRUE(wait_for([this] { return dialog()->selected_keyword() == QStringLiteral("创业"); }));
     EXPECT_EQ(watch_button()->text(), QStringLiteral("关注"));
 
     watched_only()->setChecked(true);
-    EXPECT_EQ(shown_keywords(), QStringList{QStringLiteral("网上开店")});
+    ASSERT_TRUE(wait_for([this] { return shown_keywords() == QStringList{QStringLiteral("网上开店")}; }));
     keyword_list()->selectRow(0);
     EXPECT_EQ(dialog()->selected_keyword(), QStringLiteral("网上开店"));
     QTest::mouseClick(watch_button(), Qt::LeftButton);
+    ASSERT_TRUE(wait_for([this] { return shown_keywords().isEmpty(); }));
     EXPECT_FALSE(watched(QStringLiteral("网上开店")));
-    EXPECT_TRUE(shown_keywords().isEmpty());
     EXPECT_FALSE(watch_button()->isEnabled());
     watched_only()->setChecked(false);
-    EXPECT_EQ(shown_keywords(), QStringList({QStringLiteral("创业"), QStringLiteral("网上开店")}));
+    ASSERT_TRUE(wait_for([this] {
+        return shown_keywords() == QStringList({QStringLiteral("创业"), QStringLiteral("网上开店")});
+    }));
 }
 
 TEST_F(WatchTest, TheRowsMenuWatchesAndUnwatchesItsKeywordAndTheOpenDialogFollows) {
     use_results_menu(0, QStringLiteral("历史与趋势…"));
     ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(wait_for([this] { return shown_keywords().size() == 2; }));
     watched_only()->setChecked(true);
-    EXPECT_TRUE(shown_keywords().isEmpty());
+    ASSERT_TRUE(wait_for([this] { return shown_keywords().isEmpty(); }));
 
     use_results_menu_once_enabled(0, QStringLiteral("关注「创业」"));
     ASSERT_TRUE(wait_for([&] { return shown_keywords() == QStringList{QStringLiteral("创业")}; }));

@@ -1,0 +1,307 @@
+#include "patience.h"
+#include "postgres_server.h"
+#include "store_fixture.h"
+
+#include "history/history_dialog.h"
+#include "history/history_store.h"
+#include "history/team_server.h"
+#include "history/trend_chart.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using history::HistoryDialog;
+using history::Place;
+using history::Server;
+using history::Store;
+
+const QString none = QStringLiteral("没有商机");
+
+// `count` keywords 词0000, 词0001, … with one record each, written by the database itself: a test's history of
+// thousands of keywords in a moment.
+QString many_keywords_sql(int count, bool on_server) {
+    const QString keyword =
+        on_server ? QStringLiteral("'词' || lpad(i::text, 4, '0')") : QStringLiteral("printf('词%04d', i)");
+    const QString numbers =
+        on_server ? QStringLiteral("generate_series(0, %1) AS i").arg(count - 1) : QStringLiteral("n");
+    return (on_server ? QString()
+                      : QStringLiteral("WITH RECURSIVE n (i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                            .arg(count - 1)) +
+           QStringLiteral("INSERT INTO searches (searched_at, count_day, keyword, total, biz, verdict, opportunity,"
+                          " total_count, biz_count, \"similar\", exact, regions, volumes) SELECT"
+                          " 1767225600000 + i, '2025-12-31', ") +
+           keyword +
+           QStringLiteral(", '1', '1', '没有商机', %1, 1, 1, '[]', '[]', '[]', '[]' FROM ")
+               .arg(on_server ? QStringLiteral("false") : QStringLiteral("0")) +
+           numbers;
+}
+
+// The dialog on its own, over a history of the test's making, with small pages so that a few thousand keywords
+// take many.
+class DialogPagesTest : public testing::Test {
+protected:
+    void open(const Place& place, const QString& keyword = {}) {
+        HistoryDialog::Actions actions{[](const QString&) { return true; },
+                                       [this](const QString&) { return export_path; },
+                                       [this](const QString& text) { messages.append(text); },
+                                       [this](const history::Failure& failure) { failures.push_back(failure); },
+                                       nullptr,
+                                       50,
+                                       20};
+        dialog = std::make_unique<HistoryDialog>(place, std::move(actions), keyword, nullptr);
+        dialog->show();
+    }
+
+    template <typename Control> Control* control(const char* name) const {
+        auto* found = dialog->findChild<Control*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    const QAbstractItemModel* keywords_model() const { return control<QTableView>("关键字列表")->model(); }
+    const QAbstractItemModel* records_model() const { return control<QTableView>("记录表")->model(); }
+
+    // Every keyword of the list, once each row's page has arrived; asking for a row asks for its page.
+    QStringList listed() const {
+        const QAbstractItemModel* model = keywords_model();
+        QStringList keywords;
+        const bool arrived = QTest::qWaitFor(
+            [&] {
+                keywords.clear();
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    const QVariant keyword = model->index(row, 0).data();
+                    if (!keyword.isValid())
+                        return false;
+                    keywords.append(keyword.toString());
+                }
+                return true;
+            },
+            patience_ms);
+        EXPECT_TRUE(arrived);
+        return keywords;
+    }
+
+    bool wait_for(const std::function<bool()>& condition) const { return QTest::qWaitFor(condition, patience_ms); }
+
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("history.sqlite"));
+    QString export_path;
+    QStringList messages;
+    std::vector<history::Failure> failures;
+    std::unique_ptr<HistoryDialog> dialog;
+};
+
+TEST_F(DialogPagesTest, ThousandsOfKeywordsArriveAPageAtATimeInOrder) {
+    {
+        Store store(path);
+        ASSERT_TRUE(succeeded(store.open()));
+    }
+    run_sql(path, {many_keywords_sql(3000, false)});
+    open(Place(path), QStringLiteral("词2500"));
+    EXPECT_FALSE(control<QComboBox>("成员")->isVisibleTo(dialog.get())); // a file is one person's
+    // The wanted keyword is selected in its place, far below the first page.
+    ASSERT_TRUE(wait_for([this] { return dialog->selected_keyword() == QStringLiteral("词2500"); }));
+    EXPECT_EQ(control<QTableView>("关键字列表")->selectionModel()->selectedRows().value(0).row(), 2500);
+    ASSERT_TRUE(wait_for([this] { return keywords_model()->rowCount() == 3000; })); // counted after the first pages
+
+    QStringList expected;
+    for (int n = 0; n < 3000; ++n)
+        expected.append(QStringLiteral("词%1").arg(n, 4, 10, QLatin1Char('0')));
+    EXPECT_EQ(listed(), expected);
+
+    control<QLineEdit>("筛选关键字")->setText(QStringLiteral("词29"));
+    ASSERT_TRUE(wait_for([this] { return keywords_model()->rowCount() == 100; }));
+    EXPECT_EQ(listed(), expected.mid(2900));
+    EXPECT_TRUE(dialog->selected_keyword().isEmpty());
+    EXPECT_TRUE(failures.empty());
+}
+
+// The filter is applied by the database: a text anywhere in the keyword, Latin letters in either case, the
+// wildcards of SQL taken as they are; 只看关注 includes watched keywords without records.
+TEST_F(DialogPagesTest, TheFilterAndWatchedOnlyKeepTheRightKeywords) {
+    {
+        Store store(path);
+        ASSERT_TRUE(succeeded(store.open()));
+        const QDateTime at(QDate(2026, 3, 1), QTime(9, 0));
+        for (const char* keyword : {"Apple", "apple pie", "PINEAPPLE", "Banana", "苹果", "100%纯", "a_b"})
+            ASSERT_TRUE(succeeded(
+                store.append(found(QString::fromUtf8(keyword), QStringLiteral("5"), QStringLiteral("1"), none), at)));
+        ASSERT_TRUE(succeeded(store.watch(QStringLiteral("Apple"), at)));
+        ASSERT_TRUE(succeeded(store.watch(QStringLiteral("未搜索"), at)));
+    }
+    open(Place(path));
+    ASSERT_TRUE(wait_for([this] { return keywords_model()->rowCount() == 8; }));
+
+    const struct {
+        const char* filter;
+        bool watched_only;
+        QStringList kept;
+    } cases[] = {
+        {"aPP", false, {"Apple", "PINEAPPLE", "apple pie"}},
+        {"app", true, {"Apple"}},
+        {"", true, {"Apple", "未搜索"}},
+        {"%", false, {"100%纯"}},
+        {"_", false, {"a_b"}},
+        {"果", false, {"苹果"}},
+        {"未", false, {"未搜索"}},
+        {"  pie ", false, {"apple pie"}},
+        {"梨", false, {}},
+        {"", false, {"100%纯", "Apple", "Banana", "PINEAPPLE", "a_b", "apple pie", "未搜索", "苹果"}},
+    };
+    for (const auto& each : cases) {
+        control<QLineEdit>("筛选关键字")->setText(QString::fromUtf8(each.filter));
+        control<QCheckBox>("只看关注")->setChecked(each.watched_only);
+        EXPECT_TRUE(wait_for([&] { return listed() == each.kept; }))
+            << each.filter << (each.watched_only ? " watched only: " : ": ") << listed().join(u' ').toStdString();
+    }
+}
+
+// Typed over before its answer came, an older filter's list never shows, not even for a moment.
+TEST_F(DialogPagesTest, AnAnswerForAFilterTypedOverIsNeverShown) {
+    {
+        Store store(path);
+        ASSERT_TRUE(succeeded(store.open()));
+    }
+    run_sql(path, {many_keywords_sql(2000, false)});
+    open(Place(path));
+    ASSERT_TRUE(wait_for([this] { return keywords_model()->rowCount() == 2000; }));
+    QStringList shown;
+    QObject::connect(keywords_model(), &QAbstractItemModel::modelReset, dialog.get(), [&] {
+        shown.append(QString::number(keywords_model()->rowCount()) + u':' +
+                     keywords_model()->index(0, 0).data().toString());
+    });
+    auto* filter = control<QLineEdit>("筛选关键字");
+    for (const char* typed : {"词1", "词19", "词199", "词1999"})
+        filter->setText(QString::fromUtf8(typed));
+    ASSERT_TRUE(wait_for([&] { return shown.contains(QStringLiteral("1:词1999")); }));
+    // Whatever was read after: nothing more arrives for the earlier texts.
+    filter->setText(QStringLiteral("词0000"));
+    ASSERT_TRUE(wait_for([&] { return shown.contains(QStringLiteral("1:词0000")); }));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("1:词1999"), QStringLiteral("1:词0000")}));
+}
+
+TEST_F(DialogPagesTest, TheWholeHistoryIsExportedAsItIsRead) {
+    {
+        Store store(path);
+        ASSERT_TRUE(succeeded(store.open()));
+    }
+    run_sql(path, {many_keywords_sql(2500, false)}); // two and a half of the chunks written at a time
+    open(Place(path));
+    export_path = folder.filePath(QStringLiteral("all.csv"));
+    QPushButton* export_all = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("导出全部历史…"))
+            export_all = button;
+    ASSERT_NE(export_all, nullptr);
+    QTest::mouseClick(export_all, Qt::LeftButton);
+    ASSERT_TRUE(wait_for([this] { return QFileInfo::exists(export_path); }));
+    const QByteArray bytes = file_bytes(export_path);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(bytes.count("\xEF\xBB\xBF"), 1);
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2502); // the header, every record, the empty text after the last CRLF
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("搜索时间,数据日期,关键字,")));
+    for (int n : {0, 999, 1000, 2499})
+        EXPECT_EQ(lines[n + 1].section(u',', 2, 2), QStringLiteral("词%1").arg(n, 4, 10, QLatin1Char('0')));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+class ServerDialogTest : public DialogPagesTest {
+protected:
+    Server as(const QString& conninfo, const char* user_name) const {
+        return {conninfo, QString::fromUtf8(user_name), QStringLiteral("pc"), QString()};
+    }
+};
+
+// Everyone's history, or one person's: the keywords, the records and the chart follow the chosen member.
+TEST_F(ServerDialogTest, TheMemberChooserShowsEveryonesHistoryOrOnePersons) {
+    PostgresServer& server = test_server();
+    const QString conninfo = server.conninfo(server.new_database());
+    const QDateTime day(QDate(2026, 3, 1), QTime(9, 0));
+    {
+        Store wang(as(conninfo, "王小明"));
+        ASSERT_TRUE(succeeded(wang.open()));
+        ASSERT_TRUE(succeeded(
+            wang.append(found(QStringLiteral("创业"), QStringLiteral("100"), QStringLiteral("1"), none), day)));
+        ASSERT_TRUE(succeeded(wang.append(
+            found(QStringLiteral("创业"), QStringLiteral("110"), QStringLiteral("1"), none), day.addDays(1))));
+        ASSERT_TRUE(
+            succeeded(wang.append(found(QStringLiteral("网店"), QStringLiteral("9"), QStringLiteral("1"), none), day)));
+        Store li(as(conninfo, "李四"));
+        ASSERT_TRUE(succeeded(li.open()));
+        ASSERT_TRUE(succeeded(li.append(found(QStringLiteral("创业"), QStringLiteral("300"), QStringLiteral("3"), none),
+                                        day.addDays(2))));
+        ASSERT_TRUE(
+            succeeded(li.append(found(QStringLiteral("加盟"), QStringLiteral("7"), QStringLiteral("1"), none), day)));
+    }
+    open(Place(as(conninfo, "王小明")), QStringLiteral("创业"));
+    auto* member = control<QComboBox>("成员");
+    EXPECT_TRUE(member->isVisibleTo(dialog.get()));
+    ASSERT_TRUE(wait_for([member] { return member->count() == 3; }));
+    EXPECT_EQ(member->itemText(0), QStringLiteral("全部成员"));
+    EXPECT_EQ(member->itemText(1), QStringLiteral("李四"));
+    EXPECT_EQ(member->itemText(2), QStringLiteral("王小明"));
+    ASSERT_TRUE(wait_for([this] { return records_model()->rowCount() == 3; }));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("创业"), QStringLiteral("加盟"), QStringLiteral("网店")}));
+
+    const auto* chart = control<history::TrendChart>("趋势图");
+    member->setCurrentIndex(1);
+    ASSERT_TRUE(wait_for([this] { return records_model()->rowCount() == 1; }));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("创业"), QStringLiteral("加盟")}));
+    EXPECT_EQ(dialog->selected_keyword(), QStringLiteral("创业"));
+    ASSERT_TRUE(wait_for([this] { return records_model()->index(0, 3).data().isValid(); }));
+    EXPECT_EQ(records_model()->index(0, 3).data().toString(), QStringLiteral("300"));
+    ASSERT_TRUE(wait_for([chart] { return chart->days().size() == 1; }));
+    EXPECT_EQ(chart->days()[0].total, 300);
+
+    member->setCurrentIndex(2);
+    ASSERT_TRUE(wait_for([this] { return records_model()->rowCount() == 2; }));
+    EXPECT_EQ(listed(), QStringList({QStringLiteral("创业"), QStringLiteral("网店")}));
+    ASSERT_TRUE(wait_for([chart] { return chart->days().size() == 2; }));
+    EXPECT_TRUE(failures.empty());
+}
+
+// A server that goes away under the open dialog is shown as such; the lists keep what they showed, and the
+// history stays on. Back again, the next read clears the notice.
+TEST_F(ServerDialogTest, AServerThatIsAwayIsShownAndTheListsKeepTheirRows) {
+    PostgresServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    const QString conninfo = server.conninfo(server.new_database());
+    {
+        Store store(as(conninfo, "王小明"));
+        ASSERT_TRUE(succeeded(store.open()));
+        ASSERT_TRUE(
+            succeeded(store.append(found(QStringLiteral("创业"), QStringLiteral("100"), QStringLiteral("1"), none),
+                                   QDateTime::currentDateTimeUtc())));
+    }
+    open(Place(as(conninfo, "王小明")), QStringLiteral("创业"));
+    ASSERT_TRUE(wait_for([this] { return records_model()->rowCount() == 1; }));
+    auto* status = control<QLabel>("服务器状态");
+    EXPECT_FALSE(status->isVisible());
+
+    server.stop();
+    dialog->reload();
+    ASSERT_TRUE(wait_for([status] { return status->isVisible(); }));
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("团队服务器暂时无法连接："))) << status->text().toStdString();
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("创业")});
+    EXPECT_EQ(dialog->selected_keyword(), QStringLiteral("创业"));
+    EXPECT_TRUE(failures.empty());
+
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    dialog->reload();
+    ASSERT_TRUE(wait_for([status] { return !status->isVisible(); }));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("创业")});
+    EXPECT_TRUE(failures.empty());
+}
+
+} // namespace
