@@ -114,6 +114,11 @@ ServerProblem server_problem(const QSqlError& error) {
     const QString detail = said.isEmpty() ? QString() : QStringLiteral("（") + said + QStringLiteral("）");
     const QString state = error.nativeErrorCode();
     using Kind = ServerProblem::Kind;
+    // A connection cut while in use (a restart, the network gone) says so before anything else it may mention.
+    if (says(said, {"could not send data", "could not receive data", "broken pipe", "EOF detected", "SSL SYSCALL",
+                    "connection to server was lost", "server closed the connection", "terminating connection",
+                    "the database system is"}))
+        return {Kind::away, QStringLiteral("无法连接：主机不可达，或服务器没有运行") + detail};
     if (says(said, {"password authentication failed", "no password supplied", "authentication failed"}) ||
         (said.contains(QLatin1String("role \"")) && said.contains(QLatin1String("does not exist"))))
         return {Kind::refused, QStringLiteral("拒绝了登录：用户名或密码不对（密码请写进密码文件 ~/.pgpass 或 "
@@ -130,8 +135,7 @@ ServerProblem server_problem(const QSqlError& error) {
     if (error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08")) ||
         state.startsWith(QLatin1String("57P")) ||
         says(said, {"could not connect", "connection refused", "could not translate host name", "timeout expired",
-                    "server closed the connection", "no connection to the server", "terminating connection",
-                    "connection reset", "network is unreachable", "no route to host"}))
+                    "no connection to the server", "connection reset", "network is unreachable", "no route to host"}))
         return {Kind::away, QStringLiteral("无法连接：主机不可达，或服务器没有运行") + detail};
     return {Kind::refused, QStringLiteral("无法读写") + detail};
 }

@@ -21,6 +21,7 @@ namespace {
 
 using history::Failure;
 using history::Server;
+using history::ServerProblem;
 using history::Store;
 
 Server as_recorder(const QString& conninfo) {
@@ -343,6 +344,36 @@ TEST_F(ServerStoreTest, AServerThatRefusesOrIsAwaySaysWhatHappened) {
     const PasswordFile passwords(QStringLiteral("127.0.0.1:*:*:scout:scout-secret"));
     Store store(as_recorder(loopback));
     EXPECT_TRUE(succeeded(store.open()));
+}
+
+// What libpq says when a server restarts or the network goes under a connection in use: the server is away, to be
+// tried again, never refused for good.
+TEST(ServerProblemTest, AConnectionCutWhileInUseIsAwayAndARefusalIsNot) {
+    const struct {
+        const char* said;
+        QSqlError::ErrorType type;
+        const char* state;
+        ServerProblem::Kind kind;
+    } cases[] = {
+        {"could not send data to server: Broken pipe", QSqlError::StatementError, "", ServerProblem::Kind::away},
+        {"could not receive data from server: Connection timed out", QSqlError::TransactionError, "",
+         ServerProblem::Kind::away},
+        {"SSL SYSCALL error: EOF detected", QSqlError::StatementError, "", ServerProblem::Kind::away},
+        {"FATAL:  the database system is shutting down", QSqlError::StatementError, "", ServerProblem::Kind::away},
+        {"FATAL:  terminating connection due to administrator command", QSqlError::StatementError, "57P01",
+         ServerProblem::Kind::away},
+        {"server closed the connection unexpectedly", QSqlError::StatementError, "", ServerProblem::Kind::away},
+        {"permission denied for table searches", QSqlError::StatementError, "42501", ServerProblem::Kind::refused},
+        {"password authentication failed for user \"wang\"", QSqlError::ConnectionError, "28P01",
+         ServerProblem::Kind::refused},
+    };
+    for (const auto& error : cases) {
+        SCOPED_TRACE(error.said);
+        EXPECT_EQ(history::server_problem(QSqlError(QStringLiteral("QPSQL"), QString::fromUtf8(error.said), error.type,
+                                                    QString::fromUtf8(error.state)))
+                      .kind,
+                  error.kind);
+    }
 }
 
 TEST(ServerConninfoTest, AConnectionStringIsTakenAsLibpqReadsItAndNeverWithAPassword) {
