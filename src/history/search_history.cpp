@@ -230,7 +230,11 @@ std::optional<RecordWriter::ServerWait> SearchHistory::server_wait() {
     return std::nullopt;
 }
 
+// One reading at a time: menus opened while a server keeps it waiting add none.
 void SearchHistory::read_watched() {
+    if (reading_watched_)
+        return;
+    reading_watched_ = true;
     jobs_.post(place(), [this](Store* store, const Failure* failure) {
         std::optional<Failure> failed = failure ? std::optional(*failure) : std::nullopt;
         QStringList keywords;
@@ -241,12 +245,13 @@ void SearchHistory::read_watched() {
             else
                 failed = read.failure();
         }
-        // A server away leaves the entry as it was: opening a menu is no reason for a message.
-        if (failed && failed->kind == Failure::Kind::server_away)
-            return;
         QMetaObject::invokeMethod(
             &on_window_thread_,
             [this, failed, keywords] {
+                reading_watched_ = false;
+                // A server away leaves the entry as it was: opening a menu is no reason for a message.
+                if (failed && failed->kind == Failure::Kind::server_away)
+                    return;
                 if (failed)
                     return job_failed(*failed);
                 watched_ = QSet<QString>(keywords.begin(), keywords.end());
@@ -374,6 +379,7 @@ void SearchHistory::reopen() {
         left_journals_.push_back(std::move(mining_));
     mark_.reset();
     watched_.reset();
+    reading_watched_ = false;
     off_ = false;
     if (place_) {
         const std::lock_guard lock(place_->mutex);

@@ -129,6 +129,7 @@ private:
     QPointer<HistoryDialog> dialog_;
     roots::WordBook* word_book_ = nullptr;
     std::optional<QSet<QString>> watched_;
+    bool reading_watched_ = false;
     QPointer<QAction> watch_action_; // of the menu open now, if any
     QString watch_action_keyword_;
     // Last: its thread ends, with what it still had to do, before the members its jobs reach.
