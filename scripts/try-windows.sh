@@ -344,7 +344,9 @@ installer_pages() {
 open_history() {
     click "$window" "${first_result[@]}" 3
     sleep 0.5 # the menu opens
-    xdotool key Up Up Up Return
+    # From the bottom: 设置…, 采集关注的关键字, then 关注「创业」 (skipped while the watch list is read) and
+    # 查看「创业」的趋势 or 历史与趋势…, both of which open the dialog.
+    xdotool key Up Up Up Up Return
     local dialog
     if dialog=$(find_window "历史与趋势"); then
         sleep 1 # the dialog reads the history and draws the chart
