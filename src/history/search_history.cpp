@@ -193,9 +193,8 @@ void SearchHistory::add_menu_actions(QMenu& menu, const QString& row_keyword) {
 
 void SearchHistory::add_watch_action(QMenu& menu, const QString& row_keyword) {
     QAction* action = menu.addAction(QString());
-    QObject::connect(action, &QAction::triggered, &on_window_thread_, [this, row_keyword] {
-        set_watched(row_keyword, !(watched_ && watched_->contains(row_keyword)));
-    });
+    QObject::connect(action, &QAction::triggered, &on_window_thread_,
+                     [this, row_keyword] { set_watched(row_keyword, !(watched_ && watched_->contains(row_keyword))); });
     watch_action_ = action;
     watch_action_keyword_ = row_keyword;
     show_watched(action, row_keyword);
