@@ -362,7 +362,9 @@ void SearchHistory::show_dialog(const QString& keyword) {
     dialog_->activateWindow();
 }
 
-void SearchHistory::reopen() {
+// Hidden at once and deleted later, since this may run in one of the dialog's own slots; its connection is closed
+// now, so that whatever it still does reads nothing and a corrupt file can be put aside.
+void SearchHistory::close_readers() {
     if (dialog_) {
         dialog_->hide();
         dialog_->stop_reading();
@@ -371,6 +373,10 @@ void SearchHistory::reopen() {
     if (reader_)
         reader_->close();
     reader_.reset();
+}
+
+void SearchHistory::reopen() {
+    close_readers();
     if (writer_ && on_server())
         writer_->keep_only();
     writer_.reset();
@@ -391,16 +397,7 @@ void SearchHistory::turn_off(Failure failure) {
     if (off_)
         return;
     off_ = true;
-    // Hidden at once and deleted later, since this may run in one of its own slots; its connection is closed now,
-    // so that whatever it still does reads nothing and a corrupt file can be put aside.
-    if (dialog_) {
-        dialog_->hide();
-        dialog_->stop_reading();
-        dialog_->deleteLater();
-    }
-    if (reader_)
-        reader_->close();
-    reader_.reset();
+    close_readers();
     // Kept, closed: a mining run may still hold it, and learns from its next call that the run is no longer kept.
     if (mining_)
         mining_->close();

@@ -106,6 +106,8 @@ private:
     // A job's failure, on the window's thread: a team's server away is said, anything else turns the history off.
     void job_failed(const Failure& failure);
     void show_dialog(const QString& keyword);
+    // Closes the dialog and the window's own connection.
+    void close_readers();
     // Closes every connection of ours, then moves a corrupt file aside when no other instance uses it.
     void turn_off(Failure failure);
 
