@@ -114,10 +114,12 @@ ServerProblem server_problem(const QSqlError& error) {
     const QString detail = said.isEmpty() ? QString() : QStringLiteral("（") + said + QStringLiteral("）");
     const QString state = error.nativeErrorCode();
     using Kind = ServerProblem::Kind;
-    // A connection cut while in use (a restart, the network gone) says so before anything else it may mention.
-    if (says(said, {"could not send data", "could not receive data", "broken pipe", "EOF detected", "SSL SYSCALL",
+    // A connection cut while in use (a restart, the network gone) says so before anything else it may mention; once
+    // Qt's driver has seen it closed, the next statement is refused without any error at all.
+    if (error.type() == QSqlError::NoError ||
+        says(said, {"could not send data", "could not receive data", "broken pipe", "EOF detected", "SSL SYSCALL",
                     "connection to server was lost", "server closed the connection", "terminating connection",
-                    "the database system is"}))
+                    "the database system is", "database not open"}))
         return {Kind::away, QStringLiteral("无法连接：主机不可达，或服务器没有运行") + detail};
     if (says(said, {"password authentication failed", "no password supplied", "authentication failed"}) ||
         (said.contains(QLatin1String("role \"")) && said.contains(QLatin1String("does not exist"))))

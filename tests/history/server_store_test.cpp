@@ -363,6 +363,7 @@ TEST(ServerProblemTest, AConnectionCutWhileInUseIsAwayAndARefusalIsNot) {
         {"FATAL:  terminating connection due to administrator command", QSqlError::StatementError, "57P01",
          ServerProblem::Kind::away},
         {"server closed the connection unexpectedly", QSqlError::StatementError, "", ServerProblem::Kind::away},
+        {"", QSqlError::NoError, "", ServerProblem::Kind::away},
         {"permission denied for table searches", QSqlError::StatementError, "42501", ServerProblem::Kind::refused},
         {"password authentication failed for user \"wang\"", QSqlError::ConnectionError, "28P01",
          ServerProblem::Kind::refused},
