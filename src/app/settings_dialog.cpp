@@ -3,6 +3,7 @@
 #include "collect/dialog_controls.h"
 #include "history/history_store.h"
 #include "history/import_dialog.h"
+#include "threads/work_thread.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace app {
@@ -167,7 +167,7 @@ void SettingsDialog::test_connection() {
     const int attempt = ++tries_;
     show_tested(QStringLiteral("正在连接…"));
     test_->setEnabled(false);
-    QThreadPool::globalInstance()->start([server = server(), attempt, dialog = QPointer<SettingsDialog>(this)] {
+    threads::WorkThread([server = server(), attempt, dialog = QPointer<SettingsDialog>(this)] {
         const QString said = tried(server);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [dialog, attempt, said] {
             if (!dialog || attempt != dialog->tries_)
@@ -175,7 +175,7 @@ void SettingsDialog::test_connection() {
             dialog->test_->setEnabled(dialog->team_server_->isChecked());
             dialog->show_tested(said);
         });
-    });
+    }).detach();
 }
 
 // Over this dialog, which it cancels when closed with it.

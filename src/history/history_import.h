@@ -2,13 +2,13 @@
 
 #include "history/search_record.h"
 #include "history/team_server.h"
+#include "threads/work_thread.h"
 
 #include <QString>
 #include <QUuid>
 
 #include <atomic>
 #include <functional>
-#include <thread>
 
 namespace history {
 
@@ -59,7 +59,7 @@ public:
 
 private:
     std::atomic<bool> cancelled_{false};
-    std::thread thread_;
+    threads::WorkThread thread_;
 };
 
 } // namespace history

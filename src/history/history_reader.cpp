@@ -33,7 +33,7 @@ std::unique_ptr<Store> store_for(const Place& place) {
 
 Reader::Reader(Place place) : shared_(std::make_shared<Shared>()), on_server_(std::holds_alternative<Server>(place)) {
     shared_->receiver = new QObject;
-    thread_ = std::thread([shared = shared_, place = std::move(place)] {
+    thread_ = threads::WorkThread([shared = shared_, place = std::move(place)] {
         // Made, used and closed on this thread, as Qt SQL's connections must be.
         const std::unique_ptr<Store> store = store_for(place);
         std::optional<Failure> away;

@@ -2,10 +2,10 @@
 
 #include "history/history_store.h"
 #include "history/team_server.h"
+#include "threads/work_thread.h"
 
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace history {
 
@@ -43,7 +43,7 @@ private:
     std::shared_ptr<Shared> shared_;
     bool on_server_;
     bool stopped_ = false;
-    std::thread thread_;
+    threads::WorkThread thread_;
 };
 
 } // namespace history

@@ -3,6 +3,7 @@
 #include "history/store_failure.h"
 #include "history/team_server.h"
 #include "search/findings.h"
+#include "threads/work_thread.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace history {
 
@@ -97,7 +97,7 @@ private:
     int unwritten_ = 0;
     Written written_;
     ServerWait server_wait_;
-    std::thread thread_;
+    threads::WorkThread thread_;
 };
 
 } // namespace history

@@ -4,10 +4,9 @@
 #include "publisher/layout_header.h"
 #include "publisher/window_thread.h"
 #include "qtext/gbk_text.h"
+#include "threads/work_thread.h"
 #include "web/fetch_bytes.h"
 #include "widgets/hyperlink_box.h"
-
-#include <thread>
 
 namespace publisher {
 
@@ -48,7 +47,7 @@ void start_latest_software_task(const HeaderControls& controls, const PublisherS
     // Never joined: the task blocks only on its own downloads and on updates that the window's thread serves,
     // and the program ends by terminating its process, which takes the thread with it. An exception leaving
     // the thread would end the process; a header that did not load is only a header left as it was.
-    std::thread([controls, settings, &qq_contact] {
+    threads::WorkThread([controls, settings, &qq_contact] {
         try {
             load_latest_software(controls, settings, qq_contact);
         } catch (...) {

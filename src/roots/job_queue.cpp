@@ -2,10 +2,10 @@
 
 namespace roots {
 
-JobQueue::JobQueue() : thread_([this](const std::stop_token& stop) { serve(stop); }) {}
+JobQueue::JobQueue() : thread_([this, stop = stop_.get_token()] { serve(stop); }) {}
 
 JobQueue::~JobQueue() {
-    thread_.request_stop();
+    stop_.request_stop();
     thread_.join();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "threads/work_thread.h"
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
+#include <stop_token>
 
 namespace roots {
 
@@ -25,7 +27,8 @@ private:
     std::mutex mutex_;
     std::condition_variable_any waiting_;
     std::deque<std::function<void()>> jobs_;
-    std::jthread thread_; // last: it starts once everything it reads exists
+    std::stop_source stop_;
+    threads::WorkThread thread_; // last: it starts once everything it reads exists
 };
 
 } // namespace roots

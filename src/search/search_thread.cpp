@@ -4,11 +4,11 @@ namespace search {
 
 SearchThread::SearchThread(Search search)
     : search_(std::move(search)), receiver_(std::make_unique<QObject>()),
-      thread_([this](const std::stop_token& thread_stop) { serve(thread_stop); }) {}
+      thread_([this, thread_stop = thread_stop_.get_token()] { serve(thread_stop); }) {}
 
 SearchThread::~SearchThread() {
     abort();
-    thread_.request_stop();
+    thread_stop_.request_stop();
     thread_.join();
 }
 

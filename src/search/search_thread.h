@@ -2,6 +2,8 @@
 
 #include "search/search_outcome.h"
 
+#include "threads/work_thread.h"
+
 #include <QObject>
 
 #include <condition_variable>
@@ -11,7 +13,6 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
-#include <thread>
 
 namespace search {
 
@@ -55,7 +56,8 @@ private:
     std::uint64_t number_ = 0;     // the asking thread's: the search whose outcome is awaited
     Done done_;                    // the asking thread's
     bool busy_ = false;            // the asking thread's
-    std::jthread thread_;          // last: it starts once everything it reads exists
+    std::stop_source thread_stop_;
+    threads::WorkThread thread_; // last: it starts once everything it reads exists
 };
 
 } // namespace search
