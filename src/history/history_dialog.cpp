@@ -170,11 +170,7 @@ void HistoryDialog::connect_controls() {
     connect(count_pacer_, &QTimer::timeout, this, &HistoryDialog::read_count);
     connect(filter_, &QLineEdit::textChanged, this, &HistoryDialog::apply_filter);
     connect(watched_only_, &QCheckBox::toggled, this, &HistoryDialog::apply_filter);
-    connect(person_, &QComboBox::currentIndexChanged, this, [this] {
-        if (whole_list_)
-            return show_selected();
-        read_keywords(true);
-    });
+    connect(person_, &QComboBox::currentIndexChanged, this, [this] { read_keywords(true); });
     if (roots_) {
         connect(roots_, &collect::RootsPanel::marks_changed, this, &HistoryDialog::apply_roots);
         connect(tabs_, &QTabWidget::currentChanged, this, [this] {
@@ -305,7 +301,7 @@ void HistoryDialog::read_whole_list() {
     whole_list_ = true;
     const int read = ++*latest_list_;
     reader_->run<Outcome<std::vector<KeywordSummary>>>(
-        [](Store& store) { return store.keywords(); },
+        [user_name = chosen_user()](Store& store) { return store.keywords(user_name); },
         [this, read](Outcome<std::vector<KeywordSummary>> keywords) {
             if (read != *latest_list_ || !answered(keywords.ok() ? nullptr : &keywords.failure()))
                 return;

@@ -306,17 +306,28 @@ Written Store::write(const QStringList& statements, const QList<QVariantList>& v
     return error ? Written(failure(*error)) : Written();
 }
 
-Outcome<std::vector<KeywordSummary>> Store::keywords() {
+Outcome<std::vector<KeywordSummary>> Store::keywords(const QString& user_name) {
+    // One person's counts come from their records, through the index by name; the latest figures are the
+    // service's, the same for everyone.
+    const bool by_user = server_ && !user_name.isEmpty();
+    const QString counted =
+        by_user ? QStringLiteral("(SELECT keyword, COUNT(*) AS records, MAX(searched_at) AS last_search FROM searches"
+                                 " WHERE user_name = ? GROUP BY keyword) AS keywords")
+                : QStringLiteral("keywords");
+    const QString unsearched = by_user ? QString()
+                                       : QStringLiteral(" UNION ALL SELECT keyword, 0, NULL, 1, 0, 0, 0 FROM watched"
+                                                        " WHERE keyword NOT IN (SELECT keyword FROM keywords)");
     std::vector<KeywordSummary> summaries;
     const std::optional<QSqlError> error = read(
         QStringLiteral("SELECT keywords.keyword, records, last_search,"
                        " CASE WHEN watched.keyword IS NULL THEN 0 ELSE 1 END, days.total_count, days.biz_count,"
-                       " CASE WHEN days.opportunity THEN 1 ELSE 0 END FROM keywords"
-                       " LEFT JOIN watched USING (keyword) LEFT JOIN days ON days.keyword = keywords.keyword"
-                       " AND days.count_day = (SELECT MAX(count_day) FROM days WHERE keyword = keywords.keyword)"
-                       " UNION ALL SELECT keyword, 0, NULL, 1, 0, 0, 0 FROM watched"
-                       " WHERE keyword NOT IN (SELECT keyword FROM keywords) ORDER BY 1"),
-        {}, [&summaries](const QSqlQuery& row) {
+                       " CASE WHEN days.opportunity THEN 1 ELSE 0 END FROM ") +
+            counted +
+            QStringLiteral(" LEFT JOIN watched ON watched.keyword = keywords.keyword LEFT JOIN days"
+                           " ON days.keyword = keywords.keyword AND days.count_day ="
+                           " (SELECT MAX(count_day) FROM days WHERE keyword = keywords.keyword)") +
+            unsearched + QStringLiteral(" ORDER BY 1"),
+        by_user ? QVariantList{user_name} : QVariantList{}, [&summaries](const QSqlQuery& row) {
             summaries.push_back({row.value(0).toString(), row.value(1).toInt(),
                                  row.value(2).isNull() ? QDateTime() : utc_time(row.value(2)), row.value(3).toBool(),
                                  row.value(4).toInt(), row.value(5).toInt(), row.value(6).toBool()});

@@ -109,8 +109,8 @@ public:
     Outcome<QStringList> watched_not_searched_on(const QDate& day);
 
     // Each keyword with its number of records and its last search, by keyword; watched keywords without records
-    // among them.
-    Outcome<std::vector<KeywordSummary>> keywords();
+    // among them. With `user_name` on a team's server, the keywords that person searched, with their records alone.
+    Outcome<std::vector<KeywordSummary>> keywords(const QString& user_name = {});
     // The keywords the query keeps, by keyword, without their counts: the number of them, the `offset`-th and up
     // to `count` after it, and the place of one among them (-1 when the query leaves it out). Read a page at a
     // time, a team's list of a hundred thousand keywords never has to be held.

@@ -2,16 +2,21 @@
 #include "postgres_server.h"
 #include "store_fixture.h"
 
+#include "collect/roots_panel.h"
 #include "history/history_dialog.h"
 #include "history/history_store.h"
+#include "history/keywords_model.h"
 #include "history/team_server.h"
 #include "history/trend_chart.h"
+#include "roots/word_book.h"
+#include "words/lexicon_folder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -51,12 +56,12 @@ QString many_keywords_sql(int count, bool on_server) {
 // take many.
 class DialogPagesTest : public testing::Test {
 protected:
-    void open(const Place& place, const QString& keyword = {}) {
+    void open(const Place& place, const QString& keyword = {}, roots::WordBook* word_book = nullptr) {
         HistoryDialog::Actions actions{[](const QString&) { return true; },
                                        [this](const QString&) { return export_path; },
                                        [this](const QString& text) { messages.append(text); },
                                        [this](const history::Failure& failure) { failures.push_back(failure); },
-                                       nullptr,
+                                       word_book,
                                        50,
                                        20};
         dialog = std::make_unique<HistoryDialog>(place, std::move(actions), keyword, nullptr);
@@ -221,14 +226,10 @@ protected:
     Server as(const QString& conninfo, const char* user_name) const {
         return {conninfo, QString::fromUtf8(user_name), QStringLiteral("pc"), QString()};
     }
-};
 
-// Everyone's history, or one person's: the keywords, the records and the chart follow the chosen member.
-TEST_F(ServerDialogTest, TheMemberChooserShowsEveryonesHistoryOrOnePersons) {
-    PostgresServer& server = test_server();
-    const QString conninfo = server.conninfo(server.new_database());
-    const QDateTime day(QDate(2026, 3, 1), QTime(9, 0));
-    {
+    // 王小明 searched 创业 twice and 网店 once, 李四 创业 and 加盟 once each.
+    void record_two_members(const QString& conninfo) const {
+        const QDateTime day(QDate(2026, 3, 1), QTime(9, 0));
         Store wang(as(conninfo, "王小明"));
         ASSERT_TRUE(succeeded(wang.open()));
         ASSERT_TRUE(succeeded(
@@ -244,6 +245,23 @@ TEST_F(ServerDialogTest, TheMemberChooserShowsEveryonesHistoryOrOnePersons) {
         ASSERT_TRUE(
             succeeded(li.append(found(QStringLiteral("加盟"), QStringLiteral("7"), QStringLiteral("1"), none), day)));
     }
+
+    // Each keyword of the list with its number of records.
+    QStringList listed_with_counts() const {
+        QStringList keywords;
+        const QAbstractItemModel* model = keywords_model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            keywords.append(model->index(row, 0).data().toString() + u':' +
+                            model->index(row, history::KeywordsModel::count_column).data().toString());
+        return keywords;
+    }
+};
+
+// Everyone's history, or one person's: the keywords, the records and the chart follow the chosen member.
+TEST_F(ServerDialogTest, TheMemberChooserShowsEveryonesHistoryOrOnePersons) {
+    PostgresServer& server = test_server();
+    const QString conninfo = server.conninfo(server.new_database());
+    ASSERT_NO_FATAL_FAILURE(record_two_members(conninfo));
     open(Place(as(conninfo, "王小明")), QStringLiteral("创业"));
     auto* member = control<QComboBox>("成员");
     EXPECT_TRUE(member->isVisibleTo(dialog.get()));
@@ -268,6 +286,40 @@ TEST_F(ServerDialogTest, TheMemberChooserShowsEveryonesHistoryOrOnePersons) {
     ASSERT_TRUE(wait_for([this] { return records_model()->rowCount() == 2; }));
     EXPECT_EQ(listed(), QStringList({QStringLiteral("创业"), QStringLiteral("网店")}));
     ASSERT_TRUE(wait_for([chart] { return chart->days().size() == 2; }));
+    EXPECT_TRUE(failures.empty());
+}
+
+// The 词根 tab works on the whole list, read at once: it follows the chosen member too, with that person's counts.
+TEST_F(ServerDialogTest, TheRootsTabsWholeListFollowsTheChosenMember) {
+    PostgresServer& server = test_server();
+    const QString conninfo = server.conninfo(server.new_database());
+    ASSERT_NO_FATAL_FAILURE(record_two_members(conninfo));
+    roots::WordBook book(words::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()),
+                         {[] { return std::optional(roots::WordLists{}); }, [](const roots::WordLists&) {}});
+    open(Place(as(conninfo, "王小明")), QStringLiteral("创业"), &book);
+    auto* member = control<QComboBox>("成员");
+    ASSERT_TRUE(wait_for([member] { return member->count() == 3; }));
+    auto* panel = dialog->findChild<collect::RootsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    auto* tabs = dialog->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->accessibleName(), QStringLiteral("趋势与词根"));
+    tabs->setCurrentWidget(panel);
+    ASSERT_TRUE(wait_for([this] {
+        return listed_with_counts() ==
+               QStringList({QStringLiteral("创业:3"), QStringLiteral("加盟:1"), QStringLiteral("网店:1")});
+    })) << listed_with_counts().join(u' ').toStdString();
+
+    member->setCurrentIndex(1);
+    ASSERT_TRUE(wait_for([this] {
+        return listed_with_counts() == QStringList({QStringLiteral("创业:1"), QStringLiteral("加盟:1")});
+    })) << listed_with_counts().join(u' ').toStdString();
+    member->setCurrentIndex(2);
+    ASSERT_TRUE(wait_for([this] {
+        return listed_with_counts() == QStringList({QStringLiteral("创业:2"), QStringLiteral("网店:1")});
+    })) << listed_with_counts().join(u' ').toStdString();
+    EXPECT_EQ(dialog->selected_keyword(), QStringLiteral("创业"));
+    ASSERT_TRUE(wait_for([this] { return records_model()->rowCount() == 2; }));
     EXPECT_TRUE(failures.empty());
 }
 
