@@ -180,6 +180,11 @@ void HistoryDialog::connect_controls() {
     }
     connect(watch_, &QPushButton::clicked, this, &HistoryDialog::toggle_watch);
     connect(keywords_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryDialog::show_selected);
+    // A row chosen before its page had arrived showed nothing: its keyword is shown once the page is here.
+    connect(keywords_model_, &QAbstractItemModel::dataChanged, this, [this] {
+        if (shown_keyword_.isEmpty() && !selected_keyword().isEmpty())
+            show_selected();
+    });
     connect(export_keyword_, &QPushButton::clicked, this, [this] { export_records(shown_keyword_, shown_keyword_); });
     connect(export_all_, &QPushButton::clicked, this, [this] { export_records({}, QStringLiteral("全部历史")); });
     connect(delete_keyword_, &QPushButton::clicked, this, &HistoryDialog::delete_keyword);

@@ -131,6 +131,27 @@ TEST_F(DialogPagesTest, ThousandsOfKeywordsArriveAPageAtATimeInOrder) {
     EXPECT_TRUE(failures.empty());
 }
 
+// A row chosen before its page has arrived (scrolled to and clicked at once) shows its keyword once it has.
+TEST_F(DialogPagesTest, ARowChosenBeforeItsPageArrivedIsShownWhenItArrives) {
+    {
+        Store store(path);
+        ASSERT_TRUE(succeeded(store.open()));
+    }
+    run_sql(path, {many_keywords_sql(3000, false)});
+    open(Place(path));
+    ASSERT_TRUE(wait_for([this] { return keywords_model()->rowCount() == 3000; }));
+    const QModelIndex far_row = keywords_model()->index(2200, 0);
+    ASSERT_FALSE(far_row.data().isValid()); // its page is only asked for now
+    control<QTableView>("关键字列表")
+        ->selectionModel()
+        ->select(far_row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(wait_for([this] {
+        return records_model()->rowCount() == 1 && records_model()->index(0, 2).data() == QStringLiteral("词2200");
+    }));
+    EXPECT_EQ(dialog->selected_keyword(), QStringLiteral("词2200"));
+    EXPECT_TRUE(failures.empty());
+}
+
 // The filter is applied by the database: a text anywhere in the keyword, Latin letters in either case, the
 // wildcards of SQL taken as they are; 只看关注 includes watched keywords without records.
 TEST_F(DialogPagesTest, TheFilterAndWatchedOnlyKeepTheRightKeywords) {
