@@ -125,6 +125,9 @@ void RecordWriter::write_all() {
             batch.push_back(std::move(pending_.front()));
             pending_.pop_front();
         }
+        // A try asked for while this one runs is another try: whoever asked waits for one that began after.
+        if (batch.empty())
+            try_now_ = false;
         writing_ = true;
         lock.unlock();
 
@@ -154,8 +157,6 @@ void RecordWriter::write_all() {
 
         lock.lock();
         writing_ = false;
-        if (batch.empty())
-            try_now_ = false;
         if (sender)
             server_wait_ = {sender->waiting(), sender->away()};
         if (written_ && !written)
