@@ -35,21 +35,13 @@ const QString none = QStringLiteral("没有商机");
 
 // `count` keywords 词0000, 词0001, … with one record each, written by the database itself: a test's history of
 // thousands of keywords in a moment.
-QString many_keywords_sql(int count, bool on_server) {
-    const QString keyword =
-        on_server ? QStringLiteral("'词' || lpad(i::text, 4, '0')") : QStringLiteral("printf('词%04d', i)");
-    const QString numbers =
-        on_server ? QStringLiteral("generate_series(0, %1) AS i").arg(count - 1) : QStringLiteral("n");
-    return (on_server ? QString()
-                      : QStringLiteral("WITH RECURSIVE n (i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-                            .arg(count - 1)) +
-           QStringLiteral("INSERT INTO searches (searched_at, count_day, keyword, total, biz, verdict, opportunity,"
+QString many_keywords_sql(int count) {
+    return QStringLiteral("WITH RECURSIVE n (i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                          " INSERT INTO searches (searched_at, count_day, keyword, total, biz, verdict, opportunity,"
                           " total_count, biz_count, \"similar\", exact, regions, volumes) SELECT"
-                          " 1767225600000 + i, '2025-12-31', ") +
-           keyword +
-           QStringLiteral(", '1', '1', '没有商机', %1, 1, 1, '[]', '[]', '[]', '[]' FROM ")
-               .arg(on_server ? QStringLiteral("false") : QStringLiteral("0")) +
-           numbers;
+                          " 1767225600000 + i, '2025-12-31', printf('词%04d', i), '1', '1', '没有商机', 0, 1, 1,"
+                          " '[]', '[]', '[]', '[]' FROM n")
+        .arg(count - 1);
 }
 
 // The dialog on its own, over a history of the test's making, with small pages so that a few thousand keywords
@@ -73,6 +65,15 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
+    // The history file with `count` keywords of one record each.
+    void fill_file(int count) const {
+        {
+            Store store(path);
+            ASSERT_TRUE(succeeded(store.open()));
+        }
+        run_sql(path, {many_keywords_sql(count)});
+    }
+
     const QAbstractItemModel* keywords_model() const { return control<QTableView>("关键字列表")->model(); }
     const QAbstractItemModel* records_model() const { return control<QTableView>("记录表")->model(); }
 
@@ -107,11 +108,7 @@ protected:
 };
 
 TEST_F(DialogPagesTest, ThousandsOfKeywordsArriveAPageAtATimeInOrder) {
-    {
-        Store store(path);
-        ASSERT_TRUE(succeeded(store.open()));
-    }
-    run_sql(path, {many_keywords_sql(3000, false)});
+    ASSERT_NO_FATAL_FAILURE(fill_file(3000));
     open(Place(path), QStringLiteral("词2500"));
     EXPECT_FALSE(control<QComboBox>("成员")->isVisibleTo(dialog.get())); // a file is one person's
     // The wanted keyword is selected in its place, far below the first page.
@@ -133,11 +130,7 @@ TEST_F(DialogPagesTest, ThousandsOfKeywordsArriveAPageAtATimeInOrder) {
 
 // A row chosen before its page has arrived (scrolled to and clicked at once) shows its keyword once it has.
 TEST_F(DialogPagesTest, ARowChosenBeforeItsPageArrivedIsShownWhenItArrives) {
-    {
-        Store store(path);
-        ASSERT_TRUE(succeeded(store.open()));
-    }
-    run_sql(path, {many_keywords_sql(3000, false)});
+    ASSERT_NO_FATAL_FAILURE(fill_file(3000));
     open(Place(path));
     ASSERT_TRUE(wait_for([this] { return keywords_model()->rowCount() == 3000; }));
     const QModelIndex far_row = keywords_model()->index(2200, 0);
@@ -194,11 +187,7 @@ TEST_F(DialogPagesTest, TheFilterAndWatchedOnlyKeepTheRightKeywords) {
 
 // Typed over before its answer came, an older filter's list never shows, not even for a moment.
 TEST_F(DialogPagesTest, AnAnswerForAFilterTypedOverIsNeverShown) {
-    {
-        Store store(path);
-        ASSERT_TRUE(succeeded(store.open()));
-    }
-    run_sql(path, {many_keywords_sql(2000, false)});
+    ASSERT_NO_FATAL_FAILURE(fill_file(2000));
     open(Place(path));
     ASSERT_TRUE(wait_for([this] { return keywords_model()->rowCount() == 2000; }));
     QStringList shown;
@@ -217,11 +206,7 @@ TEST_F(DialogPagesTest, AnAnswerForAFilterTypedOverIsNeverShown) {
 }
 
 TEST_F(DialogPagesTest, TheWholeHistoryIsExportedAsItIsRead) {
-    {
-        Store store(path);
-        ASSERT_TRUE(succeeded(store.open()));
-    }
-    run_sql(path, {many_keywords_sql(2500, false)}); // two and a half of the chunks written at a time
+    ASSERT_NO_FATAL_FAILURE(fill_file(2500)); // two and a half of the chunks written at a time
     open(Place(path));
     export_path = folder.filePath(QStringLiteral("all.csv"));
     QPushButton* export_all = nullptr;
