@@ -3,7 +3,6 @@
 #include "app/binary_output.h"
 #include "app/command_history.h"
 #include "collect/batch_table.h"
-#include "collect/excluded_words.h"
 #include "collect/export_file.h"
 #include "collect/keyword_batch.h"
 #include "collect/keyword_file.h"
@@ -12,6 +11,7 @@
 #include "history/history_import.h"
 #include "roots/grouped_table.h"
 #include "search/keyword_finder.h"
+#include "values/excluded_words.h"
 #include "words/lexicon_folder.h"
 #include "words/segmenter.h"
 

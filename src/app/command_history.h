@@ -2,7 +2,7 @@
 
 #include "history/mining_records.h"
 #include "history/team_server.h"
-#include "search/findings.h"
+#include "values/findings.h"
 
 #include <QDate>
 #include <QDateTime>

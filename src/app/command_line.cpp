@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
-#include "collect/mining_run.h"
 #include "history/team_server.h"
+#include "values/mining_run.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collect/mining_run.h"
+#include "values/mining_run.h"
 
 #include <QString>
 #include <QStringList>

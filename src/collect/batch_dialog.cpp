@@ -4,7 +4,7 @@
 #include "collect/batch_table.h"
 #include "collect/dialog_controls.h"
 #include "collect/roots_panel.h"
-#include "collect/run_limits.h"
+#include "values/run_limits.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>

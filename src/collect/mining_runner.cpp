@@ -1,6 +1,6 @@
 #include "collect/mining_runner.h"
 
-#include "collect/excluded_words.h"
+#include "values/excluded_words.h"
 
 #include <algorithm>
 

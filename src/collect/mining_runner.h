@@ -1,8 +1,8 @@
 #pragma once
 
-#include "collect/mining_journal.h"
-#include "collect/mining_run.h"
 #include "search/search_thread.h"
+#include "values/mining_journal.h"
+#include "values/mining_run.h"
 
 #include <QHash>
 #include <QObject>

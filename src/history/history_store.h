@@ -1,11 +1,11 @@
 #pragma once
 
-#include "collect/mining_run.h"
 #include "history/search_record.h"
 #include "history/store_failure.h"
 #include "history/team_server.h"
 #include "history/trend_point.h"
-#include "roots/word_lists.h"
+#include "values/mining_run.h"
+#include "values/word_lists.h"
 
 #include <QDate>
 #include <QString>

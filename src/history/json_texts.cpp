@@ -1,6 +1,6 @@
 #include "history/json_texts.h"
 
-#include "search/findings.h"
+#include "values/findings.h"
 
 #include <QSqlQuery>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "collect/mining_journal.h"
 #include "history/history_store.h"
 #include "history/record_writer.h"
 #include "history/store_failure.h"
 #include "history/team_server.h"
+#include "values/mining_journal.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "history/store_failure.h"
 #include "history/team_server.h"
-#include "search/findings.h"
 #include "threads/work_thread.h"
+#include "values/findings.h"
 
 #include <QDateTime>
 #include <QString>

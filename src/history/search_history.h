@@ -1,14 +1,14 @@
 #pragma once
 
 #include "collect/export_file.h"
-#include "collect/mining_journal.h"
 #include "history/history_jobs.h"
 #include "history/record_writer.h"
 #include "history/store_failure.h"
 #include "history/team_server.h"
 #include "roots/word_book.h"
-#include "search/findings.h"
 #include "search/search_context.h"
+#include "values/findings.h"
+#include "values/mining_journal.h"
 
 #include <QObject>
 #include <QPointer>

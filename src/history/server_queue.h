@@ -2,7 +2,7 @@
 
 #include "history/store_failure.h"
 #include "history/team_server.h"
-#include "search/findings.h"
+#include "values/findings.h"
 
 #include <QDateTime>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "roots/grouped_table.h"
 
-#include "roots/word_lists.h"
+#include "values/word_lists.h"
 #include "words/segmenter.h"
 
 namespace roots {

@@ -1,6 +1,6 @@
 #include "roots/word_book.h"
 
-#include "collect/excluded_words.h"
+#include "values/excluded_words.h"
 #include "words/segmenter.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "roots/job_queue.h"
-#include "roots/word_lists.h"
+#include "values/word_lists.h"
 #include "words/keyword_roots.h"
 
 #include <QObject>

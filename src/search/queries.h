@@ -1,7 +1,7 @@
 #pragma once
 
-#include "search/findings.h"
 #include "search/keyword_poster.h"
+#include "values/findings.h"
 
 // The queries of one search, in the order the search runs them. Each posts its forms and notes what the replies
 // hold in `found`.

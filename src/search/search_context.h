@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/findings.h"
+#include "values/findings.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "collect/excluded_words.h"
+#include "values/excluded_words.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "collect/run_limits.h"
-#include "search/findings.h"
+#include "values/findings.h"
+#include "values/run_limits.h"
 
 #include <QString>
 #include <QStringList>
