@@ -2,7 +2,7 @@
 // and saved as PNG. Run it under Xvfb (QT_QPA_PLATFORM=xcb) for the desktop's look: history_screenshot <file.png>
 #include "history/history_dialog.h"
 #include "history/history_store.h"
-#include "search/statistics_reply.h"
+#include "replies/statistics_reply.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "fuzz_check.h"
-#include "search/statistics_reply.h"
+#include "replies/statistics_reply.h"
 
 #include <algorithm>
 #include <cerrno>

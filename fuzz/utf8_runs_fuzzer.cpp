@@ -1,5 +1,5 @@
 #include "fuzz_check.h"
-#include "search/reply_runs.h"
+#include "replies/reply_runs.h"
 #include "web/charset.h"
 #include "web/form_reply.h"
 #include "web/regex_matcher.h"

@@ -9,7 +9,7 @@
 #include "session_cookie.h"
 #include "status_picture.h"
 
-#include "search/keyword_service_paths.h"
+#include "replies/keyword_service_paths.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "search/keyword_service_paths.h"
+#include "replies/keyword_service_paths.h"
 #include "search/list_filling.h"
 #include "search/queries.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/reply_runs.h"
+#include "replies/reply_runs.h"
 
 #include <QStringList>
 

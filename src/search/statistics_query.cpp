@@ -1,6 +1,6 @@
-#include "search/keyword_service_paths.h"
+#include "replies/keyword_service_paths.h"
+#include "replies/statistics_reply.h"
 #include "search/queries.h"
-#include "search/statistics_reply.h"
 
 #include "qtext/gbk_text.h"
 

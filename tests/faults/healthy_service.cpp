@@ -6,7 +6,7 @@
 #include "publisher_pages.h"
 #include "raw_replies.h"
 #include "related_keywords.h"
-#include "search/keyword_service_paths.h"
+#include "replies/keyword_service_paths.h"
 #include "status_picture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "gzip.h"
 #include "healthy_service.h"
 #include "raw_replies.h"
-#include "search/keyword_service_paths.h"
+#include "replies/keyword_service_paths.h"
 #include "search_expectations.h"
 
 #include <QTableWidget>

@@ -1,8 +1,8 @@
 #include "keyword_service_stub.h"
 #include "patience.h"
 #include "raw_server.h"
+#include "replies/keyword_service_paths.h"
 #include "search/keyword_finder.h"
-#include "search/keyword_service_paths.h"
 #include "search/search_thread.h"
 #include "transfer_limits_guard.h"
 

@@ -7,8 +7,8 @@
 #include "reply_runs.h"
 #include "standin_routes.h"
 
-#include "search/keyword_service_paths.h"
-#include "search/statistics_reply.h"
+#include "replies/keyword_service_paths.h"
+#include "replies/statistics_reply.h"
 
 #include <gtest/gtest.h>
 

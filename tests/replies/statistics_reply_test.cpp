@@ -1,4 +1,4 @@
-#include "search/statistics_reply.h"
+#include "replies/statistics_reply.h"
 
 #include <gtest/gtest.h>
 

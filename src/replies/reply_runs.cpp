@@ -1,4 +1,4 @@
-#include "search/reply_runs.h"
+#include "replies/reply_runs.h"
 
 #include "web/charset.h"
 

@@ -1,4 +1,4 @@
-#include "search/statistics_reply.h"
+#include "replies/statistics_reply.h"
 
 #include "web/byte_rules.h"
 #include "web/text.h"
