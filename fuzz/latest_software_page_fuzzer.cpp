@@ -1,5 +1,5 @@
 #include "fuzz_check.h"
-#include "publisher/latest_software_page.h"
+#include "software_page/latest_software_page.h"
 #include "web/regex_matcher.h"
 
 #include <algorithm>

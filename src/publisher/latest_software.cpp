@@ -1,9 +1,9 @@
 #include "publisher/latest_software.h"
 
-#include "publisher/latest_software_page.h"
 #include "publisher/layout_header.h"
 #include "publisher/window_thread.h"
 #include "qtext/gbk_text.h"
+#include "software_page/latest_software_page.h"
 #include "threads/work_thread.h"
 #include "web/fetch_bytes.h"
 #include "widgets/hyperlink_box.h"

@@ -1,4 +1,4 @@
-#include "publisher/latest_software_page.h"
+#include "software_page/latest_software_page.h"
 
 #include "web/byte_rules.h"
 #include "web/regex_matcher.h"
