@@ -8,7 +8,7 @@
 #include "app/show_message.h"
 #include "history/history_store.h"
 #include "publisher/header_controls.h"
-#include "search/keyword_search.h"
+#include "window_search/keyword_search.h"
 
 #include <QWidget>
 

@@ -5,8 +5,8 @@
 #include "collect/keyword_file.h"
 #include "collect/list_origin.h"
 #include "collect/mining_dialog.h"
-#include "search/search_context.h"
 #include "search/search_thread.h"
+#include "window_search/search_context.h"
 
 #include <QList>
 #include <QObject>

@@ -5,7 +5,7 @@
 #include "history/search_record.h"
 #include "history/store_failure.h"
 #include "history/team_server.h"
-#include "search/search_context.h"
+#include "window_search/search_context.h"
 
 #include <QDialog>
 

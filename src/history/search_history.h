@@ -6,9 +6,9 @@
 #include "history/store_failure.h"
 #include "history/team_server.h"
 #include "roots/word_book.h"
-#include "search/search_context.h"
 #include "values/findings.h"
 #include "values/mining_journal.h"
+#include "window_search/search_context.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "collect/collection_actions.h"
 #include "collect/keyword_file.h"
-#include "search/keyword_search.h"
+#include "window_search/keyword_search.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "search/keyword_search.h"
+#include "window_search/keyword_search.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "keyword_service_stub.h"
-#include "search/keyword_search.h"
 #include "window_reading.h"
+#include "window_search/keyword_search.h"
 
 #include <QLineEdit>
 #include <QListWidget>

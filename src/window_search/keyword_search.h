@@ -1,7 +1,7 @@
 #pragma once
 
 #include "search/keyword_finder.h"
-#include "search/search_context.h"
+#include "window_search/search_context.h"
 
 #include <optional>
 
