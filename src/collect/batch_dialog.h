@@ -1,8 +1,8 @@
 #pragma once
 
 #include "collect/export_file.h"
-#include "collect/keyword_batch.h"
 #include "collect/keyword_import.h"
+#include "runners/keyword_batch.h"
 
 #include <QDialog>
 #include <QTimer>

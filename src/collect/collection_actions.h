@@ -1,10 +1,10 @@
 #pragma once
 
 #include "collect/export_file.h"
-#include "collect/keyword_batch.h"
 #include "collect/keyword_file.h"
 #include "collect/list_origin.h"
 #include "collect/mining_dialog.h"
+#include "runners/keyword_batch.h"
 #include "search/search_thread.h"
 #include "window_search/search_context.h"
 

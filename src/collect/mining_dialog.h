@@ -3,7 +3,7 @@
 #include "collect/export_file.h"
 #include "collect/keyword_import.h"
 #include "collect/mining_results.h"
-#include "collect/mining_runner.h"
+#include "runners/mining_runner.h"
 
 #include <QDialog>
 #include <QTimer>

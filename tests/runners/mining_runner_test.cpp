@@ -1,5 +1,5 @@
-#include "collect/mining_runner.h"
 #include "patience.h"
+#include "runners/mining_runner.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "collect/keyword_batch.h"
+#include "runners/keyword_batch.h"
 
 namespace collect {
 

@@ -1,4 +1,4 @@
-#include "collect/mining_runner.h"
+#include "runners/mining_runner.h"
 
 #include "values/excluded_words.h"
 
