@@ -1,7 +1,7 @@
 #include "history/history_dialog.h"
-#include "history/history_store.h"
 #include "history/records_model.h"
 #include "history/trend_chart.h"
+#include "store/history_store.h"
 
 #include <QApplication>
 #include <QSqlDatabase>

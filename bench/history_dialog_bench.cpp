@@ -8,8 +8,8 @@
 #include "postgres_server.h"
 
 #include "history/history_dialog.h"
-#include "history/history_store.h"
-#include "history/team_server.h"
+#include "store/history_store.h"
+#include "store/team_server.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

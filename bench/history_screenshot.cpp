@@ -1,8 +1,8 @@
 // The README's picture of 历史与趋势: a history of a few weeks in a temporary folder, the dialog opened on 创业
 // and saved as PNG. Run it under Xvfb (QT_QPA_PLATFORM=xcb) for the desktop's look: history_screenshot <file.png>
 #include "history/history_dialog.h"
-#include "history/history_store.h"
 #include "replies/statistics_reply.h"
+#include "store/history_store.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -3,11 +3,11 @@
 // while other programs keep every core busy (bench/history-under-load.sh does both).
 #include "app/main_window.h"
 #include "history/history_dialog.h"
-#include "history/history_store.h"
 #include "history/search_history.h"
 #include "local_server.h"
 #include "publisher/qq_contact.h"
 #include "standin_routes.h"
+#include "store/history_store.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 // told) imported into the server. Usage: server_recording_bench [RUNS [IMPORTED]]
 #include "postgres_server.h"
 
-#include "history/history_store.h"
-#include "history/team_server.h"
+#include "store/history_store.h"
+#include "store/team_server.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 // was lost or still waits. Usage: server_recording_child CONNINFO QUEUE FIRST COUNT USER
 // Or, with --import, a history file imported into the server: prints the milliseconds and the program's peak
 // memory in kB. Usage: server_recording_child --import CONNINFO FILE
-#include "history/history_import.h"
-#include "history/record_writer.h"
-#include "history/team_server.h"
+#include "store/history_import.h"
+#include "store/record_writer.h"
+#include "store/team_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

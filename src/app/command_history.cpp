@@ -1,8 +1,8 @@
 #include "app/command_history.h"
 
-#include "history/history_store.h"
-#include "history/instance_mark.h"
-#include "history/record_writer.h"
+#include "store/history_store.h"
+#include "store/instance_mark.h"
+#include "store/record_writer.h"
 
 #include <QDir>
 

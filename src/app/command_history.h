@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/mining_records.h"
-#include "history/team_server.h"
+#include "store/mining_records.h"
+#include "store/team_server.h"
 #include "values/findings.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "history/team_server.h"
+#include "store/team_server.h"
 #include "values/mining_run.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 #include "app/app_settings.h"
 #include "app/command_line.h"
 #include "app/console.h"
-#include "history/history_store.h"
+#include "store/history_store.h"
 
 #include <QCoreApplication>
 

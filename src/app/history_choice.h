@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/team_server.h"
+#include "store/team_server.h"
 
 #include <QString>
 

@@ -6,8 +6,8 @@
 #include "app/confirm.h"
 #include "app/history_choice.h"
 #include "app/show_message.h"
-#include "history/history_store.h"
 #include "publisher/header_controls.h"
+#include "store/history_store.h"
 #include "window_search/keyword_search.h"
 
 #include <QWidget>

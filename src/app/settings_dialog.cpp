@@ -1,8 +1,8 @@
 #include "app/settings_dialog.h"
 
 #include "collect/dialog_controls.h"
-#include "history/history_store.h"
 #include "history/import_dialog.h"
+#include "store/history_store.h"
 #include "threads/work_thread.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "history/history_dialog.h"
 
 #include "collect/roots_panel.h"
-#include "history/history_reader.h"
 #include "history/history_table.h"
 #include "history/keywords_model.h"
 #include "history/records_model.h"
 #include "history/trend_chart.h"
+#include "store/history_reader.h"
 
 #include <QCheckBox>
 #include <QComboBox>

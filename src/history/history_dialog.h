@@ -1,10 +1,10 @@
 #pragma once
 
 #include "collect/export_file.h"
-#include "history/history_store.h"
-#include "history/search_record.h"
-#include "history/store_failure.h"
-#include "history/team_server.h"
+#include "store/history_store.h"
+#include "store/search_record.h"
+#include "store/store_failure.h"
+#include "store/team_server.h"
 #include "window_search/search_context.h"
 
 #include <QDialog>

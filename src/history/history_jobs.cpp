@@ -1,6 +1,6 @@
 #include "history/history_jobs.h"
 
-#include "history/history_store.h"
+#include "store/history_store.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "history/store_failure.h"
-#include "history/team_server.h"
 #include "roots/job_queue.h"
+#include "store/store_failure.h"
+#include "store/team_server.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/search_record.h"
+#include "store/search_record.h"
 
 #include <QList>
 #include <QStringList>

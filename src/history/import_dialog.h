@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/history_import.h"
-#include "history/team_server.h"
+#include "store/history_import.h"
+#include "store/team_server.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "history/records_model.h"
 
-#include "history/history_reader.h"
 #include "history/history_table.h"
+#include "store/history_reader.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/store_failure.h"
+#include "store/store_failure.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

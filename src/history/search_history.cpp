@@ -1,11 +1,11 @@
 #include "history/search_history.h"
 
-#include "history/corrupt_file.h"
 #include "history/history_dialog.h"
-#include "history/history_store.h"
-#include "history/instance_mark.h"
-#include "history/mining_records.h"
-#include "history/record_writer.h"
+#include "store/corrupt_file.h"
+#include "store/history_store.h"
+#include "store/instance_mark.h"
+#include "store/mining_records.h"
+#include "store/record_writer.h"
 
 #include <QDateTime>
 #include <QMenu>

@@ -2,10 +2,10 @@
 
 #include "collect/export_file.h"
 #include "history/history_jobs.h"
-#include "history/record_writer.h"
-#include "history/store_failure.h"
-#include "history/team_server.h"
 #include "roots/word_book.h"
+#include "store/record_writer.h"
+#include "store/store_failure.h"
+#include "store/team_server.h"
 #include "values/findings.h"
 #include "values/mining_journal.h"
 #include "window_search/search_context.h"

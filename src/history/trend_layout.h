@@ -1,7 +1,7 @@
 #pragma once
 
 #include "history/trend_axes.h"
-#include "history/trend_point.h"
+#include "store/trend_point.h"
 
 #include <QFontMetricsF>
 #include <QPolygonF>

@@ -1,8 +1,8 @@
 #include "file_bytes.h"
-#include "history/history_store.h"
 #include "keyword_service_stub.h"
 #include "patience.h"
 #include "postgres_server.h"
+#include "store/history_store.h"
 #include "workbook_reading.h"
 
 #include <QDir>

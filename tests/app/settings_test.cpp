@@ -2,9 +2,9 @@
 #include "collect_fixture.h"
 #include "history/import_dialog.h"
 #include "history/search_history.h"
-#include "history/team_server.h"
 #include "patience.h"
 #include "postgres_server.h"
+#include "store/team_server.h"
 #include "window_fixture.h"
 
 #include <QLabel>

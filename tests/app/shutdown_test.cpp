@@ -1,12 +1,12 @@
 #include "app/main_window.h"
 #include "app/terminate_process.h"
-#include "history/history_store.h"
 #include "keyword_service_stub.h"
 #include "local_server.h"
 #include "patience.h"
 #include "publisher/latest_software.h"
 #include "publisher/qq_contact.h"
 #include "recording_hooks.h"
+#include "store/history_store.h"
 
 #include <QLineEdit>
 #include <QProcess>

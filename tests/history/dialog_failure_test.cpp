@@ -1,6 +1,6 @@
 #include "history_fixture.h"
 
-#include "history/history_store.h"
+#include "store/history_store.h"
 
 #include <QDir>
 #include <QMenu>

@@ -4,11 +4,11 @@
 
 #include "collect/roots_panel.h"
 #include "history/history_dialog.h"
-#include "history/history_store.h"
 #include "history/keywords_model.h"
-#include "history/team_server.h"
 #include "history/trend_chart.h"
 #include "roots/word_book.h"
+#include "store/history_store.h"
+#include "store/team_server.h"
 #include "words/lexicon_folder.h"
 
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "history_fixture.h"
 
 #include "collect/roots_panel.h"
-#include "history/history_reader.h"
-#include "history/history_store.h"
 #include "history/keywords_model.h"
 #include "history/records_model.h"
 #include "history/search_history.h"
 #include "roots/word_book.h"
+#include "store/history_reader.h"
+#include "store/history_store.h"
 #include "words/lexicon_folder.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "history_fixture.h"
 
-#include "history/history_store.h"
-#include "history/instance_mark.h"
 #include "history/search_history.h"
+#include "store/history_store.h"
+#include "store/instance_mark.h"
 
 #include <QDir>
 #include <QFile>

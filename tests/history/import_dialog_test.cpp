@@ -3,8 +3,8 @@
 
 #include "patience.h"
 
-#include "history/history_store.h"
 #include "history/import_dialog.h"
+#include "store/history_store.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,9 +1,9 @@
 // A long-tail mining run of the program's own parts, kept in the history file named by the first argument and
 // searching the stand-in at TEST_SERVICE_HOST: seeds 创业 and 加盟, depth 3, at most 40 keywords, no pause.
 // With "resume" as the second argument it goes on with the kept run instead. The parent test kills it part way.
-#include "history/mining_records.h"
 #include "runners/mining_runner.h"
 #include "search/keyword_finder.h"
+#include "store/mining_records.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,9 +1,9 @@
 #include "form_field.h"
-#include "history/mining_records.h"
 #include "local_server.h"
 #include "mining_fixture.h"
 #include "patience.h"
 #include "standin_routes.h"
+#include "store/mining_records.h"
 #include "store_fixture.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "collect_fixture.h"
-#include "history/mining_records.h"
 #include "history/search_history.h"
 #include "mining_fixture.h"
+#include "store/mining_records.h"
 #include "store_fixture.h"
 
 #include <QHideEvent>

@@ -1,7 +1,7 @@
 #include "history_fixture.h"
 
 #include "collect/batch_dialog.h"
-#include "history/history_store.h"
+#include "store/history_store.h"
 
 #include <QPlainTextEdit>
 #include <QSpinBox>

@@ -1,11 +1,11 @@
 #include "history_fixture.h"
 
 #include "collect/batch_dialog.h"
-#include "history/history_store.h"
-#include "history/server_queue.h"
 #include "patience.h"
 #include "postgres_server.h"
 #include "raw_server.h"
+#include "store/history_store.h"
+#include "store/server_queue.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>

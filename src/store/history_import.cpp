@@ -1,0 +1,120 @@
+#include "store/history_import.h"
+
+#include "store/history_store.h"
+#include "store/json_texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace history {
+
+namespace {
+
+// Records read and written at a time: a transaction's commit costs about what a few hundred rows do.
+constexpr int records_per_chunk = 1000;
+
+// The namespace of imported records' ids.
+const QUuid imported_records{0x2f6c8a41, 0x93d5, 0x4e0b, 0xb7, 0xa2, 0x5c, 0x19, 0xe8, 0x44, 0x0d, 0x6f};
+
+QString file_problem(const QString& file, const QString& reason) {
+    return QStringLiteral("无法导入本机历史记录文件“%1”：%2。").arg(QDir::toNativeSeparators(file), reason);
+}
+
+QString said(const Failure& failure) {
+    return failure.where() + failure.reason + u'。';
+}
+
+ImportResult failed(ImportResult result, QString why, bool in_file = false) {
+    result.end = ImportResult::End::failed;
+    result.failure = std::move(why);
+    result.file_failed = in_file;
+    return result;
+}
+
+} // namespace
+
+QUuid imported_record_id(const SearchRecord& record) {
+    const search::Findings& found = record.found;
+    return QUuid::createUuidV5(imported_records,
+                               QStringList{found.keyword, QString::number(record.searched_at.toMSecsSinceEpoch()),
+                                           found.total, found.biz, found.verdict, to_json(found.similar),
+                                           to_json(found.exact), to_json(found.regions), to_json(found.volumes)}
+                                   .join(QChar(0)));
+}
+
+ImportResult import_history(const QString& file, const Server& server,
+                            const std::function<void(const ImportProgress& progress)>& progressed,
+                            const std::atomic<bool>& cancelled) {
+    ImportResult result;
+    // Opening a file that is not there would make an empty one.
+    if (!QFileInfo(file).isFile())
+        return failed(result, file_problem(file, QStringLiteral("文件不存在")), true);
+    Store source(file);
+    if (const Written opened = open_patiently(source); !opened)
+        return failed(result, QStringLiteral("无法导入：") + said(opened.failure()), true);
+    const Outcome<qint64> total = source.total_records();
+    if (!total.ok())
+        return failed(result, QStringLiteral("无法导入：") + said(total.failure()), true);
+    Outcome<std::vector<WatchedKeyword>> watched = source.watch_list();
+    if (!watched.ok())
+        return failed(result, QStringLiteral("无法导入：") + said(watched.failure()), true);
+
+    Store team(server);
+    if (const Written opened = team.open(); !opened)
+        return failed(result, QStringLiteral("无法导入：") + said(opened.failure()));
+    const auto interrupted = [&result](const Failure& failure) {
+        return failed(result, QStringLiteral("导入中断：") + said(failure) +
+                                  QStringLiteral("已导入的记录留在服务器上，再次导入会补上其余的记录，不会重复。"));
+    };
+    ImportProgress progress{0, total.rows()};
+    if (progressed)
+        progressed(progress);
+    for (qint64 after = 0;;) {
+        if (cancelled) {
+            result.end = ImportResult::End::cancelled;
+            return result;
+        }
+        Outcome<std::vector<std::pair<qint64, SearchRecord>>> chunk = source.records_after(after, records_per_chunk);
+        if (!chunk.ok())
+            return failed(result, QStringLiteral("导入中断：") + said(chunk.failure()), true);
+        if (chunk.rows().empty())
+            break;
+        std::vector<ServerRecord> records;
+        records.reserve(chunk.rows().size());
+        for (auto& [id, record] : std::move(chunk).rows()) {
+            after = id;
+            const QUuid record_id = imported_record_id(record);
+            records.push_back({{record_id, server.user_name, server.machine_name},
+                               record.searched_at,
+                               record.count_day,
+                               std::move(record.found)});
+        }
+        int added = 0;
+        if (const Written written = team.append_all(records, &added); !written)
+            return interrupted(written.failure());
+        result.read += qint64(records.size());
+        result.added += added;
+        // Records written meanwhile by another program make the count grow past the total read first.
+        progress = {result.read, std::max(progress.total, result.read)};
+        if (progressed)
+            progressed(progress);
+    }
+    if (const Written joined = team.join_watch_list(watched.rows()); !joined)
+        return interrupted(joined.failure());
+    result.watched = int(watched.rows().size());
+    return result;
+}
+
+HistoryImport::HistoryImport(QString file, Server server, Events events)
+    : thread_([this, file = std::move(file), server = std::move(server), events = std::move(events)] {
+          const ImportResult result = import_history(file, server, events.progressed, cancelled_);
+          if (events.finished)
+              events.finished(result);
+      }) {}
+
+HistoryImport::~HistoryImport() {
+    cancel();
+    thread_.join();
+}
+
+} // namespace history

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "store/search_record.h"
+#include "store/team_server.h"
+#include "threads/work_thread.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <atomic>
+#include <functional>
+
+namespace history {
+
+struct ImportProgress {
+    qint64 done = 0;  // records of the file copied (or found on the server already)
+    qint64 total = 0; // records in the file when the import began
+};
+
+struct ImportResult {
+    enum class End { done, cancelled, failed };
+    End end = End::done;
+    qint64 read = 0;          // records read from the file
+    qint64 added = 0;         // of them, records the server did not have
+    int watched = 0;          // keywords of the file's watch list
+    QString failure;          // when failed: what failed and why, in Chinese
+    bool file_failed = false; // the failure was the file's, not the server's
+};
+
+// Copies a person's history file to a team's server: its records, with their times, and its watch list (a keyword
+// watched on both keeps the earlier `since`). The file is read a chunk at a time, each chunk written in one
+// transaction, so that a history of any length takes little memory. Each record goes under an id made from the
+// record itself (imported_record_id), so an import made again, whole or after it was interrupted, adds nothing
+// twice. The file is opened as the program opens it, migrated to this version's schema when older. `cancelled` is
+// read between chunks: what was written before stays, and importing again completes it. Runs on the caller's thread.
+ImportResult import_history(const QString& file, const Server& server,
+                            const std::function<void(const ImportProgress& progress)>& progressed,
+                            const std::atomic<bool>& cancelled);
+
+// The same id for the same record from whichever file: a UUID (version 5) of its keyword, time and findings.
+QUuid imported_record_id(const SearchRecord& record);
+
+// import_history() on a thread of its own, started at once. Progress and the result are handed to `events` on that
+// thread.
+class HistoryImport {
+public:
+    struct Events {
+        std::function<void(const ImportProgress& progress)> progressed;
+        std::function<void(const ImportResult& result)> finished;
+    };
+
+    HistoryImport(QString file, Server server, Events events);
+    // Cancels the import and waits for its thread: at most the chunk under way.
+    ~HistoryImport();
+    HistoryImport(const HistoryImport&) = delete;
+    HistoryImport& operator=(const HistoryImport&) = delete;
+
+    void cancel() { cancelled_ = true; }
+
+private:
+    std::atomic<bool> cancelled_{false};
+    threads::WorkThread thread_;
+};
+
+} // namespace history

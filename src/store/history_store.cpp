@@ -1,0 +1,627 @@
+#include "store/history_store.h"
+
+#include "store/json_texts.h"
+#include "store/schema.h"
+#include "store/sql_write.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace history {
+
+namespace {
+
+std::atomic<int> connections_made{0};
+
+QString error_detail(const QSqlError& error) {
+    return QStringLiteral("（") + error.text().trimmed() + QStringLiteral("）");
+}
+
+// Local time is worked out only where a time is shown: every conversion asks the system's time zone again.
+QDateTime utc_time(const QVariant& milliseconds) {
+    return QDateTime::fromMSecsSinceEpoch(milliseconds.toLongLong(), Qt::UTC);
+}
+
+SearchRecord record_from(const QSqlQuery& query, bool with_lists) {
+    SearchRecord record;
+    record.searched_at = utc_time(query.value(0));
+    record.count_day = QDate::fromString(query.value(1).toString(), Qt::ISODate);
+    record.found.keyword = query.value(2).toString();
+    read_findings(query, 3, with_lists, record.found);
+    return record;
+}
+
+} // namespace
+
+Written open_patiently(Store& store) {
+    constexpr auto pause = std::chrono::milliseconds(50);
+    QElapsedTimer waited;
+    waited.start();
+    Written opened = store.open();
+    while (!opened && opened.failure().kind == Failure::Kind::busy && waited.elapsed() < default_busy_timeout_ms) {
+        std::this_thread::sleep_for(pause);
+        opened = store.open();
+    }
+    return opened;
+}
+
+QString default_database_path() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("history.sqlite"));
+}
+
+Store::Store(QString path, int busy_timeout_ms)
+    : path_(std::move(path)), busy_timeout_ms_(busy_timeout_ms),
+      connection_name_(QStringLiteral("history-") + QString::number(connections_made++)) {}
+
+Store::~Store() {
+    close();
+}
+
+Written Store::open() {
+    if (server_)
+        return open_server();
+    if (path_.isEmpty())
+        return Failure{Failure::Kind::cannot_open, path_, QStringLiteral("无处存放：找不到用户数据文件夹")};
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
+        return Failure{Failure::Kind::cannot_open, path_, QStringLiteral("无法打开：无法创建它所在的文件夹")};
+    close();
+    int version = 0;
+    std::optional<QSqlError> error;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
+        database.setDatabaseName(path_);
+        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(busy_timeout_ms_));
+        is_open_ = true;
+        error = database.open() ? migrate(database, version) : database.lastError();
+    }
+    if (error)
+        return failure(*error);
+    if (version > schema_version) {
+        close();
+        return Failure{Failure::Kind::newer_version, path_,
+                       QStringLiteral("由较新版本的本程序写入（格式版本 ") + QString::number(version) +
+                           QStringLiteral("），本版本无法使用它")};
+    }
+    return {};
+}
+
+Written Store::append(const search::Findings& found, const QDateTime& searched_at, const Origin& origin) {
+    QStringList statements;
+    QList<QVariantList> values;
+    add_search(found, searched_at, origin, statements, values);
+    return write(statements, values);
+}
+
+Written Store::append_all(const std::vector<ServerRecord>& records, int* added) {
+    QStringList statements;
+    QList<QVariantList> values;
+    std::vector<const ServerRecord*> rows;
+    for (const ServerRecord& record : records) {
+        if (server_ && record.found.has_row())
+            rows.push_back(&record);
+        else
+            add_search(record.found, record.searched_at, record.origin, statements, values);
+    }
+    add_server_rows(rows, statements, values);
+    if (added)
+        *added = 0;
+    const std::optional<QSqlError> error =
+        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values, {}, added);
+    return error ? Written(failure(*error)) : Written();
+}
+
+namespace {
+
+// Rows per INSERT: a transaction of the sender's or an import's chunk in one statement.
+constexpr size_t rows_per_insert = 1000;
+
+// A PostgreSQL array of texts, each quoted: bound as one value, which the driver quotes in turn.
+class ArrayText {
+public:
+    void add(const QString& value) {
+        QString quoted = value;
+        quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+        add_raw(u'"' + quoted + u'"');
+    }
+    void add_raw(const QString& value) {
+        text_ += text_.isEmpty() ? u'{' : u',';
+        text_ += value;
+    }
+    QString text() const { return text_.isEmpty() ? QStringLiteral("{}") : text_ + u'}'; }
+
+private:
+    QString text_;
+};
+
+} // namespace
+
+// The rows as arrays, one a column, unnested by the server: a statement of 16 values parses in a moment however
+// many rows it holds, where a VALUES list of as many rows costs the server more than its writing.
+void Store::add_server_rows(const std::vector<const ServerRecord*>& records, QStringList& statements,
+                            QList<QVariantList>& values) const {
+    for (size_t first = 0; first < records.size(); first += rows_per_insert) {
+        const size_t end = std::min(records.size(), first + rows_per_insert);
+        ArrayText columns[16];
+        for (size_t i = first; i < end; ++i) {
+            const ServerRecord& record = *records[i];
+            const search::Findings& found = record.found;
+            const QDate day =
+                record.count_day.isValid() ? record.count_day : record.searched_at.toLocalTime().date().addDays(-1);
+            const bool named = !record.origin.user_name.isEmpty() || !record.origin.machine_name.isEmpty();
+            columns[0].add_raw(QString::number(record.searched_at.toMSecsSinceEpoch()));
+            columns[1].add(day.toString(Qt::ISODate));
+            columns[2].add(found.keyword);
+            columns[3].add(found.total);
+            columns[4].add(found.biz);
+            columns[5].add(found.verdict);
+            columns[6].add_raw(found.opportunity ? QStringLiteral("t") : QStringLiteral("f"));
+            columns[7].add_raw(QString::number(found.total_count));
+            columns[8].add_raw(QString::number(found.biz_count));
+            columns[9].add(to_json(found.similar));
+            columns[10].add(to_json(found.exact));
+            columns[11].add(to_json(found.regions));
+            columns[12].add(to_json(found.volumes));
+            columns[13].add_raw(record.origin.id.isNull() ? QStringLiteral("NULL")
+                                                          : record.origin.id.toString(QUuid::WithoutBraces));
+            columns[14].add(named ? record.origin.user_name : server_->user_name);
+            columns[15].add(named ? record.origin.machine_name : server_->machine_name);
+        }
+        statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
+                          QStringLiteral(", record_id, user_name, machine_name) SELECT * FROM unnest(CAST(? AS"
+                                         " BIGINT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]),"
+                                         " CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS BOOLEAN[]), CAST(? AS"
+                                         " INTEGER[]), CAST(? AS INTEGER[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]),"
+                                         " CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS UUID[]), CAST(? AS"
+                                         " TEXT[]), CAST(? AS TEXT[])) ON CONFLICT (record_id) DO NOTHING"));
+        QVariantList bound;
+        for (const ArrayText& column : columns)
+            bound.append(column.text());
+        values.append(bound);
+    }
+}
+
+// A search that found no data has nothing to show or draw: it leaves no record, and marks the day of a watched
+// keyword as collected.
+void Store::add_search(const search::Findings& found, const QDateTime& searched_at, const Origin& origin,
+                       QStringList& statements, QList<QVariantList>& values) const {
+    const QString day = searched_at.toLocalTime().date().addDays(-1).toString(Qt::ISODate);
+    if (!found.has_row()) {
+        statements.append(QStringLiteral("UPDATE watched SET no_data_day = ? WHERE keyword = ? AND no_data_day < ?"));
+        values.append(QVariantList{day, found.keyword, day});
+        return;
+    }
+    values.append(QVariantList{searched_at.toMSecsSinceEpoch(), day, found.keyword, found.total, found.biz,
+                               found.verdict, found.opportunity, found.total_count, found.biz_count,
+                               to_json(found.similar), to_json(found.exact), to_json(found.regions),
+                               to_json(found.volumes)});
+    if (!server_) {
+        statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
+                          QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        return;
+    }
+    // A record sent again, its answer lost on the way, is the one the server has. It names who made it where: a
+    // record from the queue may come from another program of this user.
+    const bool named = !origin.user_name.isEmpty() || !origin.machine_name.isEmpty();
+    const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
+    values.last() << (origin.id.isNull() ? QVariant() : QVariant(origin.id.toString(QUuid::WithoutBraces)))
+                  << text(named ? origin.user_name : server_->user_name)
+                  << text(named ? origin.machine_name : server_->machine_name);
+    statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
+                      QStringLiteral(", record_id, user_name, machine_name)"
+                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                     " ON CONFLICT (record_id) DO NOTHING"));
+}
+
+Written Store::remove_keyword(const QString& keyword) {
+    return write({QStringLiteral("DELETE FROM searches WHERE keyword = ?"),
+                  QStringLiteral("DELETE FROM keywords WHERE keyword = ?"),
+                  QStringLiteral("DELETE FROM days WHERE keyword = ?")},
+                 {{keyword}, {keyword}, {keyword}});
+}
+
+Written Store::clear() {
+    return write({QStringLiteral("DELETE FROM searches"), QStringLiteral("DELETE FROM keywords"),
+                  QStringLiteral("DELETE FROM days")},
+                 {});
+}
+
+Written Store::watch(const QString& keyword, const QDateTime& since) {
+    return write(
+        {QStringLiteral("INSERT INTO watched (keyword, since) VALUES (?, ?) ON CONFLICT (keyword) DO NOTHING")},
+        {{keyword, since.toMSecsSinceEpoch()}});
+}
+
+Written Store::unwatch(const QString& keyword) {
+    return write({QStringLiteral("DELETE FROM watched WHERE keyword = ?")}, {{keyword}});
+}
+
+Outcome<std::vector<WatchedKeyword>> Store::watch_list() {
+    std::vector<WatchedKeyword> watched;
+    const std::optional<QSqlError> error =
+        read(QStringLiteral("SELECT keyword, since, no_data_day FROM watched ORDER BY since, rowid"), {},
+             [&watched](const QSqlQuery& row) {
+                 watched.push_back({row.value(0).toString(), utc_time(row.value(1)), row.value(2).toString()});
+             });
+    return error ? Outcome<std::vector<WatchedKeyword>>(failure(*error)) : std::move(watched);
+}
+
+Written Store::join_watch_list(const std::vector<WatchedKeyword>& watched) {
+    QStringList statements;
+    QList<QVariantList> values;
+    for (const WatchedKeyword& keyword : watched) {
+        statements.append(QStringLiteral(
+            "INSERT INTO watched (keyword, since, no_data_day) VALUES (?, ?, ?) ON CONFLICT (keyword) DO UPDATE"
+            " SET since = CASE WHEN excluded.since < watched.since THEN excluded.since ELSE watched.since END,"
+            " no_data_day = CASE WHEN excluded.no_data_day > watched.no_data_day THEN excluded.no_data_day"
+            " ELSE watched.no_data_day END"));
+        values.append({keyword.keyword, keyword.since.toMSecsSinceEpoch(),
+                       keyword.no_data_day.isNull() ? QStringLiteral("") : keyword.no_data_day});
+    }
+    return write(statements, values);
+}
+
+Outcome<bool> Store::is_watched(const QString& keyword) {
+    Outcome<QStringList> found =
+        keyword_column(QStringLiteral("SELECT keyword FROM watched WHERE keyword = ?"), {keyword});
+    return found.ok() ? Outcome<bool>(!found.rows().isEmpty()) : Outcome<bool>(found.failure());
+}
+
+Outcome<QStringList> Store::watched_keywords() {
+    return keyword_column(QStringLiteral("SELECT keyword FROM watched ORDER BY since, rowid"), {});
+}
+
+// The days table keeps a keyword's last search of each day by the day its counts describe: the day before the
+// search; no_data_day too.
+Outcome<QStringList> Store::watched_not_searched_on(const QDate& day) {
+    const QString count_day = day.addDays(-1).toString(Qt::ISODate);
+    return keyword_column(QStringLiteral("SELECT keyword FROM watched WHERE no_data_day <> ? AND NOT EXISTS"
+                                         " (SELECT 1 FROM days WHERE days.keyword = watched.keyword"
+                                         " AND days.count_day = ?) ORDER BY since, rowid"),
+                          {count_day, count_day});
+}
+
+Outcome<QStringList> Store::keyword_column(const QString& statement, const QVariantList& values) {
+    QStringList keywords;
+    const std::optional<QSqlError> error =
+        read(statement, values, [&keywords](const QSqlQuery& row) { keywords.append(row.value(0).toString()); });
+    return error ? Outcome<QStringList>(failure(*error)) : std::move(keywords);
+}
+
+Written Store::write(const QStringList& statements, const QList<QVariantList>& values,
+                     const std::function<bool(QSqlQuery&)>& skip) {
+    const std::optional<QSqlError> error =
+        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values, skip);
+    return error ? Written(failure(*error)) : Written();
+}
+
+Outcome<std::vector<KeywordSummary>> Store::keywords(const QString& user_name) {
+    // One person's counts come from their records, through the index by name; the latest figures are the
+    // service's, the same for everyone.
+    const bool by_user = server_ && !user_name.isEmpty();
+    const QString counted =
+        by_user ? QStringLiteral("(SELECT keyword, COUNT(*) AS records, MAX(searched_at) AS last_search FROM searches"
+                                 " WHERE user_name = ? GROUP BY keyword) AS keywords")
+                : QStringLiteral("keywords");
+    const QString unsearched = by_user ? QString()
+                                       : QStringLiteral(" UNION ALL SELECT keyword, 0, NULL, 1, 0, 0, 0 FROM watched"
+                                                        " WHERE keyword NOT IN (SELECT keyword FROM keywords)");
+    std::vector<KeywordSummary> summaries;
+    const std::optional<QSqlError> error = read(
+        QStringLiteral("SELECT keywords.keyword, records, last_search,"
+                       " CASE WHEN watched.keyword IS NULL THEN 0 ELSE 1 END, days.total_count, days.biz_count,"
+                       " CASE WHEN days.opportunity THEN 1 ELSE 0 END FROM ") +
+            counted +
+            QStringLiteral(" LEFT JOIN watched ON watched.keyword = keywords.keyword LEFT JOIN days"
+                           " ON days.keyword = keywords.keyword AND days.count_day ="
+                           " (SELECT MAX(count_day) FROM days WHERE keyword = keywords.keyword)") +
+            unsearched + QStringLiteral(" ORDER BY 1"),
+        by_user ? QVariantList{user_name} : QVariantList{}, [&summaries](const QSqlQuery& row) {
+            summaries.push_back({row.value(0).toString(), row.value(1).toInt(),
+                                 row.value(2).isNull() ? QDateTime() : utc_time(row.value(2)), row.value(3).toBool(),
+                                 row.value(4).toInt(), row.value(5).toInt(), row.value(6).toBool()});
+        });
+    return error ? Outcome<std::vector<KeywordSummary>>(failure(*error)) : std::move(summaries);
+}
+
+namespace {
+
+// A LIKE pattern that finds `text` anywhere, its wildcards taken as they are.
+QString contains_pattern(const QString& text) {
+    QString escaped = text;
+    escaped.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
+    return u'%' + escaped + u'%';
+}
+
+} // namespace
+
+// A scan of the keywords table: at a hundred thousand keywords it takes a few milliseconds, where an index that
+// finds a text inside keywords would cost every record written. The list is ordered by its primary key, so a page
+// reads only its own rows.
+QString Store::kept_keywords(const KeywordQuery& query, const QString& extra, const QVariant& extra_value,
+                             Columns columns, QVariantList& values, int page_end) const {
+    // SQLite's LIKE ignores the case of Latin letters; PostgreSQL's lower() of a column compared by code point
+    // lowers those alone, and is cheaper than its ILIKE.
+    const auto kept = [&](const QString& column) {
+        QString condition = QStringLiteral("1 = 1");
+        if (!query.contains.isEmpty()) {
+            condition += server_ ? QStringLiteral(" AND lower(") + column + QStringLiteral(") LIKE lower(?) ESCAPE '!'")
+                                 : QStringLiteral(" AND ") + column + QStringLiteral(" LIKE ? ESCAPE '!'");
+            values.append(contains_pattern(query.contains));
+        }
+        if (!extra.isEmpty()) {
+            condition += QStringLiteral(" AND ") + extra.arg(column);
+            values.append(extra_value);
+        }
+        return condition;
+    };
+    const bool summaries = columns == summary_columns;
+    if (server_ && !query.user_name.isEmpty()) {
+        values.append(query.user_name);
+        const QString condition = kept(QStringLiteral("searches.keyword"));
+        return QStringLiteral("SELECT searches.keyword") +
+               (summaries ? QStringLiteral(", COUNT(*), MAX(searched_at), CASE WHEN watched.keyword IS NULL THEN 0"
+                                           " ELSE 1 END")
+                          : QString()) +
+               QStringLiteral(" FROM searches LEFT JOIN watched ON watched.keyword = searches.keyword"
+                              " WHERE searches.user_name = ? AND ") +
+               condition + (query.watched_only ? QStringLiteral(" AND watched.keyword IS NOT NULL") : QString()) +
+               QStringLiteral(" GROUP BY searches.keyword, watched.keyword");
+    }
+    if (query.watched_only)
+        return QStringLiteral("SELECT watched.keyword") +
+               (summaries ? QStringLiteral(", COALESCE(records, 0), last_search, 1") : QString()) +
+               QStringLiteral(" FROM watched LEFT JOIN keywords ON keywords.keyword = watched.keyword WHERE ") +
+               kept(QStringLiteral("watched.keyword"));
+    // The keywords with records, then the watched ones without. Without a filter, a page's keywords with records
+    // are read in order from the primary key up to the page's end, instead of all of them sorted.
+    QString searched =
+        summaries ? QStringLiteral("SELECT keywords.keyword, records, last_search, CASE WHEN watched.keyword IS NULL"
+                                   " THEN 0 ELSE 1 END FROM keywords LEFT JOIN watched"
+                                   " ON watched.keyword = keywords.keyword WHERE ")
+                  : QStringLiteral("SELECT keyword FROM keywords WHERE ");
+    searched += kept(QStringLiteral("keywords.keyword"));
+    if (page_end >= 0 && query.contains.isEmpty()) {
+        searched = QStringLiteral("SELECT * FROM (") + searched +
+                   QStringLiteral(" ORDER BY keywords.keyword LIMIT ?) AS searched");
+        values.append(page_end);
+    }
+    return searched +
+           (summaries ? QStringLiteral(" UNION ALL SELECT * FROM (SELECT keyword, 0, CAST(NULL AS BIGINT), 1")
+                      : QStringLiteral(" UNION ALL SELECT * FROM (SELECT keyword")) +
+           QStringLiteral(" FROM watched WHERE NOT EXISTS (SELECT 1 FROM keywords WHERE keywords.keyword ="
+                          " watched.keyword) AND ") +
+           kept(QStringLiteral("watched.keyword")) + QStringLiteral(") AS unsearched");
+}
+
+Outcome<int> Store::number(const QString& statement, const QVariantList& values) {
+    int found = 0;
+    const std::optional<QSqlError> error =
+        read(statement, values, [&found](const QSqlQuery& row) { found = row.value(0).toInt(); });
+    return error ? Outcome<int>(failure(*error)) : found;
+}
+
+Outcome<int> Store::keyword_count(const KeywordQuery& query) {
+    QVariantList values;
+    const QString kept = kept_keywords(query, {}, {}, keyword_only, values);
+    return number(QStringLiteral("SELECT COUNT(*) FROM (") + kept + QStringLiteral(") AS kept"), values);
+}
+
+Outcome<std::vector<KeywordSummary>> Store::keyword_page(const KeywordQuery& query, int offset, int count) {
+    QVariantList values;
+    const QString kept = kept_keywords(query, {}, {}, summary_columns, values, offset + count);
+    values << count << offset;
+    std::vector<KeywordSummary> summaries;
+    const std::optional<QSqlError> error =
+        read(kept + QStringLiteral(" ORDER BY 1 LIMIT ? OFFSET ?"), values, [&summaries](const QSqlQuery& row) {
+            summaries.push_back({row.value(0).toString(), row.value(1).toInt(),
+                                 row.value(2).isNull() ? QDateTime() : utc_time(row.value(2)), row.value(3).toBool()});
+        });
+    return error ? Outcome<std::vector<KeywordSummary>>(failure(*error)) : std::move(summaries);
+}
+
+Outcome<int> Store::keyword_row(const KeywordQuery& query, const QString& keyword) {
+    if (keyword.isEmpty())
+        return -1;
+    QVariantList values;
+    QString kept = kept_keywords(query, QStringLiteral("%1 = ?"), keyword, keyword_only, values);
+    const Outcome<int> found =
+        number(QStringLiteral("SELECT COUNT(*) FROM (") + kept + QStringLiteral(") AS kept"), values);
+    if (!found.ok() || found.rows() == 0)
+        return found.ok() ? Outcome<int>(-1) : found;
+    values.clear();
+    kept = kept_keywords(query, QStringLiteral("%1 < ?"), keyword, keyword_only, values);
+    return number(QStringLiteral("SELECT COUNT(*) FROM (") + kept + QStringLiteral(") AS kept"), values);
+}
+
+// Each name's first record found through the index by name, rather than every record read.
+Outcome<QStringList> Store::user_names() {
+    if (!server_)
+        return QStringList();
+    return keyword_column(
+        QStringLiteral("WITH RECURSIVE names (name) AS (SELECT MIN(user_name) FROM searches"
+                       " UNION ALL SELECT (SELECT MIN(user_name) FROM searches WHERE user_name > name)"
+                       " FROM names WHERE name IS NOT NULL)"
+                       " SELECT name FROM names WHERE name IS NOT NULL"),
+        {});
+}
+
+namespace {
+
+// The name each word list is kept under.
+struct ListName {
+    const char* name;
+    QStringList roots::WordLists::*words;
+};
+constexpr ListName list_names[] = {{"excluded", &roots::WordLists::excluded},
+                                   {"user_words", &roots::WordLists::user_words},
+                                   {"groups", &roots::WordLists::groups}};
+
+} // namespace
+
+Outcome<roots::WordLists> Store::word_lists() {
+    roots::WordLists lists;
+    const std::optional<QSqlError> error =
+        read(QStringLiteral("SELECT list, word FROM word_lists ORDER BY list, position"), {},
+             [&lists](const QSqlQuery& row) {
+                 const QString list = row.value(0).toString();
+                 for (const ListName& name : list_names)
+                     if (list == QLatin1String(name.name))
+                         (lists.*name.words).append(row.value(1).toString());
+             });
+    return error ? Outcome<roots::WordLists>(failure(*error)) : std::move(lists);
+}
+
+// Two members of a team saving at once on a server: the later one's rows replace what both wrote, instead of a
+// duplicate key turning the history off.
+Written Store::keep_word_lists(const roots::WordLists& lists) {
+    QStringList statements{QStringLiteral("DELETE FROM word_lists")};
+    QList<QVariantList> values{{}};
+    for (const ListName& name : list_names) {
+        const QStringList& words = lists.*name.words;
+        for (int position = 0; position < words.size(); ++position) {
+            statements.append(QStringLiteral("INSERT INTO word_lists (list, position, word) VALUES (?, ?, ?)"
+                                             " ON CONFLICT (list, position) DO UPDATE SET word = excluded.word"));
+            values.append({QString::fromLatin1(name.name), position, words[position]});
+        }
+    }
+    return write(statements, values);
+}
+
+Outcome<std::vector<SearchRecord>> Store::records(const QString& keyword) {
+    const QString where = keyword.isEmpty() ? QString() : QStringLiteral(" WHERE keyword = ?");
+    return select(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches") + where +
+                      QStringLiteral(" ORDER BY searched_at, id"),
+                  keyword.isEmpty() ? QVariantList{} : QVariantList{keyword}, with_lists);
+}
+
+Outcome<std::vector<std::pair<qint64, SearchRecord>>> Store::records_after(qint64 after, int count) {
+    std::vector<std::pair<qint64, SearchRecord>> records;
+    const std::optional<QSqlError> error =
+        read(QStringLiteral("SELECT ") + record_columns +
+                 QStringLiteral(", id FROM searches WHERE id > ? ORDER BY id LIMIT ?"),
+             {after, count}, [&records](const QSqlQuery& row) {
+                 records.emplace_back(row.value(13).toLongLong(), record_from(row, true));
+             });
+    return error ? Outcome<std::vector<std::pair<qint64, SearchRecord>>>(failure(*error)) : std::move(records);
+}
+
+Outcome<qint64> Store::total_records() {
+    qint64 total = 0;
+    const std::optional<QSqlError> error = read(QStringLiteral("SELECT COUNT(*) FROM searches"), {},
+                                                [&total](const QSqlQuery& row) { total = row.value(0).toLongLong(); });
+    return error ? Outcome<qint64>(failure(*error)) : total;
+}
+
+Outcome<int> Store::each_record(const QString& keyword, const std::function<bool(const SearchRecord&)>& take) {
+    const QString where = keyword.isEmpty() ? QString() : QStringLiteral(" WHERE keyword = ?");
+    int taken = 0;
+    bool taking = true;
+    const std::optional<QSqlError> error =
+        read(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches") + where +
+                 QStringLiteral(" ORDER BY searched_at, id"),
+             keyword.isEmpty() ? QVariantList{} : QVariantList{keyword}, [&](const QSqlQuery& row) {
+                 if (taking && (taking = take(record_from(row, true))))
+                     ++taken;
+             });
+    return error ? Outcome<int>(failure(*error)) : taken;
+}
+
+Outcome<std::vector<SearchRecord>> Store::newest_records(const QString& keyword, int offset, int count,
+                                                         const QString& user_name) {
+    const bool by_user = server_ && !user_name.isEmpty();
+    return select(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches WHERE keyword = ?") +
+                      (by_user ? QStringLiteral(" AND user_name = ?") : QString()) +
+                      QStringLiteral(" ORDER BY searched_at DESC, id DESC LIMIT ? OFFSET ?"),
+                  by_user ? QVariantList{keyword, user_name, count, offset} : QVariantList{keyword, count, offset},
+                  with_lists);
+}
+
+Outcome<int> Store::record_count(const QString& keyword, const QString& user_name) {
+    if (server_ && !user_name.isEmpty())
+        return number(QStringLiteral("SELECT COUNT(*) FROM searches WHERE keyword = ? AND user_name = ?"),
+                      {keyword, user_name});
+    return number(QStringLiteral("SELECT records FROM keywords WHERE keyword = ?"), {keyword});
+}
+
+// Only the columns drawn: the chart of a long history reads a thousand days each time its dialog opens. One
+// person's days are that person's last search of each day, from the records.
+Outcome<std::vector<TrendPoint>> Store::trend(const QString& keyword, const QString& user_name) {
+    const bool by_user = server_ && !user_name.isEmpty();
+    std::vector<TrendPoint> days;
+    const std::optional<QSqlError> error =
+        read(by_user ? QStringLiteral("SELECT DISTINCT ON (count_day) count_day, total_count, biz_count, opportunity"
+                                      " FROM searches WHERE keyword = ? AND user_name = ? AND verdict <> ''"
+                                      " AND count_day <> '' ORDER BY count_day, searched_at DESC, id DESC")
+                     : QStringLiteral("SELECT count_day, total_count, biz_count, opportunity FROM days"
+                                      " WHERE keyword = ? ORDER BY count_day"),
+             by_user ? QVariantList{keyword, user_name} : QVariantList{keyword}, [&days](const QSqlQuery& row) {
+                 const QDate day = QDate::fromString(row.value(0).toString(), Qt::ISODate);
+                 if (day.isValid())
+                     days.push_back({day, row.value(1).toInt(), row.value(2).toInt(), row.value(3).toBool()});
+             });
+    return error ? Outcome<std::vector<TrendPoint>>(failure(*error)) : std::move(days);
+}
+
+Outcome<std::vector<SearchRecord>> Store::select(const QString& statement, const QVariantList& values, Lists lists) {
+    std::vector<SearchRecord> records;
+    const std::optional<QSqlError> error = read(statement, values, [&records, lists](const QSqlQuery& row) {
+        records.push_back(record_from(row, lists == with_lists));
+    });
+    return error ? Outcome<std::vector<SearchRecord>>(failure(*error)) : std::move(records);
+}
+
+std::optional<QSqlError> Store::read(const QString& statement, const QVariantList& values,
+                                     const std::function<void(const QSqlQuery& row)>& take_row) {
+    if (!is_open_)
+        return QSqlError(QString(), QStringLiteral("连接已关闭"), QSqlError::ConnectionError);
+    QSqlQuery query(QSqlDatabase::database(connection_name_, false));
+    query.setForwardOnly(true);
+    if (!query.prepare(statement))
+        return query.lastError();
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return query.lastError();
+    while (query.next())
+        take_row(query);
+    // A step that fails part way (a damaged page, say) ends next() as the end of the rows would.
+    if (query.lastError().isValid())
+        return query.lastError();
+    return std::nullopt;
+}
+
+Failure Store::failure(const QSqlError& error) {
+    if (server_)
+        return server_failure(error);
+    const int code = result_code(error);
+    close();
+    if (code == sqlite_busy || code == sqlite_locked)
+        return {Failure::Kind::busy, path_,
+                QStringLiteral("被另一个程序占用，等待 ") + QString::number(busy_timeout_ms_ / 1000.0) +
+                    QStringLiteral(" 秒后仍未释放")};
+    if (code == sqlite_corrupt || code == sqlite_notadb)
+        return {Failure::Kind::corrupt, path_, QStringLiteral("已损坏") + error_detail(error)};
+    return {Failure::Kind::cannot_open, path_, QStringLiteral("无法打开或写入") + error_detail(error)};
+}
+
+void Store::close() {
+    if (!is_open_)
+        return;
+    is_open_ = false;
+    QSqlDatabase::database(connection_name_, false).close();
+    QSqlDatabase::removeDatabase(connection_name_);
+}
+
+} // namespace history

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "store/search_record.h"
+#include "store/store_failure.h"
+#include "store/team_server.h"
+#include "store/trend_point.h"
+#include "values/mining_run.h"
+#include "values/word_lists.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QSqlError;
+class QSqlQuery;
+
+namespace history {
+
+inline constexpr int default_busy_timeout_ms = 3000;
+
+// The mining run a journal writes to, and how many of its keywords had been recorded as searched when the journal
+// last wrote: another instance that began a run since, or went on with this one, leaves neither as it was.
+struct MiningRunMark {
+    qint64 id = 0;
+    int searched = 0;
+    // In milliseconds since the epoch: with the id, it names the run apart from any other of the file's.
+    qint64 started_at = 0;
+};
+
+// Which keywords the dialog's list shows: those holding `contains` (ignoring the case of Latin letters; all for
+// an empty text), only the watched ones, and on a team's server only those `user_name` searched (everyone's when
+// empty).
+struct KeywordQuery {
+    QString contains;
+    bool watched_only = false;
+    QString user_name;
+};
+
+struct KeptMiningRun {
+    MiningRunMark mark;
+    collect::MiningState state;
+};
+
+struct WatchedKeyword {
+    QString keyword;
+    QDateTime since;
+    QString no_data_day; // ISO date; empty when none
+};
+
+// A search as a team's server keeps it, for writing many at once.
+struct ServerRecord {
+    Origin origin;
+    QDateTime searched_at;
+    QDate count_day; // the day its counts describe; when invalid, the day before the search (local time)
+    search::Findings found;
+};
+
+// history.sqlite in the user's data folder.
+QString default_database_path();
+
+// One connection to the history database, used on the thread that made it. Every read gives its rows or the
+// failure, every write whether it was written or the failure; after a failure the connection is closed and the
+// store of no further use, which is why reads too change the store. A corrupt file is left where it is: the owner moves
+// it aside once no connection holds it.
+class Store {
+public:
+    explicit Store(QString path, int busy_timeout_ms = default_busy_timeout_ms);
+    // The history on a team's server (server_store.cpp); path() is then the server's name.
+    explicit Store(Server server);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Creates the file or migrates it to the schema this program writes. Tried once: SQLite waits out a busy
+    // file up to the busy timeout, but answers at once when waiting could deadlock (two programs creating the
+    // file at once); whoever may wait tries again.
+    Written open();
+
+    // A search that found no data leaves no record; for a watched keyword it is that day's collection.
+    // On a team's server, a record with an origin is kept once however often it is sent, and names its maker (by
+    // default the store's).
+    Written append(const search::Findings& found, const QDateTime& searched_at, const Origin& origin = {});
+    // The records as append() writes each, in one transaction; on a team's server the rows in few statements, so
+    // that the transaction takes little longer than its commit. `added`, when given, counts the records written
+    // (not one the server had already).
+    Written append_all(const std::vector<ServerRecord>& records, int* added = nullptr);
+    Written remove_keyword(const QString& keyword);
+    Written clear();
+
+    // The watch list: keywords collected every day (采集关注的关键字, --watched). Watching a watched keyword keeps
+    // its first `since`; deleting a keyword's records or clearing the history leaves the list as it is.
+    Written watch(const QString& keyword, const QDateTime& since);
+    Written unwatch(const QString& keyword);
+    Outcome<bool> is_watched(const QString& keyword);
+    // In the order they were first watched.
+    Outcome<QStringList> watched_keywords();
+    // The watch list with when each was first watched and its last day without data, in that order.
+    Outcome<std::vector<WatchedKeyword>> watch_list();
+    // Another history's watch list joined to this one: a keyword watched in both keeps the earlier `since`.
+    Written join_watch_list(const std::vector<WatchedKeyword>& watched);
+    // The watched keywords not searched on `day` (local time), whether the search found data or not, in the order
+    // they were first watched: what a daily collection still has to search.
+    Outcome<QStringList> watched_not_searched_on(const QDate& day);
+
+    // Each keyword with its number of records and its last search, by keyword; watched keywords without records
+    // among them. With `user_name` on a team's server, the keywords that person searched, with their records alone.
+    Outcome<std::vector<KeywordSummary>> keywords(const QString& user_name = {});
+    // The keywords the query keeps, by keyword, without their counts: the number of them, the `offset`-th and up
+    // to `count` after it, and the place of one among them (-1 when the query leaves it out). Read a page at a
+    // time, a team's list of a hundred thousand keywords never has to be held.
+    Outcome<int> keyword_count(const KeywordQuery& query);
+    Outcome<std::vector<KeywordSummary>> keyword_page(const KeywordQuery& query, int offset, int count);
+    Outcome<int> keyword_row(const KeywordQuery& query, const QString& keyword);
+    // Who recorded on a team's server, by name; none in a file, which is one person's.
+    Outcome<QStringList> user_names();
+
+    // In time order; every keyword's when `keyword` is empty.
+    Outcome<std::vector<SearchRecord>> records(const QString& keyword = {});
+    // Every record, in chunks: up to `count` in the order they were written, from the one after number `after`
+    // (0: the first), each with its number.
+    Outcome<std::vector<std::pair<qint64, SearchRecord>>> records_after(qint64 after, int count);
+    Outcome<qint64> total_records();
+    // records() a row at a time, none of them held: `take` is handed each in turn, and stops the read by returning
+    // false. The number taken.
+    Outcome<int> each_record(const QString& keyword, const std::function<bool(const SearchRecord&)>& take);
+    // Up to `count` of the keyword's records, newest first, from the `offset`-th newest on. Below, `user_name`
+    // keeps only that person's records on a team's server.
+    Outcome<std::vector<SearchRecord>> newest_records(const QString& keyword, int offset, int count,
+                                                      const QString& user_name = {});
+    Outcome<int> record_count(const QString& keyword, const QString& user_name = {});
+    // The counts of the keyword's last search of each day that gave them, by day: what the chart draws. A day
+    // without a search is missing.
+    Outcome<std::vector<TrendPoint>> trend(const QString& keyword, const QString& user_name = {});
+
+    // The last long-tail mining run, the only one kept (mining_store.cpp): begun with its seeds queued, in place of
+    // the one before; each keyword searched with the keywords its search queued; marked finished when it ended by
+    // itself. A write to a run that another instance has replaced, finished or gone on with since `run` was
+    // marked writes nothing of the run and gives Written::run_replaced().
+    Outcome<MiningRunMark> begin_mining(const collect::MiningState& run, const QDateTime& started_at);
+    // The search as append() writes it and the keyword searched in the run,
+    // in one transaction: a program killed in between loses neither without the other. Counts the keyword in
+    // `run` when written. When the run was replaced, the record is written all the same.
+    Written record_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
+                          const std::vector<collect::QueuedKeyword>& queued, const QDateTime& searched_at);
+    // The keyword searched in the run without its search record, which went to a team's server through the local
+    // queue first (MiningRecords). Counts the keyword in `run` when written.
+    Written advance_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
+                           const std::vector<collect::QueuedKeyword>& queued);
+    Written finish_mining(const MiningRunMark& run);
+    // The last run unless it finished (or none was kept): its mark, settings, keywords searched and queue.
+    Outcome<std::optional<KeptMiningRun>> unfinished_mining();
+
+    // The user's word lists, each in its order; empty lists when none were kept.
+    Outcome<roots::WordLists> word_lists();
+    // In place of the lists kept.
+    Written keep_word_lists(const roots::WordLists& lists);
+
+    // Ends the connection; reads and writes after it fail.
+    void close();
+
+    const QString& path() { return path_; }
+    // False once closed, also by a failure.
+    bool is_open() const { return is_open_; }
+    bool on_server() const { return server_.has_value(); }
+
+private:
+    // The statements that keep a search, with their values.
+    void add_search(const search::Findings& found, const QDateTime& searched_at, const Origin& origin,
+                    QStringList& statements, QList<QVariantList>& values) const;
+    // The records with rows, on a team's server: one INSERT for many.
+    void add_server_rows(const std::vector<const ServerRecord*>& records, QStringList& statements,
+                         QList<QVariantList>& values) const;
+    enum Lists { with_lists, without_lists };
+    // The records a SELECT of record_columns' first nine, or all of them, gives.
+    Outcome<std::vector<SearchRecord>> select(const QString& statement, const QVariantList& values, Lists lists);
+    // Runs a SELECT, handing each row to `take_row`; the error that ended it early.
+    std::optional<QSqlError> read(const QString& statement, const QVariantList& values,
+                                  const std::function<void(const QSqlQuery& row)>& take_row);
+    Outcome<QStringList> keyword_column(const QString& statement, const QVariantList& values);
+    // The keywords the query keeps, with `extra` besides (a condition on the keyword, "%1" standing for its column,
+    // with one value), as the columns keyword_page() reads or, to count them, the keyword alone; for a page that
+    // ends at `page_end`, when given.
+    enum Columns { summary_columns, keyword_only };
+    QString kept_keywords(const KeywordQuery& query, const QString& extra, const QVariant& extra_value, Columns columns,
+                          QVariantList& values, int page_end = -1) const;
+    Outcome<int> number(const QString& statement, const QVariantList& values);
+    // Runs `statements` with their values as one transaction, unless `skip`, asked inside it, says not to; the
+    // failure that undid it.
+    Written write(const QStringList& statements, const QList<QVariantList>& values,
+                  const std::function<bool(QSqlQuery&)>& skip = {});
+    // write() to the marked run while it is as the mark says.
+    Written write_to_run(const MiningRunMark& run, const QStringList& statements, const QList<QVariantList>& values);
+    // Closes the connection and says why.
+    Failure failure(const QSqlError& error);
+    Written open_server();
+    Failure server_failure(const QSqlError& error);
+
+    QString path_;
+    int busy_timeout_ms_;
+    QString connection_name_;
+    bool is_open_ = false;
+    std::optional<Server> server_;
+};
+
+// Opens the store, trying again while SQLite answers busy at once (it does so without its busy timeout when
+// waiting could deadlock, as when two programs create the file and switch it to WAL together), up to the busy
+// timeout. For a thread where waiting holds up nobody: never the window's.
+Written open_patiently(Store& store);
+
+} // namespace history

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "store/store_failure.h"
+#include "store/team_server.h"
+#include "threads/work_thread.h"
+#include "values/findings.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace history {
+
+class Store;
+
+// Appends records to the history file on a thread of its own, with a connection of its own, so that a search
+// never waits for the disk or for another instance holding the file. The file is opened by the first record;
+// records are written in the order given, each in its own transaction. The first failure ends the writing:
+// what waits then, and what is given after it, is dropped.
+//
+// For a team's server, records go through the local queue (ServerSender), all that wait queued in one transaction
+// and sent in batches. The queue sends what an earlier run left as soon as the writer starts: a server away is no
+// failure, and one that refuses for good is reported once, after which records are still kept in the queue. Only a
+// queue that cannot be written ends the writing as above.
+class RecordWriter {
+public:
+    struct Events {
+        std::function<void()> written;                      // on the writer's thread, after each record
+        std::function<void(const Failure& failure)> failed; // on the writer's thread, once, its connection closed
+    };
+
+    // What waits for a team's server.
+    struct ServerWait {
+        int records = 0;
+        std::optional<Failure> away; // why the last try did not reach it, while it is away
+    };
+
+    RecordWriter(Place place, Events events);
+    // Writes what was given before it returns; for a team's server, keeps it in the queue without trying the
+    // server, which the next program sends.
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    // Queues the record. The writer starts on it at wake() or wait_until_written(), or at once when a few records
+    // are waiting: waking the writer's sleeping thread costs more than the rest of a record, and a caller in a
+    // hurry can leave it to a quieter moment.
+    void add(search::Findings found, QDateTime searched_at);
+    void wake();
+    // For a team's server: records were put in its queue by another part of this program (a mining run), to be
+    // sent as this writer's own are, unless the server is waiting out its pause.
+    void send_queued();
+    // Returns once every record given so far is written or dropped (for a team's server: queued, and sending what
+    // waits tried once more); the failure, if any. The writer runs at the priority of the thread that made it and
+    // its work per record is small, so this is a short wait, but for a server away as long as its connect timeout.
+    Written wait_until_written();
+    // For a team's server: from now on records are only kept in the queue, never sent, so that whoever waits for
+    // them waits for the disk alone (no more than a send under way).
+    void keep_only();
+    // Drops the records waiting, leaving only the one under way: for a file that has just failed, where each
+    // could wait out the busy timeout.
+    void drop_pending();
+    // The records given that were not written: dropped, or failed.
+    int unwritten();
+    ServerWait server_wait();
+
+private:
+    struct Pending {
+        search::Findings found;
+        QDateTime searched_at;
+        QUuid id; // for a team's server
+    };
+
+    void write_all();
+    // Opens the store at the first record; a failure closes it.
+    Written write_one(std::unique_ptr<Store>& store, const Pending& record) const;
+
+    const Place place_;
+    const Events events_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Pending> pending_;
+    bool writing_ = false;
+    bool closing_ = false;
+    bool ended_ = false;   // nothing more is written
+    bool try_now_ = false; // a team's server: send what waits now, away or not
+    bool queued_elsewhere_ = false;
+    bool keeping_only_ = false; // a team's server: keep records in the queue, send nothing
+    int unwritten_ = 0;
+    Written written_;
+    ServerWait server_wait_;
+    threads::WorkThread thread_;
+};
+
+} // namespace history

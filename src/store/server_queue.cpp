@@ -1,0 +1,203 @@
+#include "store/server_queue.h"
+
+#include "store/history_store.h"
+#include "store/json_texts.h"
+#include "store/sql_write.h"
+#include "store/team_server.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace history {
+
+namespace {
+
+std::atomic<int> queues_made{0};
+
+const QString columns =
+    QStringLiteral("id, user_name, machine_name, searched_at, keyword, total, biz, verdict, opportunity, total_count,"
+                   " biz_count, similar, exact, regions, volumes");
+
+std::optional<QSqlError> prepare(const QSqlDatabase& database) {
+    {
+        QSqlQuery query(database);
+        // As durable as the history file: a program killed loses nothing, and a commit waits for no disk flush.
+        if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+            !query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
+            return query.lastError();
+    }
+    // AUTOINCREMENT: programs sharing the queue remove a record by its position after sending it, so a position
+    // must never come back for a newer record (a plain rowid would, once the queue has emptied).
+    return write_transaction(
+        database, {QStringLiteral("CREATE TABLE IF NOT EXISTS queued (position INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                  " id TEXT NOT NULL UNIQUE, user_name TEXT NOT NULL,"
+                                  " machine_name TEXT NOT NULL, searched_at INTEGER NOT NULL,"
+                                  " keyword TEXT NOT NULL, total TEXT NOT NULL, biz TEXT NOT NULL,"
+                                  " verdict TEXT NOT NULL, opportunity INTEGER NOT NULL,"
+                                  " total_count INTEGER NOT NULL, biz_count INTEGER NOT NULL,"
+                                  " similar TEXT NOT NULL, exact TEXT NOT NULL, regions TEXT NOT NULL,"
+                                  " volumes TEXT NOT NULL)")});
+}
+
+bool is_busy(const QSqlError& error) {
+    const int code = result_code(error);
+    return code == sqlite_busy || code == sqlite_locked;
+}
+
+QString text(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+} // namespace
+
+namespace {
+
+// A file of the server's own: its name holds a digest of the server's name.
+QString server_file(const QString& folder, const QString& kind, const QString& conninfo) {
+    const QByteArray server = QCryptographicHash::hash(server_name(conninfo).toUtf8(), QCryptographicHash::Sha256);
+    return QDir(folder).filePath(QStringLiteral("server-") + kind + u'-' +
+                                 QString::fromLatin1(server.toHex().left(16)) + QStringLiteral(".sqlite"));
+}
+
+} // namespace
+
+QString default_queue_path(const QString& conninfo) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return folder.isEmpty() ? QString() : server_file(folder, QStringLiteral("queue"), conninfo);
+}
+
+QString mining_run_path(const Server& server) {
+    if (server.queue_path.isEmpty())
+        return {};
+    return server_file(QFileInfo(server.queue_path).absolutePath(), QStringLiteral("mining"), server.conninfo);
+}
+
+ServerQueue::ServerQueue(QString path)
+    : path_(std::move(path)), connection_name_(QStringLiteral("server-queue-") + QString::number(queues_made++)) {}
+
+ServerQueue::~ServerQueue() {
+    close();
+}
+
+Written ServerQueue::open() {
+    close();
+    if (path_.isEmpty())
+        return failure(QStringLiteral("无处存放：找不到用户数据文件夹"));
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
+        return failure(QStringLiteral("无法打开：无法创建它所在的文件夹"));
+    // Programs of one user share the queue. When several create it or switch it to WAL at once, SQLite answers
+    // busy at once instead of waiting out its timeout (waiting could deadlock), so opening is tried again a while.
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<QSqlError> error = try_open();
+    while (error && is_busy(*error) && waited.elapsed() < default_busy_timeout_ms) {
+        close();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        error = try_open();
+    }
+    if (error)
+        return failure(QStringLiteral("无法打开或写入（") + error->text().trimmed() + QStringLiteral("）"));
+    return {};
+}
+
+std::optional<QSqlError> ServerQueue::try_open() {
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
+    database.setDatabaseName(path_);
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(default_busy_timeout_ms));
+    is_open_ = true;
+    return database.open() ? prepare(database) : database.lastError();
+}
+
+Written ServerQueue::add(const QueuedRecord& record) {
+    return add_all({record});
+}
+
+Written ServerQueue::add_all(const std::vector<QueuedRecord>& records) {
+    QStringList statements;
+    QList<QVariantList> values;
+    for (const QueuedRecord& record : records) {
+        const search::Findings& found = record.found;
+        statements.append(QStringLiteral("INSERT INTO queued (") + columns +
+                          QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                         " ON CONFLICT (id) DO NOTHING"));
+        values.append({record.origin.id.toString(QUuid::WithoutBraces), text(record.origin.user_name),
+                       text(record.origin.machine_name), record.searched_at.toMSecsSinceEpoch(), text(found.keyword),
+                       text(found.total), text(found.biz), text(found.verdict), found.opportunity, found.total_count,
+                       found.biz_count, to_json(found.similar), to_json(found.exact), to_json(found.regions),
+                       to_json(found.volumes)});
+    }
+    const std::optional<QSqlError> error =
+        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values);
+    if (error)
+        return failure(QStringLiteral("无法写入（") + error->text().trimmed() + QStringLiteral("）"));
+    return {};
+}
+
+Outcome<std::vector<QueuedRecord>> ServerQueue::oldest(int count) {
+    if (!is_open_)
+        return failure(QStringLiteral("已关闭"));
+    QSqlQuery query(QSqlDatabase::database(connection_name_, false));
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT position, ") + columns +
+                       QStringLiteral(" FROM queued ORDER BY position LIMIT ?")))
+        return failure(QStringLiteral("无法读取（") + query.lastError().text().trimmed() + QStringLiteral("）"));
+    query.addBindValue(count);
+    if (!query.exec())
+        return failure(QStringLiteral("无法读取（") + query.lastError().text().trimmed() + QStringLiteral("）"));
+    std::vector<QueuedRecord> records;
+    while (query.next()) {
+        QueuedRecord& record = records.emplace_back();
+        record.position = query.value(0).toLongLong();
+        record.origin = {QUuid::fromString(query.value(1).toString()), query.value(2).toString(),
+                         query.value(3).toString()};
+        record.searched_at = QDateTime::fromMSecsSinceEpoch(query.value(4).toLongLong(), Qt::UTC);
+        record.found.keyword = query.value(5).toString();
+        read_findings(query, 6, true, record.found);
+    }
+    if (query.lastError().isValid())
+        return failure(QStringLiteral("无法读取（") + query.lastError().text().trimmed() + QStringLiteral("）"));
+    return records;
+}
+
+Written ServerQueue::remove(qint64 first, qint64 last) {
+    const std::optional<QSqlError> error = write_transaction(
+        QSqlDatabase::database(connection_name_, false),
+        {QStringLiteral("DELETE FROM queued WHERE position >= ? AND position <= ?")}, {{first, last}});
+    if (error)
+        return failure(QStringLiteral("无法写入（") + error->text().trimmed() + QStringLiteral("）"));
+    return {};
+}
+
+Outcome<int> ServerQueue::size() {
+    if (!is_open_)
+        return failure(QStringLiteral("已关闭"));
+    QSqlQuery query(QSqlDatabase::database(connection_name_, false));
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM queued")) || !query.next())
+        return failure(QStringLiteral("无法读取（") + query.lastError().text().trimmed() + QStringLiteral("）"));
+    return query.value(0).toInt();
+}
+
+void ServerQueue::close() {
+    if (!is_open_)
+        return;
+    is_open_ = false;
+    QSqlDatabase::database(connection_name_, false).close();
+    QSqlDatabase::removeDatabase(connection_name_);
+}
+
+Failure ServerQueue::failure(const QString& reason) {
+    close();
+    return {Failure::Kind::cannot_open, path_, QStringLiteral("（等待发往团队服务器的记录）") + reason};
+}
+
+} // namespace history

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "store/store_failure.h"
+#include "store/team_server.h"
+#include "values/findings.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace history {
+
+// A search bound for a team's server, as it waits for it.
+struct QueuedRecord {
+    qint64 position = 0; // in the queue: later records have larger ones
+    Origin origin;
+    QDateTime searched_at;
+    search::Findings found;
+};
+
+// The records bound for a team's server that it has not taken yet, in the order they were made, kept in a SQLite
+// file of their own in the user's data folder so that neither a server away nor a program closed loses them.
+// Every program of the user that records to the same server shares the file, and any of them sends what it holds.
+// One connection, used on the thread that opened it; after a failure it is closed and of no further use.
+class ServerQueue {
+public:
+    explicit ServerQueue(QString path);
+    ~ServerQueue();
+    ServerQueue(const ServerQueue&) = delete;
+    ServerQueue& operator=(const ServerQueue&) = delete;
+
+    Written open();
+    // A record whose id waits already is not queued again: it is the same search, made again after a program
+    // ended between queueing it and noting it elsewhere (a mining run).
+    Written add(const QueuedRecord& record);
+    // In one transaction.
+    Written add_all(const std::vector<QueuedRecord>& records);
+    // Up to `count` of the oldest records still waiting, oldest first.
+    Outcome<std::vector<QueuedRecord>> oldest(int count);
+    // Takes the records the server has taken off the queue, from position `first` to `last`: those of a call to
+    // oldest(), which no record added since can fall between. One taken already (by another program) is no failure.
+    Written remove(qint64 first, qint64 last);
+    Outcome<int> size();
+    void close();
+
+    const QString& path() const { return path_; }
+
+private:
+    std::optional<QSqlError> try_open();
+    Failure failure(const QString& reason);
+
+    QString path_;
+    QString connection_name_;
+    bool is_open_ = false;
+};
+
+// Where the records bound for this server wait: a file in the user's data folder named after the server, so that
+// records wait for the server they were made for; empty when there is no data folder.
+QString default_queue_path(const QString& conninfo);
+
+// Where this person's mining runs with the server are kept: beside its queue, named like it; empty without a queue.
+QString mining_run_path(const Server& server);
+
+} // namespace history
