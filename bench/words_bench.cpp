@@ -1,5 +1,5 @@
-#include "words/keyword_roots.h"
-#include "words/segmenter.h"
+#include "root_words/keyword_roots.h"
+#include "root_words/segmenter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,8 +34,8 @@ const std::vector<std::string>& mined_keywords() {
     return keywords;
 }
 
-words::Segmenter& loaded_segmenter() {
-    static const std::unique_ptr<words::Segmenter> segmenter = words::Segmenter::load(FRISO_LEXICON_FOLDER);
+roots::Segmenter& loaded_segmenter() {
+    static const std::unique_ptr<roots::Segmenter> segmenter = roots::Segmenter::load(FRISO_LEXICON_FOLDER);
     return *segmenter;
 }
 
@@ -48,9 +48,9 @@ long resident_kilobytes() {
 }
 
 void segment_and_group_10000(benchmark::State& state) {
-    words::Segmenter& segmenter = loaded_segmenter();
+    roots::Segmenter& segmenter = loaded_segmenter();
     for (auto _ : state) {
-        std::vector<words::KeywordFigures> figures;
+        std::vector<roots::KeywordFigures> figures;
         std::vector<std::vector<std::string>> split;
         figures.reserve(keyword_count);
         split.reserve(keyword_count);
@@ -59,7 +59,7 @@ void segment_and_group_10000(benchmark::State& state) {
                 {mined_keywords()[i], static_cast<long long>(i), static_cast<long long>(i % 7), i % 3 == 0});
             split.push_back(segmenter.words(mined_keywords()[i]));
         }
-        const words::KeywordRoots roots(std::move(figures), std::move(split));
+        const roots::KeywordRoots roots(std::move(figures), std::move(split));
         const std::vector<std::string> groups = roots.suggest_groups({}, 10);
         benchmark::DoNotOptimize(roots.group_figures(groups));
     }
@@ -78,13 +78,13 @@ void count_characters_10000(benchmark::State& state) {
 
 void load_lexicons(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(words::Segmenter::load(FRISO_LEXICON_FOLDER));
+        benchmark::DoNotOptimize(roots::Segmenter::load(FRISO_LEXICON_FOLDER));
 }
 
 void lexicon_memory(benchmark::State& state) {
     for (auto _ : state) {
         const long before = resident_kilobytes();
-        const std::unique_ptr<words::Segmenter> segmenter = words::Segmenter::load(FRISO_LEXICON_FOLDER);
+        const std::unique_ptr<roots::Segmenter> segmenter = roots::Segmenter::load(FRISO_LEXICON_FOLDER);
         state.counters["added_MB"] = double(resident_kilobytes() - before) / 1024;
     }
 }

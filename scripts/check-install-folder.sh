@@ -43,11 +43,11 @@ for file in README.md docs/windows.md; do
 done
 
 # The package must put friso's lexicons where the program looks for them, or roots and groups stay empty there.
-looked_in=$(sed -n 's|.*path(program_folder) / "\([^"]*\)";$|\1|p' src/words/lexicon_folder.cpp 2>/dev/null || true)
+looked_in=$(sed -n 's|.*path(program_folder) / "\([^"]*\)";$|\1|p' src/root_words/lexicon_folder.cpp 2>/dev/null || true)
 packed_in=$(sed -n 's|^ *cp "$dict/friso.lex.ini" "$dict"/lex-\*.lex "$stage/\([^"/]*\)/"$|\1|p' \
     scripts/build-windows.sh 2>/dev/null || true)
 [ -n "$looked_in" ] && [ "$looked_in" = "$packed_in" ] ||
-    problem "src/words/lexicon_folder.cpp looks for friso's lexicons in \"${looked_in:-?}\" beside the .exe," \
+    problem "src/root_words/lexicon_folder.cpp looks for friso's lexicons in \"${looked_in:-?}\" beside the .exe," \
         "scripts/build-windows.sh packs them into \"${packed_in:-?}\""
 [ "$problems" -eq 0 ] || exit 1
 echo "README.md and docs/windows.md name the installer's folder ($folder) and task ($task); the package's" \

@@ -6,14 +6,14 @@
 #include "collect/export_file.h"
 #include "collect/keyword_file.h"
 #include "collect/mining_table.h"
+#include "root_words/lexicon_folder.h"
+#include "root_words/segmenter.h"
 #include "roots/grouped_table.h"
 #include "runners/keyword_batch.h"
 #include "runners/mining_runner.h"
 #include "search/keyword_finder.h"
 #include "store/history_import.h"
 #include "values/excluded_words.h"
-#include "words/lexicon_folder.h"
-#include "words/segmenter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -318,10 +318,10 @@ private:
         if (history_)
             if (const std::optional<QString> failure = history_->groups(groups))
                 say(*failure);
-        const std::unique_ptr<words::Segmenter> segmenter =
+        const std::unique_ptr<roots::Segmenter> segmenter =
             groups.isEmpty()
                 ? nullptr
-                : words::Segmenter::load(words::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()));
+                : roots::Segmenter::load(roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()));
         return roots::grouped_table(table, groups, segmenter.get());
     }
 

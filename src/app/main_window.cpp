@@ -10,6 +10,7 @@
 #include "publisher/about_window.h"
 #include "publisher/header_design.h"
 #include "publisher/qq_contact.h"
+#include "root_words/lexicon_folder.h"
 #include "roots/word_book.h"
 #include "widgets/app_icon.h"
 #include "widgets/chinese_face.h"
@@ -17,7 +18,6 @@
 #include "widgets/picture_button.h"
 #include "widgets/place.h"
 #include "widgets/shape_box.h"
-#include "words/lexicon_folder.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -194,7 +194,7 @@ void MainWindow::build_body() {
     });
     collection_->keep_mining_runs_in([this] { return history_->mining_journal(); });
     word_book_ = std::make_unique<roots::WordBook>(
-        words::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()), history_->word_list_keeping());
+        roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()), history_->word_list_keeping());
     collection_->use_word_book(*word_book_);
     history_->use_word_book(*word_book_);
 }

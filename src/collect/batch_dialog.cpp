@@ -228,7 +228,7 @@ void BatchDialog::add_rows() {
             results_->setItem(static_cast<int>(rows_shown_), column, new QTableWidgetItem(texts[column]));
         results_->setItem(static_cast<int>(rows_shown_), group_column, new QTableWidgetItem);
     }
-    std::vector<words::KeywordFigures> keywords;
+    std::vector<roots::KeywordFigures> keywords;
     keywords.reserve(outcomes.size());
     for (const search::SearchOutcome& outcome : outcomes)
         keywords.push_back(keyword_figures(outcome.findings));

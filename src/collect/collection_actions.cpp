@@ -7,9 +7,9 @@
 #include "collect/export_file.h"
 #include "collect/right_click_guard.h"
 #include "collect/tab_text.h"
+#include "root_words/lexicon_folder.h"
 #include "roots/word_book.h"
 #include "search/keyword_finder.h"
-#include "words/lexicon_folder.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -210,7 +210,7 @@ void CollectionActions::export_table(const QList<QStringList>& rows, const QStri
 roots::WordBook& CollectionActions::word_book() {
     if (!book_) {
         own_book_ = std::make_unique<roots::WordBook>(
-            words::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()), roots::WordBook::Keeping{});
+            roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()), roots::WordBook::Keeping{});
         book_ = own_book_.get();
     }
     return *book_;

@@ -295,7 +295,7 @@ void MiningDialog::add_rows_from(std::size_t first) {
     for (std::size_t i = first; i < mined.size(); ++i)
         results_.add(mined[i], static_cast<int>(i));
     rows_shown_ = mined.size();
-    std::vector<words::KeywordFigures> keywords;
+    std::vector<roots::KeywordFigures> keywords;
     keywords.reserve(mined.size());
     for (const MinedKeyword& keyword : mined)
         keywords.push_back(keyword_figures(keyword.found));

@@ -32,7 +32,7 @@ QString excluded_mark() {
     return QStringLiteral("排除");
 }
 
-QList<QStandardItem*> figure_items(const std::string& name, const words::Figures& figures) {
+QList<QStandardItem*> figure_items(const std::string& name, const roots::Figures& figures) {
     QList<QStandardItem*> items{new QStandardItem(QString::fromStdString(name))};
     for (qlonglong number : {qlonglong(figures.keywords), qlonglong(figures.searches), qlonglong(figures.demand),
                              qlonglong(figures.opportunities)}) {
@@ -57,7 +57,7 @@ QTableView* figures_table(QAbstractItemModel* model, const char* object_name, co
 
 } // namespace
 
-words::KeywordFigures keyword_figures(const search::Findings& found) {
+roots::KeywordFigures keyword_figures(const search::Findings& found) {
     return {found.keyword.toStdString(), found.has_row() ? found.total_count : 0, found.has_row() ? found.biz_count : 0,
             found.has_row() && found.opportunity};
 }
@@ -164,7 +164,7 @@ void RootsPanel::connect_controls() {
     });
 }
 
-void RootsPanel::set_keywords(std::vector<words::KeywordFigures> keywords) {
+void RootsPanel::set_keywords(std::vector<roots::KeywordFigures> keywords) {
     keywords_ = std::move(keywords);
     if (!refresh_pacer_.isActive())
         refresh_pacer_.start();
@@ -197,7 +197,7 @@ QList<QStringList> RootsPanel::group_summary() const {
 
 QStringList RootsPanel::top_roots(int count) const {
     QStringList roots;
-    for (const words::RootFigures& root : roots_.roots()) {
+    for (const roots::RootFigures& root : roots_.roots()) {
         if (roots.size() == count)
             break;
         roots.append(QString::fromStdString(root.root));
@@ -217,8 +217,8 @@ void RootsPanel::refresh() {
     refresh_pacer_.stop();
     excluded_.assign(keywords_.size(), false);
     counted_.clear();
-    std::vector<words::KeywordFigures> counted;
-    std::vector<words::KeywordFigures> excluded;
+    std::vector<roots::KeywordFigures> counted;
+    std::vector<roots::KeywordFigures> excluded;
     for (std::size_t row = 0; row < keywords_.size(); ++row) {
         excluded_[row] = book_.excluded(QString::fromStdString(keywords_[row].keyword));
         if (excluded_[row]) {
@@ -238,11 +238,11 @@ void RootsPanel::refresh() {
 void RootsPanel::fill_roots() {
     const QSignalBlocker quiet(roots_table_->selectionModel());
     root_rows_.removeRows(0, root_rows_.rowCount());
-    for (const words::RootFigures& root : roots_.roots())
+    for (const roots::RootFigures& root : roots_.roots())
         root_rows_.appendRow(figure_items(root.root, root.figures));
     std::erase_if(chosen_, [this](const std::string& root) {
         return std::none_of(roots_.roots().begin(), roots_.roots().end(),
-                            [&](const words::RootFigures& known) { return known.root == root; });
+                            [&](const roots::RootFigures& known) { return known.root == root; });
     });
     QStringList chosen;
     for (const std::string& root : chosen_)
@@ -251,7 +251,7 @@ void RootsPanel::fill_roots() {
 }
 
 void RootsPanel::fill_groups() {
-    const std::vector<words::RootFigures> groups = roots_.group_figures(roots::utf8_words(book_.lists().groups));
+    const std::vector<roots::RootFigures> groups = roots_.group_figures(roots::utf8_words(book_.lists().groups));
     groups_table_->setRowCount(static_cast<int>(groups.size()));
     for (std::size_t row = 0; row < groups.size(); ++row) {
         const QStringList texts = roots::figure_texts(groups[row].root, groups[row].figures);
@@ -262,7 +262,7 @@ void RootsPanel::fill_groups() {
 
 void RootsPanel::mark_rows() {
     const std::vector<std::string> groups = roots::utf8_words(book_.lists().groups);
-    const words::RootMatch match = any_root_->isChecked() ? words::RootMatch::any : words::RootMatch::all;
+    const roots::RootMatch match = any_root_->isChecked() ? roots::RootMatch::any : roots::RootMatch::all;
     groups_.assign(keywords_.size(), QString());
     shown_.assign(keywords_.size(), false);
     for (std::size_t counted = 0; counted < counted_.size(); ++counted) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "root_words/keyword_roots.h"
 #include "values/findings.h"
-#include "words/keyword_roots.h"
 
 #include <QStandardItemModel>
 #include <QStringList>
@@ -36,7 +36,7 @@ public:
     explicit RootsPanel(roots::WordBook& book, QWidget* parent = nullptr);
 
     // The table's keywords, by its source rows; the panel and the marks follow a moment later, or at catch_up().
-    void set_keywords(std::vector<words::KeywordFigures> keywords);
+    void set_keywords(std::vector<roots::KeywordFigures> keywords);
     void catch_up();
     bool shown(std::size_t row) const;
     bool excluded(std::size_t row) const;
@@ -69,11 +69,11 @@ private:
     QStringList selected_roots() const;
 
     roots::WordBook& book_;
-    std::vector<words::KeywordFigures> keywords_;
+    std::vector<roots::KeywordFigures> keywords_;
     std::vector<bool> excluded_;
     std::vector<std::size_t> counted_; // the keywords without a negative word
-    words::KeywordRoots roots_;        // of the counted keywords
-    words::KeywordRoots excluded_roots_;
+    roots::KeywordRoots roots_;        // of the counted keywords
+    roots::KeywordRoots excluded_roots_;
     std::vector<QString> groups_;
     std::vector<bool> shown_;
     std::vector<std::string> chosen_;
@@ -95,7 +95,7 @@ private:
 };
 
 // What a search found, as the roots add it up; a keyword without a row counts nothing.
-words::KeywordFigures keyword_figures(const search::Findings& found);
+roots::KeywordFigures keyword_figures(const search::Findings& found);
 
 // `rows` (a header row, then a row per keyword) with 分组 at the end of each: `groups[i]` for the i-th keyword.
 QList<QStringList> with_group_column(QList<QStringList> rows, const QStringList& groups);

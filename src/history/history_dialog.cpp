@@ -312,7 +312,7 @@ void HistoryDialog::read_whole_list() {
                 return;
             keywords_model_->set_keywords(std::move(keywords).rows());
             keywords_model_->set_filters(filter_->text().trimmed(), watched_only_->isChecked());
-            std::vector<words::KeywordFigures> figures;
+            std::vector<roots::KeywordFigures> figures;
             figures.reserve(keywords_model_->keywords().size());
             for (const KeywordSummary& summary : keywords_model_->keywords())
                 figures.push_back(

@@ -1,7 +1,7 @@
 #include "roots/grouped_table.h"
 
+#include "root_words/segmenter.h"
 #include "values/word_lists.h"
-#include "words/segmenter.h"
 
 namespace roots {
 
@@ -10,24 +10,24 @@ QStringList figure_headers() {
             QStringLiteral("蕴含商机数")};
 }
 
-QStringList figure_texts(const std::string& name, const words::Figures& figures) {
+QStringList figure_texts(const std::string& name, const Figures& figures) {
     return {QString::fromStdString(name), QString::number(figures.keywords), QString::number(figures.searches),
             QString::number(figures.demand), QString::number(figures.opportunities)};
 }
 
-QList<QStringList> group_summary(const words::KeywordRoots& roots, const QStringList& groups) {
+QList<QStringList> group_summary(const KeywordRoots& roots, const QStringList& groups) {
     QList<QStringList> rows{QStringList{QStringLiteral("分组")} + figure_headers()};
-    for (const words::RootFigures& group : roots.group_figures(utf8_words(groups)))
+    for (const RootFigures& group : roots.group_figures(utf8_words(groups)))
         rows.append(figure_texts(group.root, group.figures));
     return rows;
 }
 
-GroupedTable grouped_table(const QList<QStringList>& table, const QStringList& groups, words::Segmenter* segmenter) {
+GroupedTable grouped_table(const QList<QStringList>& table, const QStringList& groups, Segmenter* segmenter) {
     const QStringList header = table.value(0);
     const qsizetype searches = header.indexOf(QStringLiteral("昨日百度查询数量"));
     const qsizetype demand = header.indexOf(QStringLiteral("包含明确需求数量"));
     const qsizetype verdict = header.indexOf(QStringLiteral("是否有商业机会"));
-    std::vector<words::KeywordFigures> keywords;
+    std::vector<KeywordFigures> keywords;
     std::vector<std::vector<std::string>> split;
     for (qsizetype row = 1; row < table.size(); ++row) {
         const QStringList& cells = table[row];
@@ -36,7 +36,7 @@ GroupedTable grouped_table(const QList<QStringList>& table, const QStringList& g
         if (segmenter)
             split.push_back(segmenter->words(keywords.back().keyword));
     }
-    const words::KeywordRoots roots(std::move(keywords), std::move(split));
+    const KeywordRoots roots(std::move(keywords), std::move(split));
     const std::vector<std::string> group_words = utf8_words(groups);
     GroupedTable grouped{table, group_summary(roots, groups)};
     for (qsizetype row = 0; row < grouped.rows.size(); ++row)

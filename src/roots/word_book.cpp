@@ -1,7 +1,7 @@
 #include "roots/word_book.h"
 
+#include "root_words/segmenter.h"
 #include "values/excluded_words.h"
-#include "words/segmenter.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +17,7 @@ void WordBook::load() {
         return;
     loading_ = true;
     jobs_.post([this, folder = lexicon_folder_, read = keeping_.read] {
-        std::shared_ptr<words::Segmenter> segmenter = words::Segmenter::load(folder);
+        std::shared_ptr<Segmenter> segmenter = Segmenter::load(folder);
         QMetaObject::invokeMethod(
             this, [this, segmenter] { take_segmenter(segmenter); }, Qt::QueuedConnection);
         if (!read)
@@ -54,11 +54,11 @@ bool WordBook::excluded(const QString& keyword) const {
     return collect::holds_excluded_word(keyword, lists_.excluded);
 }
 
-words::KeywordRoots WordBook::roots_of(std::vector<words::KeywordFigures> keywords) {
+KeywordRoots WordBook::roots_of(std::vector<KeywordFigures> keywords) {
     std::vector<std::vector<std::string>> words;
     if (segmenter_) {
         words.reserve(keywords.size());
-        for (const words::KeywordFigures& keyword : keywords)
+        for (const KeywordFigures& keyword : keywords)
             words.push_back(words_of(keyword.keyword));
     }
     return {std::move(keywords), std::move(words)};
@@ -72,7 +72,7 @@ void WordBook::wait_until_loaded() {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
-void WordBook::take_segmenter(std::shared_ptr<words::Segmenter> segmenter) {
+void WordBook::take_segmenter(std::shared_ptr<Segmenter> segmenter) {
     lexicons_missing_ = segmenter == nullptr;
     segmenter_ = std::move(segmenter);
     if (segmenter_)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "root_words/keyword_roots.h"
 #include "roots/job_queue.h"
 #include "values/word_lists.h"
-#include "words/keyword_roots.h"
 
 #include <QObject>
 #include <QString>
@@ -14,11 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace words {
-class Segmenter;
-}
-
 namespace roots {
+
+class Segmenter;
 
 // The program's word lists and its segmenter, shared by every view that shows roots. The lexicons and the kept
 // lists are read on a thread of the book's own at the first load(), when a view first needs them, and the lists
@@ -47,7 +45,7 @@ public:
     bool unavailable() const { return lexicons_missing_; }
     bool excluded(const QString& keyword) const;
     // The roots of `keywords`; every keyword without words while the lexicons are not loaded.
-    words::KeywordRoots roots_of(std::vector<words::KeywordFigures> keywords);
+    KeywordRoots roots_of(std::vector<KeywordFigures> keywords);
     // The place the lists are kept has changed: once loaded, the lists kept there replace these (unless none can be
     // read there), and edits from now on are written there.
     void read_kept_lists_again();
@@ -58,7 +56,7 @@ signals:
     void changed();
 
 private:
-    void take_segmenter(std::shared_ptr<words::Segmenter> segmenter);
+    void take_segmenter(std::shared_ptr<Segmenter> segmenter);
     void take_kept_lists(const WordLists& kept);
     void adopt(const WordLists& lists);
     const std::vector<std::string>& words_of(const std::string& keyword);
@@ -69,7 +67,7 @@ private:
     WordLists lists_;
     bool edited_ = false; // the user changed the lists before the kept ones arrived: theirs win
     bool lexicons_missing_ = false;
-    std::shared_ptr<words::Segmenter> segmenter_;
+    std::shared_ptr<Segmenter> segmenter_;
     std::unordered_map<std::string, std::vector<std::string>> words_; // each keyword's, as split last
     JobQueue jobs_;                                                   // last: its jobs reach the members above
 };

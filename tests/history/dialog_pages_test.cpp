@@ -6,10 +6,10 @@
 #include "history/history_dialog.h"
 #include "history/keywords_model.h"
 #include "history/trend_chart.h"
+#include "root_words/lexicon_folder.h"
 #include "roots/word_book.h"
 #include "store/history_store.h"
 #include "store/team_server.h"
-#include "words/lexicon_folder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -300,7 +300,7 @@ TEST_F(ServerDialogTest, TheRootsTabsWholeListFollowsTheChosenMember) {
     PostgresServer& server = test_server();
     const QString conninfo = server.conninfo(server.new_database());
     ASSERT_NO_FATAL_FAILURE(record_two_members(conninfo));
-    roots::WordBook book(words::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()),
+    roots::WordBook book(roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()),
                          {[] { return std::optional(roots::WordLists{}); }, [](const roots::WordLists&) {}});
     open(Place(as(conninfo, "王小明")), QStringLiteral("创业"), &book);
     auto* member = control<QComboBox>("成员");

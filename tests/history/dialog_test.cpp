@@ -4,10 +4,10 @@
 #include "history/keywords_model.h"
 #include "history/records_model.h"
 #include "history/search_history.h"
+#include "root_words/lexicon_folder.h"
 #include "roots/word_book.h"
 #include "store/history_reader.h"
 #include "store/history_store.h"
-#include "words/lexicon_folder.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -116,7 +116,7 @@ TEST_F(DialogTest, TheFilterKeepsTheKeywordsThatHoldItsText) {
 // The 词根与分组 tab works on the keyword list: a chosen root filters it, a negative word hides its keywords, and
 // the groups name each keyword; the lists are kept in the history file.
 TEST_F(DialogTest, TheRootsTabFiltersAndGroupsTheKeywordList) {
-    roots::WordBook book(words::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()),
+    roots::WordBook book(roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()),
                          history->word_list_keeping());
     history->use_word_book(book);
     history->open_dialog(QString());

@@ -10,9 +10,9 @@
 
 namespace {
 
-std::vector<std::string> root_names(const words::KeywordRoots& roots) {
+std::vector<std::string> root_names(const roots::KeywordRoots& roots) {
     std::vector<std::string> names;
-    for (const words::RootFigures& root : roots.roots())
+    for (const roots::RootFigures& root : roots.roots())
         names.push_back(root.root);
     return names;
 }
@@ -77,7 +77,7 @@ TEST(WordBookTest, WithoutLexiconsEveryKeywordHasNoRootsAndTheBookSaysSo) {
     book.wait_until_loaded();
     EXPECT_FALSE(book.ready());
     EXPECT_TRUE(book.unavailable());
-    const words::KeywordRoots roots = book.roots_of({{"淘宝开店", 5, 1, true}});
+    const roots::KeywordRoots roots = book.roots_of({{"淘宝开店", 5, 1, true}});
     EXPECT_TRUE(roots.roots().empty());
     EXPECT_EQ(roots.group_of(0, {"淘宝"}), "其他");
 }

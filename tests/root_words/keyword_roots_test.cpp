@@ -1,4 +1,4 @@
-#include "words/keyword_roots.h"
+#include "root_words/keyword_roots.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 using Words = std::vector<std::string>;
 
 // Six keywords with their words as the segmenter gives them, and counts small enough to add up by hand.
-words::KeywordRoots fixture() {
+roots::KeywordRoots fixture() {
     return {{
                 {"淘宝开店流程", 100, 10, true},
                 {"淘宝开店费用", 50, 5, false},
@@ -29,20 +29,20 @@ words::KeywordRoots fixture() {
             }};
 }
 
-std::vector<std::string> root_names(const std::vector<words::RootFigures>& roots) {
+std::vector<std::string> root_names(const std::vector<roots::RootFigures>& roots) {
     std::vector<std::string> names;
-    for (const words::RootFigures& root : roots)
+    for (const roots::RootFigures& root : roots)
         names.push_back(root.root);
     return names;
 }
 
 TEST(KeywordRootsTest, EachRootAddsUpTheKeywordsHoldingIt) {
-    const words::KeywordRoots roots = fixture();
+    const roots::KeywordRoots roots = fixture();
     ASSERT_GE(roots.roots().size(), 3u);
     // Most keywords first, then most searches: 淘宝 (3, 180) before 开店 (3, 170); then 流程 (2, 120), 费用 (2, 57).
     const Words names = root_names(roots.roots());
     EXPECT_EQ(Words(names.begin(), names.begin() + 4), (Words{"淘宝", "开店", "流程", "费用"}));
-    const words::Figures& taobao = roots.roots()[0].figures;
+    const roots::Figures& taobao = roots.roots()[0].figures;
     EXPECT_EQ(taobao.keywords, 3);
     EXPECT_EQ(taobao.searches, 180);
     EXPECT_EQ(taobao.demand, 18);
@@ -51,20 +51,20 @@ TEST(KeywordRootsTest, EachRootAddsUpTheKeywordsHoldingIt) {
 }
 
 TEST(KeywordRootsTest, ChosenRootsSelectKeywordsHoldingAllOrAnyOfThem) {
-    const words::KeywordRoots roots = fixture();
+    const roots::KeywordRoots roots = fixture();
     struct Case {
         Words chosen;
-        words::RootMatch match;
+        roots::RootMatch match;
         std::vector<bool> expected;
     };
     const Case cases[] = {
-        {{}, words::RootMatch::all, {true, true, true, true, true, true}},
-        {{"淘宝"}, words::RootMatch::all, {true, true, true, false, false, false}},
-        {{"淘宝", "开店"}, words::RootMatch::all, {true, true, false, false, false, false}},
-        {{"淘宝", "开店"}, words::RootMatch::any, {true, true, true, true, false, false}},
-        {{"流程", "费用"}, words::RootMatch::all, {false, false, false, false, false, false}},
-        {{"流程", "费用"}, words::RootMatch::any, {true, true, false, true, true, false}},
-        {{"淘"}, words::RootMatch::any, {false, false, false, false, false, false}}, // a word, not a substring
+        {{}, roots::RootMatch::all, {true, true, true, true, true, true}},
+        {{"淘宝"}, roots::RootMatch::all, {true, true, true, false, false, false}},
+        {{"淘宝", "开店"}, roots::RootMatch::all, {true, true, false, false, false, false}},
+        {{"淘宝", "开店"}, roots::RootMatch::any, {true, true, true, true, false, false}},
+        {{"流程", "费用"}, roots::RootMatch::all, {false, false, false, false, false, false}},
+        {{"流程", "费用"}, roots::RootMatch::any, {true, true, false, true, true, false}},
+        {{"淘"}, roots::RootMatch::any, {false, false, false, false, false, false}}, // a word, not a substring
     };
     for (const Case& c : cases)
         for (std::size_t keyword = 0; keyword < c.expected.size(); ++keyword)
@@ -73,13 +73,13 @@ TEST(KeywordRootsTest, ChosenRootsSelectKeywordsHoldingAllOrAnyOfThem) {
 }
 
 TEST(KeywordRootsTest, AKeywordFallsInTheFirstGroupWhoseRootItHoldsElseOther) {
-    const words::KeywordRoots roots = fixture();
+    const roots::KeywordRoots roots = fixture();
     const Words groups{"开店", "淘宝", "费用"};
     const Words expected{"开店", "开店", "淘宝", "开店", "费用", "其他"};
     for (std::size_t keyword = 0; keyword < expected.size(); ++keyword)
         EXPECT_EQ(roots.group_of(keyword, groups), expected[keyword]) << keyword;
 
-    const std::vector<words::RootFigures> figures = roots.group_figures(groups);
+    const std::vector<roots::RootFigures> figures = roots.group_figures(groups);
     ASSERT_EQ(root_names(figures), (Words{"开店", "淘宝", "费用", "其他"}));
     EXPECT_EQ(figures[0].figures.keywords, 3);
     EXPECT_EQ(figures[0].figures.searches, 170);
@@ -94,7 +94,7 @@ TEST(KeywordRootsTest, AKeywordFallsInTheFirstGroupWhoseRootItHoldsElseOther) {
 }
 
 TEST(KeywordRootsTest, SuggestedGroupsCoverTheMostKeywordsNotYetCovered) {
-    const words::KeywordRoots roots = fixture();
+    const roots::KeywordRoots roots = fixture();
     // 淘宝 covers three; then 开店 covers only 拼多多开店流程 and 费用 only 奶茶加盟费用: too few for a group.
     EXPECT_EQ(roots.suggest_groups({}, 10), Words{"淘宝"});
     // With 开店 a group, 淘宝 still covers one, too few, and 费用 one: nothing more to suggest.
@@ -103,11 +103,11 @@ TEST(KeywordRootsTest, SuggestedGroupsCoverTheMostKeywordsNotYetCovered) {
 }
 
 TEST(KeywordRootsTest, KeywordsWithoutWordsHaveNoRootsAndFallInOther) {
-    const words::KeywordRoots roots({{"甲", 1, 1, true}, {"乙", 2, 2, false}}, {});
+    const roots::KeywordRoots roots({{"甲", 1, 1, true}, {"乙", 2, 2, false}}, {});
     EXPECT_TRUE(roots.roots().empty());
     EXPECT_EQ(roots.group_of(1, {"淘宝"}), "其他");
-    EXPECT_TRUE(roots.matches(0, {}, words::RootMatch::all));
-    EXPECT_FALSE(roots.matches(0, {"淘宝"}, words::RootMatch::any));
+    EXPECT_TRUE(roots.matches(0, {}, roots::RootMatch::all));
+    EXPECT_FALSE(roots.matches(0, {"淘宝"}, roots::RootMatch::any));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
-#include "words/keyword_roots.h"
+#include "root_words/keyword_roots.h"
 
 #include <algorithm>
 #include <tuple>
 
-namespace words {
+namespace roots {
 
 namespace {
 
@@ -105,4 +105,4 @@ std::vector<std::string> KeywordRoots::suggest_groups(const std::vector<std::str
     return suggested;
 }
 
-} // namespace words
+} // namespace roots

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace words {
+namespace roots {
 
 // Splits keywords into words with friso's dictionary (its UTF-8 lexicons, MMSEG's complex mode, no synonyms, no
 // name guessing). The user's own words (自定义词) are never cut and win over the dictionary; stop words (friso's and
@@ -39,4 +39,4 @@ private:
     std::size_t longest_protected_ = 0;
 };
 
-} // namespace words
+} // namespace roots

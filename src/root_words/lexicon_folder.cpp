@@ -1,8 +1,8 @@
-#include "words/lexicon_folder.h"
+#include "root_words/lexicon_folder.h"
 
-#include "words/utf8_path.h"
+#include "root_words/utf8_path.h"
 
-namespace words {
+namespace roots {
 
 std::string lexicon_folder(const std::string& program_folder) {
     const std::filesystem::path beside = utf8_path(program_folder) / "friso";
@@ -15,4 +15,4 @@ std::string lexicon_folder(const std::string& program_folder) {
     return {text.begin(), text.end()};
 }
 
-} // namespace words
+} // namespace roots

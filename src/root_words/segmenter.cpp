@@ -1,6 +1,6 @@
-#include "words/segmenter.h"
+#include "root_words/segmenter.h"
 
-#include "words/utf8_path.h"
+#include "root_words/utf8_path.h"
 
 extern "C" {
 #include <friso.h>
@@ -10,7 +10,7 @@ extern "C" {
 #include <array>
 #include <cstring>
 
-namespace words {
+namespace roots {
 
 namespace {
 
@@ -158,4 +158,4 @@ void Segmenter::keep(std::string word, std::vector<std::string>& found) const {
         found.push_back(std::move(word));
 }
 
-} // namespace words
+} // namespace roots

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace words {
+namespace roots {
 
 // A keyword with what its search found: 昨日百度查询数量, 包含明确需求数量 and whether it holds an opportunity.
 struct KeywordFigures {
@@ -67,4 +67,4 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> holders_;
 };
 
-} // namespace words
+} // namespace roots

@@ -1,5 +1,5 @@
-#include "words/lexicon_folder.h"
-#include "words/segmenter.h"
+#include "root_words/lexicon_folder.h"
+#include "root_words/segmenter.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,16 @@ using Words = std::vector<std::string>;
 
 class SegmenterTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { segmenter_ = words::Segmenter::load(FRISO_LEXICON_FOLDER).release(); }
+    static void SetUpTestSuite() { segmenter_ = roots::Segmenter::load(FRISO_LEXICON_FOLDER).release(); }
     static void TearDownTestSuite() {
         delete segmenter_;
         segmenter_ = nullptr;
     }
 
-    static words::Segmenter* segmenter_;
+    static roots::Segmenter* segmenter_;
 };
 
-words::Segmenter* SegmenterTest::segmenter_ = nullptr;
+roots::Segmenter* SegmenterTest::segmenter_ = nullptr;
 
 struct Case {
     const char* keyword;
@@ -95,8 +95,8 @@ TEST_F(SegmenterTest, TextThatIsNoWordsGivesNone) {
 }
 
 TEST(SegmenterLoadTest, AFolderWithoutLexiconsGivesNoSegmenter) {
-    EXPECT_EQ(words::Segmenter::load("/nonexistent/friso"), nullptr);
-    EXPECT_EQ(words::Segmenter::load(""), nullptr);
+    EXPECT_EQ(roots::Segmenter::load("/nonexistent/friso"), nullptr);
+    EXPECT_EQ(roots::Segmenter::load(""), nullptr);
 }
 
 } // namespace
@@ -111,14 +111,14 @@ TEST(SegmenterLoadTest, LexiconsBesideTheProgramInAChineseFolderAreUsed) {
     fs::create_directories(program / "friso");
     fs::copy(FRISO_LEXICON_FOLDER, program / "friso");
     const std::u8string folder = program.u8string();
-    const std::string found = words::lexicon_folder(std::string(folder.begin(), folder.end()));
+    const std::string found = roots::lexicon_folder(std::string(folder.begin(), folder.end()));
     const std::u8string beside = (program / "friso").u8string();
     EXPECT_EQ(found, std::string(beside.begin(), beside.end()));
-    const std::unique_ptr<words::Segmenter> segmenter = words::Segmenter::load(found);
+    const std::unique_ptr<roots::Segmenter> segmenter = roots::Segmenter::load(found);
     ASSERT_NE(segmenter, nullptr);
     EXPECT_EQ(segmenter->words("淘宝开店流程"), (std::vector<std::string>{"淘宝", "开店", "流程"}));
     fs::remove_all(program);
-    EXPECT_EQ(words::lexicon_folder(std::string(folder.begin(), folder.end())), FRISO_LEXICON_FOLDER)
+    EXPECT_EQ(roots::lexicon_folder(std::string(folder.begin(), folder.end())), FRISO_LEXICON_FOLDER)
         << "without lexicons beside it, the system's";
 }
 
