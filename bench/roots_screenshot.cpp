@@ -4,7 +4,7 @@
 #include "collect/mining_dialog.h"
 #include "collect/roots_panel.h"
 #include "collecting_window.h"
-#include "roots/word_book.h"
+#include "word_book/word_book.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -8,12 +8,12 @@
 #include "collect/mining_table.h"
 #include "root_words/lexicon_folder.h"
 #include "root_words/segmenter.h"
-#include "roots/grouped_table.h"
 #include "runners/keyword_batch.h"
 #include "runners/mining_runner.h"
 #include "search/keyword_finder.h"
 #include "store/history_import.h"
 #include "values/excluded_words.h"
+#include "word_book/grouped_table.h"
 
 #include <QCoreApplication>
 #include <QDir>

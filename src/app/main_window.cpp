@@ -11,13 +11,13 @@
 #include "publisher/header_design.h"
 #include "publisher/qq_contact.h"
 #include "root_words/lexicon_folder.h"
-#include "roots/word_book.h"
 #include "widgets/app_icon.h"
 #include "widgets/chinese_face.h"
 #include "widgets/design_pictures.h"
 #include "widgets/picture_button.h"
 #include "widgets/place.h"
 #include "widgets/shape_box.h"
+#include "word_book/word_book.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -8,8 +8,8 @@
 #include "collect/right_click_guard.h"
 #include "collect/tab_text.h"
 #include "root_words/lexicon_folder.h"
-#include "roots/word_book.h"
 #include "search/keyword_finder.h"
+#include "word_book/word_book.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

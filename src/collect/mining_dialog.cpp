@@ -6,7 +6,7 @@
 #include "collect/mining_table.h"
 #include "collect/roots_panel.h"
 #include "collect/tab_text.h"
-#include "roots/word_book.h"
+#include "word_book/word_book.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "collect/dialog_controls.h"
 #include "collect/word_list_dialog.h"
-#include "roots/grouped_table.h"
-#include "roots/word_book.h"
+#include "word_book/grouped_table.h"
+#include "word_book/word_book.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

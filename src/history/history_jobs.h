@@ -1,8 +1,8 @@
 #pragma once
 
-#include "roots/job_queue.h"
 #include "store/store_failure.h"
 #include "store/team_server.h"
+#include "threads/job_queue.h"
 
 #include <functional>
 #include <memory>
@@ -32,7 +32,7 @@ private:
     // Only ever touched on the queue's thread.
     struct Connection;
     std::unique_ptr<Connection> connection_;
-    roots::JobQueue queue_; // last: its thread ends before the connection goes
+    threads::JobQueue queue_; // last: its thread ends before the connection goes
 };
 
 } // namespace history

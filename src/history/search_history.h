@@ -2,13 +2,13 @@
 
 #include "collect/export_file.h"
 #include "history/history_jobs.h"
-#include "roots/word_book.h"
 #include "store/record_writer.h"
 #include "store/store_failure.h"
 #include "store/team_server.h"
 #include "values/findings.h"
 #include "values/mining_journal.h"
 #include "window_search/search_context.h"
+#include "word_book/word_book.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "collect/batch_dialog.h"
 #include "collect/roots_panel.h"
 #include "collect_fixture.h"
-#include "roots/word_book.h"
+#include "word_book/word_book.h"
 
 #include <QDir>
 #include <QElapsedTimer>

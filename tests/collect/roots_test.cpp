@@ -4,7 +4,7 @@
 #include "workbook_reading.h"
 
 #include "collect/roots_panel.h"
-#include "roots/word_book.h"
+#include "word_book/word_book.h"
 
 #include <QCheckBox>
 #include <QJsonArray>

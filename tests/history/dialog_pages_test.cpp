@@ -7,9 +7,9 @@
 #include "history/keywords_model.h"
 #include "history/trend_chart.h"
 #include "root_words/lexicon_folder.h"
-#include "roots/word_book.h"
 #include "store/history_store.h"
 #include "store/team_server.h"
+#include "word_book/word_book.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,9 +5,9 @@
 #include "history/records_model.h"
 #include "history/search_history.h"
 #include "root_words/lexicon_folder.h"
-#include "roots/word_book.h"
 #include "store/history_reader.h"
 #include "store/history_store.h"
+#include "word_book/word_book.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "roots/grouped_table.h"
+#include "word_book/grouped_table.h"
 
 #include "root_words/segmenter.h"
 #include "values/word_lists.h"

@@ -1,6 +1,6 @@
-#include "roots/job_queue.h"
+#include "threads/job_queue.h"
 
-namespace roots {
+namespace threads {
 
 JobQueue::JobQueue() : thread_([this, stop = stop_.get_token()] { serve(stop); }) {}
 
@@ -31,4 +31,4 @@ void JobQueue::serve(const std::stop_token& stop) {
     }
 }
 
-} // namespace roots
+} // namespace threads

@@ -1,4 +1,4 @@
-#include "roots/word_book.h"
+#include "word_book/word_book.h"
 
 #include "root_words/segmenter.h"
 #include "values/excluded_words.h"

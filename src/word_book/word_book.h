@@ -1,7 +1,7 @@
 #pragma once
 
 #include "root_words/keyword_roots.h"
-#include "roots/job_queue.h"
+#include "threads/job_queue.h"
 #include "values/word_lists.h"
 
 #include <QObject>
@@ -69,7 +69,7 @@ private:
     bool lexicons_missing_ = false;
     std::shared_ptr<Segmenter> segmenter_;
     std::unordered_map<std::string, std::vector<std::string>> words_; // each keyword's, as split last
-    JobQueue jobs_;                                                   // last: its jobs reach the members above
+    threads::JobQueue jobs_;                                          // last: its jobs reach the members above
 };
 
 } // namespace roots

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <stop_token>
 
-namespace roots {
+namespace threads {
 
 // Runs jobs one after another, in the order given, on a thread of its own.
 class JobQueue {
@@ -31,4 +31,4 @@ private:
     threads::WorkThread thread_; // last: it starts once everything it reads exists
 };
 
-} // namespace roots
+} // namespace threads
