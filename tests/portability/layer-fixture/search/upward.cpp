@@ -1,0 +1,3 @@
+#include "search/keyword_finder.h"
+#include "values/findings.h"
+#include "window_search/keyword_search.h"
