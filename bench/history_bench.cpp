@@ -38,7 +38,7 @@ search::Findings search_of(const QString& keyword, int n) {
 }
 
 // The history a heavy user builds over years: 创业 searched three times a day for 1,000 days, and 999 other
-// keywords sharing the rest. Written once per run, in one transaction.
+// keywords sharing the rest. WriteResult once per run, in one transaction.
 const QString& full_history() {
     static const QTemporaryDir folder;
     static const QString path = folder.filePath(QStringLiteral("history.sqlite"));
@@ -103,7 +103,7 @@ void wait_until_shown(history::HistoryDialog& dialog) {
 void open_dialog(benchmark::State& state, const QString& path) {
     {
         history::Store store(path);
-        if (const history::Written open = store.open(); !open) {
+        if (const history::WriteResult open = store.open(); !open) {
             state.SkipWithError(open.failure().message().toStdString().c_str());
             return;
         }
@@ -112,8 +112,8 @@ void open_dialog(benchmark::State& state, const QString& path) {
                                                   [](const QString&) { return QString(); }, [](const QString&) {},
                                                   [](const history::Failure&) {}};
     for (auto _ : state) {
-        auto dialog =
-            std::make_unique<history::HistoryDialog>(history::Place(path), actions, QStringLiteral("创业"), nullptr);
+        auto dialog = std::make_unique<history::HistoryDialog>(history::HistoryLocation(path), actions,
+                                                               QStringLiteral("创业"), nullptr);
         dialog->show();
         wait_until_shown(*dialog);
         benchmark::DoNotOptimize(dialog->grab());

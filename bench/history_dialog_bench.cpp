@@ -98,7 +98,7 @@ struct Opening {
     int rows = 0;
 };
 
-Opening open_once(const history::Place& place) {
+Opening open_once(const history::HistoryLocation& place) {
     QCoreApplication::processEvents();
     const long before = resident_kb();
     QElapsedTimer clock;
@@ -119,7 +119,7 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void measure(const char* where, const history::Place& full, const history::Place& empty, int runs) {
+void measure(const char* where, const history::HistoryLocation& full, const history::HistoryLocation& empty, int runs) {
     // A first open warms Qt's one-time set-up (fonts, styles), which the memory of either would otherwise hold.
     open_once(empty);
     const Opening first_full = open_once(full);
@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
         if (!store.open() || !fill_file(full, volume))
             return 1;
     }
-    measure("file", history::Place(full), history::Place(empty), runs);
+    measure("file", history::HistoryLocation(full), history::HistoryLocation(empty), runs);
     if (file_only)
         return 0;
 
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto team = [&server](const QString& database) {
-        return history::Place(
+        return history::HistoryLocation(
             history::Server{server.conninfo(database), QStringLiteral("bench"), QStringLiteral("bench"), QString()});
     };
     const QString full_database = server.new_database();

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("history.sqlite"));
     const auto store = std::make_shared<history::Store>(path);
-    if (const history::Written open = store->open(); !open) {
+    if (const history::WriteResult open = store->open(); !open) {
         std::fputs(open.failure().message().toUtf8().constData(), stderr);
         return 1;
     }
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     const history::HistoryDialog::Actions actions{[](const QString&) { return false; },
                                                   [](const QString&) { return QString(); }, [](const QString&) {},
                                                   [](const history::Failure&) {}};
-    history::HistoryDialog dialog(history::Place(path), actions, QStringLiteral("创业"), nullptr);
+    history::HistoryDialog dialog(history::HistoryLocation(path), actions, QStringLiteral("创业"), nullptr);
     dialog.show();
     bool saved = false;
     // Once the dialog has been laid out, its reads have arrived and it has been drawn.

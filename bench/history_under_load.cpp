@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     history::Store store(history_path);
     int written = -1;
     if (store.open()) {
-        const history::Outcome<std::vector<history::SearchRecord>> records = store.records();
+        const history::ReadResult<std::vector<history::SearchRecord>> records = store.records();
         written = records.ok() ? int(records.rows().size()) : -1;
     }
     std::printf("dialog %.1f ms, escape %.1f ms, %d of %d searches written\n", dialog_ms, escape_ms, written, searches);

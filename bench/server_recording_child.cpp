@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         found.volumes = {QStringLiteral("812"), QStringLiteral("640")};
         writer.add(std::move(found), start.addSecs(i));
     }
-    const history::Written written = writer.wait_until_written();
+    const history::WriteResult written = writer.wait_until_written();
     const qint64 elapsed = timer.elapsed();
     std::printf("%lld\n", static_cast<long long>(elapsed));
     return written && writer.unwritten() == 0 && writer.server_wait().records == 0 ? 0 : 1;

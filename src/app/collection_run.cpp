@@ -72,7 +72,7 @@ public:
         if (!command.history_server.isEmpty())
             history_ = std::make_unique<CommandHistory>(history::server_for_this_person(command.history_server));
         else if (!command.no_history)
-            history_ = std::make_unique<CommandHistory>(place_of(
+            history_ = std::make_unique<CommandHistory>(location_of(
                 command.local_history ? HistoryChoice{} : environment.history_choice(), environment.history_path()));
     }
 

@@ -19,7 +19,7 @@ QString message(const history::Failure& failure) {
 } // namespace
 
 struct CommandHistory::Connections {
-    history::Place place;
+    history::HistoryLocation place;
     std::unique_ptr<history::InstanceMark> mark;
     std::unique_ptr<history::Store> store;
     std::unique_ptr<history::RecordWriter> writer;
@@ -42,7 +42,7 @@ struct CommandHistory::Connections {
         if (store)
             return std::nullopt;
         auto opened = std::visit([](const auto& where) { return std::make_unique<history::Store>(where); }, place);
-        if (const history::Written open = opened->open(); !open)
+        if (const history::WriteResult open = opened->open(); !open)
             return message(open.failure());
         store = std::move(opened);
         return std::nullopt;
@@ -52,7 +52,7 @@ struct CommandHistory::Connections {
         if (std::optional<QString> failure = open())
             return failure;
         for (const QString& keyword : keywords)
-            if (const history::Written changed = change(*store, keyword); !changed)
+            if (const history::WriteResult changed = change(*store, keyword); !changed)
                 return message(changed.failure());
         return std::nullopt;
     }
@@ -60,7 +60,7 @@ struct CommandHistory::Connections {
     template <typename Read> std::optional<QString> read_keywords(Read read, QStringList& keywords) {
         if (std::optional<QString> failure = open())
             return failure;
-        history::Outcome<QStringList> outcome = read(*store);
+        history::ReadResult<QStringList> outcome = read(*store);
         if (!outcome.ok())
             return message(outcome.failure());
         keywords = std::move(outcome).rows();
@@ -68,7 +68,7 @@ struct CommandHistory::Connections {
     }
 };
 
-CommandHistory::CommandHistory(history::Place place) : connections_(std::make_unique<Connections>()) {
+CommandHistory::CommandHistory(history::HistoryLocation place) : connections_(std::make_unique<Connections>()) {
     connections_->place = std::move(place);
 }
 
@@ -109,8 +109,8 @@ std::optional<QString> CommandHistory::watched_keywords(QStringList& keywords) {
 
 std::optional<QString> CommandHistory::groups(QStringList& groups) {
     return connections_->read_keywords(
-        [](history::Store& store) -> history::Outcome<QStringList> {
-            history::Outcome<roots::WordLists> lists = store.word_lists();
+        [](history::Store& store) -> history::ReadResult<QStringList> {
+            history::ReadResult<roots::WordLists> lists = store.word_lists();
             if (!lists.ok())
                 return lists.failure();
             return std::move(lists).rows().groups;
@@ -133,9 +133,9 @@ std::optional<QString> CommandHistory::finish_recording() {
     history::MiningRecords* journal = connections_->journal.get();
     if (!writer && !journal)
         return std::nullopt;
-    history::Written written = writer ? writer->wait_until_written() : history::Written();
+    history::WriteResult written = writer ? writer->wait_until_written() : history::WriteResult();
     if (journal)
-        if (const history::Written sent = journal->wait_until_sent(); written && !sent)
+        if (const history::WriteResult sent = journal->wait_until_sent(); written && !sent)
             written = sent;
     // The two share the server's queue: the last to try it knows best what waits.
     const history::RecordWriter::ServerWait waiting = journal ? journal->server_wait() : writer->server_wait();

@@ -19,7 +19,7 @@ namespace app {
 // file (or the team's server) and the reason. Nothing touches either before the first call.
 class CommandHistory {
 public:
-    explicit CommandHistory(history::Place place);
+    explicit CommandHistory(history::HistoryLocation place);
     ~CommandHistory();
 
     std::optional<QString> watch(const QStringList& keywords, const QDateTime& now);

@@ -30,7 +30,7 @@ void keep_history_choice(const HistoryChoice& choice) {
     kept.setValue(QStringLiteral("history/machine_name"), choice.machine_name);
 }
 
-history::Place place_of(const HistoryChoice& choice, const QString& file, const QString& password) {
+history::HistoryLocation location_of(const HistoryChoice& choice, const QString& file, const QString& password) {
     if (!choice.on_server)
         return file;
     history::Server server = history::server_for_this_person(choice.conninfo);

@@ -23,6 +23,6 @@ void keep_history_choice(const HistoryChoice& choice);
 
 // The place the choice names: the file at `file`, or the server with the choice's names (this person's where it
 // gives none) and `password` for this run.
-history::Place place_of(const HistoryChoice& choice, const QString& file, const QString& password = {});
+history::HistoryLocation location_of(const HistoryChoice& choice, const QString& file, const QString& password = {});
 
 } // namespace app

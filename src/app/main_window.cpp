@@ -174,7 +174,7 @@ void MainWindow::build_body() {
     history_choice_ = hooks_.saved_history_choice();
     history_ = std::make_unique<history::SearchHistory>(
         history::HistoryHooks{
-            [this] { return place_of(history_choice_, hooks_.history_database(), history_password_); }, show_message,
+            [this] { return location_of(history_choice_, hooks_.history_database(), history_password_); }, show_message,
             hooks_.confirm, hooks_.choose_export_file,
             [this](const QStringList& keywords) { collection_->collect_keywords(keywords); }},
         this);

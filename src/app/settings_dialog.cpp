@@ -3,7 +3,7 @@
 #include "collect/dialog_controls.h"
 #include "history/import_dialog.h"
 #include "store/history_store.h"
-#include "threads/work_thread.h"
+#include "threads/pooled_thread.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -30,9 +30,9 @@ QLineEdit* line(const QString& text, const char* name) {
 }
 
 // On a pool thread: the store is opened as a program recording there opens it, schema and all.
-QString tried(const history::Server& server) {
+QString connection_test_result(const history::Server& server) {
     history::Store store(server);
-    const history::Written opened = store.open();
+    const history::WriteResult opened = store.open();
     if (!opened)
         return opened.failure().where() + opened.failure().reason + QStringLiteral("。");
     return QStringLiteral("连接成功：历史记录将保存在这台服务器上。");
@@ -40,7 +40,7 @@ QString tried(const history::Server& server) {
 
 } // namespace
 
-SettingsDialog::SettingsDialog(Shown shown, QWidget* parent) : QDialog(parent), shown_(std::move(shown)) {
+SettingsDialog::SettingsDialog(Current current, QWidget* parent) : QDialog(parent), current_(std::move(current)) {
     setObjectName(QStringLiteral("设置"));
     setWindowTitle(QStringLiteral("设置"));
     make_controls();
@@ -49,18 +49,17 @@ SettingsDialog::SettingsDialog(Shown shown, QWidget* parent) : QDialog(parent), 
 }
 
 void SettingsDialog::make_controls() {
-    const Shown& shown = shown_;
     file_ = named(new QRadioButton(QStringLiteral("本机文件")), "本机文件", "本机文件");
     team_server_ = named(new QRadioButton(QStringLiteral("团队服务器（PostgreSQL）")), "团队服务器", "团队服务器");
-    (shown.choice.on_server ? team_server_ : file_)->setChecked(true);
-    conninfo_ = line(shown.choice.conninfo, "连接字符串");
+    (current_.choice.on_server ? team_server_ : file_)->setChecked(true);
+    conninfo_ = line(current_.choice.conninfo, "连接字符串");
     conninfo_->setPlaceholderText(QStringLiteral("host=… port=5432 dbname=… user=… sslmode=verify-full，或 service=…"));
     const history::Server defaults = history::server_for_this_person({});
-    user_name_ = line(shown.choice.user_name, "用户名");
+    user_name_ = line(current_.choice.user_name, "用户名");
     user_name_->setPlaceholderText(defaults.user_name);
-    machine_name_ = line(shown.choice.machine_name, "机器名");
+    machine_name_ = line(current_.choice.machine_name, "机器名");
     machine_name_->setPlaceholderText(defaults.machine_name);
-    password_ = line(shown.password, "密码");
+    password_ = line(current_.password, "密码");
     password_->setEchoMode(QLineEdit::Password);
     password_->setPlaceholderText(QStringLiteral("留空：从密码文件读取"));
     test_ = named(new QPushButton(QStringLiteral("测试连接")), "测试连接", "测试连接");
@@ -76,8 +75,7 @@ void SettingsDialog::make_controls() {
 }
 
 void SettingsDialog::lay_out() {
-    const Shown& shown = shown_;
-    auto* file_path = new QLabel(QDir::toNativeSeparators(shown.file));
+    auto* file_path = new QLabel(QDir::toNativeSeparators(current_.file));
     file_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     file_path->setWordWrap(true);
     auto* server_form = new QFormLayout;
@@ -103,8 +101,8 @@ void SettingsDialog::lay_out() {
     where_layout->addWidget(hint);
     where_layout->addLayout(tests);
     where_layout->addWidget(tested_);
-    if (!shown.waiting.isEmpty()) {
-        auto* waiting = named(new QLabel(shown.waiting), "等待发送", "等待发送");
+    if (!current_.waiting.isEmpty()) {
+        auto* waiting = named(new QLabel(current_.waiting), "等待发送", "等待发送");
         waiting->setWordWrap(true);
         where_layout->addWidget(waiting);
     }
@@ -140,8 +138,8 @@ QString SettingsDialog::password() const {
 
 history::Server SettingsDialog::server() const {
     return std::get<history::Server>(
-        place_of({true, conninfo_->text().trimmed(), user_name_->text().trimmed(), machine_name_->text().trimmed()}, {},
-                 password_->text()));
+        location_of({true, conninfo_->text().trimmed(), user_name_->text().trimmed(), machine_name_->text().trimmed()},
+                    {}, password_->text()));
 }
 
 bool SettingsDialog::conninfo_ok() {
@@ -167,8 +165,8 @@ void SettingsDialog::test_connection() {
     const int attempt = ++tries_;
     show_tested(QStringLiteral("正在连接…"));
     test_->setEnabled(false);
-    threads::WorkThread([server = server(), attempt, dialog = QPointer<SettingsDialog>(this)] {
-        const QString said = tried(server);
+    threads::PooledThread([server = server(), attempt, dialog = QPointer<SettingsDialog>(this)] {
+        const QString said = connection_test_result(server);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [dialog, attempt, said] {
             if (!dialog || attempt != dialog->tries_)
                 return;
@@ -182,7 +180,7 @@ void SettingsDialog::test_connection() {
 void SettingsDialog::import_history() {
     if (!conninfo_ok())
         return;
-    auto* importing = new history::ImportDialog(shown_.file, server(), this);
+    auto* importing = new history::ImportDialog(current_.file, server(), this);
     importing->setAttribute(Qt::WA_DeleteOnClose);
     importing->open();
 }

@@ -16,13 +16,14 @@ namespace app {
 // what failed, and 导入本机历史到团队服务器… copying the file to the server named.
 class SettingsDialog : public QDialog {
 public:
-    struct Shown {
+    // The settings and what waits for the server, as they are when the dialog opens.
+    struct Current {
         HistoryChoice choice;
         QString file;     // the history file, as 本机文件 names it
         QString password; // given earlier in this run
         QString waiting;  // what waits for the server now, if anything
     };
-    SettingsDialog(Shown shown, QWidget* parent);
+    SettingsDialog(Current current, QWidget* parent);
 
     HistoryChoice choice() const;
     QString password() const;
@@ -40,7 +41,7 @@ private:
     void show_tested(const QString& said);
     history::Server server() const;
 
-    const Shown shown_;
+    const Current current_;
     QRadioButton* file_ = nullptr;
     QRadioButton* team_server_ = nullptr;
     QLineEdit* conninfo_ = nullptr;

@@ -52,7 +52,7 @@ QPushButton* button(QWidget* parent, const QString& text) {
 
 } // namespace
 
-HistoryDialog::HistoryDialog(Place place, Actions actions, const QString& keyword, QWidget* parent)
+HistoryDialog::HistoryDialog(HistoryLocation place, Actions actions, const QString& keyword, QWidget* parent)
     : QDialog(parent), reader_(std::make_shared<Reader>(std::move(place))), actions_(std::move(actions)),
       shown_keyword_(keyword) {
     setObjectName(QStringLiteral("历史与趋势"));
@@ -229,23 +229,23 @@ void HistoryDialog::read_keywords(bool show_again) {
         return read_whole_list();
     const int read = ++*latest_list_;
     const KeywordQuery asked = query();
-    reader_->run<Outcome<ListAnswer>>(
+    reader_->run<ReadResult<ListAnswer>>(
         [read, latest = latest_list_, asked, wanted = shown_keyword_,
-         page_size = keywords_model_->page_size()](Store& store) -> Outcome<ListAnswer> {
+         page_size = keywords_model_->page_size()](Store& store) -> ReadResult<ListAnswer> {
             ListAnswer answer;
             // Typed over since: a later read is waiting behind this one.
             if (*latest != read) {
                 answer.superseded = true;
                 return answer;
             }
-            const Outcome<int> row = store.keyword_row(asked, wanted);
+            const ReadResult<int> row = store.keyword_row(asked, wanted);
             if (!row.ok())
                 return row.failure();
             answer.row = row.rows();
             for (const int page : {0, std::max(0, answer.row) / page_size}) {
                 if (answer.pages.count(page))
                     continue;
-                Outcome<std::vector<KeywordSummary>> rows = store.keyword_page(asked, page * page_size, page_size);
+                ReadResult<std::vector<KeywordSummary>> rows = store.keyword_page(asked, page * page_size, page_size);
                 if (!rows.ok())
                     return rows.failure();
                 answer.pages[page] = std::move(rows).rows();
@@ -254,7 +254,7 @@ void HistoryDialog::read_keywords(bool show_again) {
                 answer.count = int(answer.pages[0].size());
             return answer;
         },
-        [this, read, asked, show_again](Outcome<ListAnswer> answer) {
+        [this, read, asked, show_again](ReadResult<ListAnswer> answer) {
             if (read != *latest_list_ || !answered(answer.ok() ? nullptr : &answer.failure()) ||
                 answer.rows().superseded)
                 return;
@@ -279,23 +279,23 @@ void HistoryDialog::show_list(int read, const KeywordQuery& asked, const ListAns
 
 void HistoryDialog::read_page(int page) {
     const int page_size = keywords_model_->page_size();
-    reader_->run<Outcome<std::vector<KeywordSummary>>>(
+    reader_->run<ReadResult<std::vector<KeywordSummary>>>(
         [asked = listed_query_, page, page_size](Store& store) {
             return store.keyword_page(asked, page * page_size, page_size);
         },
-        [this, read = listed_read_, page](Outcome<std::vector<KeywordSummary>> rows) {
+        [this, read = listed_read_, page](ReadResult<std::vector<KeywordSummary>> rows) {
             if (read == listed_read_ && answered(rows.ok() ? nullptr : &rows.failure()))
                 keywords_model_->add_page(page, std::move(rows).rows());
         });
 }
 
 void HistoryDialog::read_count() {
-    reader_->run<Outcome<int>>(
+    reader_->run<ReadResult<int>>(
         [asked = listed_query_, read = listed_read_, latest = latest_list_](Store& store) {
             // Typed over since: the list it would count is gone.
-            return *latest == read ? store.keyword_count(asked) : Outcome<int>(-1);
+            return *latest == read ? store.keyword_count(asked) : ReadResult<int>(-1);
         },
-        [this, read = listed_read_](Outcome<int> count) {
+        [this, read = listed_read_](ReadResult<int> count) {
             if (read == listed_read_ && answered(count.ok() ? nullptr : &count.failure()) && count.rows() >= 0)
                 keywords_model_->set_count(count.rows());
         });
@@ -305,9 +305,9 @@ void HistoryDialog::read_count() {
 void HistoryDialog::read_whole_list() {
     whole_list_ = true;
     const int read = ++*latest_list_;
-    reader_->run<Outcome<std::vector<KeywordSummary>>>(
+    reader_->run<ReadResult<std::vector<KeywordSummary>>>(
         [user_name = chosen_user()](Store& store) { return store.keywords(user_name); },
-        [this, read](Outcome<std::vector<KeywordSummary>> keywords) {
+        [this, read](ReadResult<std::vector<KeywordSummary>> keywords) {
             if (read != *latest_list_ || !answered(keywords.ok() ? nullptr : &keywords.failure()))
                 return;
             keywords_model_->set_keywords(std::move(keywords).rows());
@@ -324,18 +324,18 @@ void HistoryDialog::read_whole_list() {
 }
 
 void HistoryDialog::read_user_names() {
-    reader_->run<Outcome<QStringList>>([](Store& store) { return store.user_names(); },
-                                       [this](Outcome<QStringList> names) {
-                                           if (!answered(names.ok() ? nullptr : &names.failure()))
-                                               return;
-                                           const QSignalBlocker quiet(person_);
-                                           const QString chosen = chosen_user();
-                                           while (person_->count() > 1)
-                                               person_->removeItem(1);
-                                           for (const QString& name : names.rows())
-                                               person_->addItem(name, name);
-                                           person_->setCurrentIndex(std::max(0, person_->findData(chosen)));
-                                       });
+    reader_->run<ReadResult<QStringList>>([](Store& store) { return store.user_names(); },
+                                          [this](ReadResult<QStringList> names) {
+                                              if (!answered(names.ok() ? nullptr : &names.failure()))
+                                                  return;
+                                              const QSignalBlocker quiet(person_);
+                                              const QString chosen = chosen_user();
+                                              while (person_->count() > 1)
+                                                  person_->removeItem(1);
+                                              for (const QString& name : names.rows())
+                                                  person_->addItem(name, name);
+                                              person_->setCurrentIndex(std::max(0, person_->findData(chosen)));
+                                          });
 }
 
 void HistoryDialog::select_quietly(int row) {
@@ -420,22 +420,22 @@ void HistoryDialog::show_trend() {
     const QString keyword = shown_keyword_;
     if (keyword.isEmpty())
         return chart_->show_trend(QStringLiteral("请在左侧选择关键字"), {});
-    reader_->run<Outcome<std::vector<TrendPoint>>>(
+    reader_->run<ReadResult<std::vector<TrendPoint>>>(
         [keyword, user_name = chosen_user()](Store& store) { return store.trend(keyword, user_name); },
-        [this, read, keyword](Outcome<std::vector<TrendPoint>> days) {
+        [this, read, keyword](ReadResult<std::vector<TrendPoint>> days) {
             if (read == trend_read_ && answered(days.ok() ? nullptr : &days.failure()))
                 chart_->show_trend(QStringLiteral("「") + keyword + QStringLiteral("」的趋势"), std::move(days).rows());
         });
 }
 
-// Written as it is read, on the reader's thread, into a file that takes its place only when whole.
+// WriteResult as it is read, on the reader's thread, into a file that takes its place only when whole.
 void HistoryDialog::export_records(const QString& keyword, const QString& name) {
     const QString path = actions_.choose_export_file(
         collect::proposed_export_path(name, QDateTime::currentDateTime(), collect::ExportFormat::csv));
     if (path.isEmpty())
         return;
-    reader_->run<Outcome<std::optional<QString>>>(
-        [keyword, path](Store& store) -> Outcome<std::optional<QString>> {
+    reader_->run<ReadResult<std::optional<QString>>>(
+        [keyword, path](Store& store) -> ReadResult<std::optional<QString>> {
             collect::CsvExport file(path);
             QList<QStringList> rows{history_headers()};
             const auto hand_over = [&file, &rows] {
@@ -443,7 +443,7 @@ void HistoryDialog::export_records(const QString& keyword, const QString& name) 
                 rows.clear();
                 return written;
             };
-            const Outcome<int> taken = store.each_record(keyword, [&rows, &hand_over](const SearchRecord& record) {
+            const ReadResult<int> taken = store.each_record(keyword, [&rows, &hand_over](const SearchRecord& record) {
                 rows.append(history_row(record));
                 return rows.size() < export_chunk || hand_over();
             });
@@ -452,14 +452,14 @@ void HistoryDialog::export_records(const QString& keyword, const QString& name) 
             hand_over();
             return file.finish();
         },
-        [this](Outcome<std::optional<QString>> saved) {
+        [this](ReadResult<std::optional<QString>> saved) {
             if (answered(saved.ok() ? nullptr : &saved.failure()) && saved.rows())
                 actions_.show_message(*saved.rows());
         });
 }
 
-void HistoryDialog::write(std::function<Written(Store&)> writing) {
-    reader_->run<Written>(std::move(writing), [this](const Written& written) {
+void HistoryDialog::write(std::function<WriteResult(Store&)> writing) {
+    reader_->run<WriteResult>(std::move(writing), [this](const WriteResult& written) {
         if (written || written.was_run_replaced()) {
             answered(nullptr);
             reload();

@@ -59,7 +59,7 @@ public:
     };
 
     // Opens with `keyword` selected when the history at `place` holds it, through a connection of its own.
-    HistoryDialog(Place place, Actions actions, const QString& keyword, QWidget* parent);
+    HistoryDialog(HistoryLocation place, Actions actions, const QString& keyword, QWidget* parent);
     ~HistoryDialog() override;
 
     // Lists the keywords again, keeping the selection.
@@ -102,7 +102,7 @@ private:
     void show_selected();
     void show_trend();
     void export_records(const QString& keyword, const QString& name);
-    void write(std::function<Written(Store&)> writing);
+    void write(std::function<WriteResult(Store&)> writing);
     void delete_keyword();
     void toggle_watch();
     void show_watch_state();

@@ -7,16 +7,16 @@
 namespace history {
 
 struct HistoryJobs::Connection {
-    std::optional<Place> place;
+    std::optional<HistoryLocation> place;
     std::unique_ptr<Store> store;
 
     // A failed store is of no further use: the next job opens it again, since a server away may be back.
-    void run(const Place& wanted, const Job& job) {
+    void run(const HistoryLocation& wanted, const Job& job) {
         if (store && place != wanted)
             store.reset();
         if (!store) {
             auto opened = std::visit([](const auto& where) { return std::make_unique<Store>(where); }, wanted);
-            if (const Written open = open_patiently(*opened); !open)
+            if (const WriteResult open = open_patiently(*opened); !open)
                 return job(nullptr, &open.failure());
             store = std::move(opened);
             place = wanted;
@@ -33,7 +33,7 @@ HistoryJobs::~HistoryJobs() {
     queue_.post([connection = connection_.get()] { connection->store.reset(); });
 }
 
-void HistoryJobs::post(Place place, Job job) {
+void HistoryJobs::post(HistoryLocation place, Job job) {
     queue_.post([connection = connection_.get(), place = std::move(place), job = std::move(job)] {
         connection->run(place, job);
     });

@@ -26,7 +26,7 @@ public:
     HistoryJobs(const HistoryJobs&) = delete;
     HistoryJobs& operator=(const HistoryJobs&) = delete;
 
-    void post(Place place, Job job);
+    void post(HistoryLocation place, Job job);
 
 private:
     // Only ever touched on the queue's thread.

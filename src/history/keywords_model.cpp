@@ -63,7 +63,7 @@ void KeywordsModel::set_filters(const QString& text, bool watched_only) {
     endResetModel();
 }
 
-void KeywordsModel::set_marks(Shown shown, Group group) {
+void KeywordsModel::set_marks(IsShown shown, Group group) {
     beginResetModel();
     shown_by_roots_ = std::move(shown);
     group_ = std::move(group);

@@ -19,7 +19,7 @@ class KeywordsModel : public QAbstractTableModel {
 public:
     enum Column { keyword_column, count_column, last_search_column, group_column, column_count };
     // Of a keyword by its place in set_keywords().
-    using Shown = std::function<bool(std::size_t keyword)>;
+    using IsShown = std::function<bool(std::size_t keyword)>;
     using Group = std::function<QString(std::size_t keyword)>;
     // Asked once for each page a view reaches that has not arrived.
     using NeedPage = std::function<void(int page)>;
@@ -39,7 +39,7 @@ public:
     const std::vector<KeywordSummary>& keywords() const { return keywords_; }
     // Of the whole list: shows only the keywords `shown` accepts among those the filters keep, each with its group
     // (分组).
-    void set_marks(Shown shown, Group group);
+    void set_marks(IsShown shown, Group group);
     // Of the whole list: shows only the keywords that hold `text`, ignoring case (all of them for an empty text),
     // and only the watched ones.
     void set_filters(const QString& text, bool watched_only);
@@ -69,7 +69,7 @@ private:
     std::vector<KeywordSummary> keywords_;
     QString filter_;
     bool watched_only_ = false;
-    Shown shown_by_roots_;
+    IsShown shown_by_roots_;
     Group group_;
     std::vector<const KeywordSummary*> shown_;
 };

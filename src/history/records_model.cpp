@@ -24,18 +24,18 @@ void RecordsModel::show_keyword(const QString& keyword, const QString& user_name
     endResetModel();
     if (keyword.isEmpty())
         return;
-    reader_->run<Outcome<int>>([keyword, user_name](Store& store) { return store.record_count(keyword, user_name); },
-                               [this, shown = shown_](Outcome<int> count) {
-                                   if (shown != shown_)
-                                       return;
-                                   answered_(count.ok() ? nullptr : &count.failure());
-                                   if (!count.ok())
-                                       return;
-                                   beginResetModel();
-                                   count_ = count.rows();
-                                   counted_ = true;
-                                   endResetModel();
-                               });
+    reader_->run<ReadResult<int>>([keyword, user_name](Store& store) { return store.record_count(keyword, user_name); },
+                                  [this, shown = shown_](ReadResult<int> count) {
+                                      if (shown != shown_)
+                                          return;
+                                      answered_(count.ok() ? nullptr : &count.failure());
+                                      if (!count.ok())
+                                          return;
+                                      beginResetModel();
+                                      count_ = count.rows();
+                                      counted_ = true;
+                                      endResetModel();
+                                  });
 }
 
 int RecordsModel::rowCount(const QModelIndex& parent) const {
@@ -77,10 +77,11 @@ void RecordsModel::ask_for_page(int page) const {
     if (!asked_.insert(page).second)
         return;
     auto* self = const_cast<RecordsModel*>(this);
-    reader_->run<Outcome<QList<QStringList>>>(
+    reader_->run<ReadResult<QList<QStringList>>>(
         [keyword = keyword_, user_name = user_name_, offset = page * page_size_,
-         count = page_size_](Store& store) -> Outcome<QList<QStringList>> {
-            const Outcome<std::vector<SearchRecord>> records = store.newest_records(keyword, offset, count, user_name);
+         count = page_size_](Store& store) -> ReadResult<QList<QStringList>> {
+            const ReadResult<std::vector<SearchRecord>> records =
+                store.newest_records(keyword, offset, count, user_name);
             if (!records.ok())
                 return records.failure();
             QList<QStringList> rows;
@@ -88,7 +89,7 @@ void RecordsModel::ask_for_page(int page) const {
                 rows.append(history_row(record));
             return rows;
         },
-        [self, page, shown = shown_](Outcome<QList<QStringList>> rows) {
+        [self, page, shown = shown_](ReadResult<QList<QStringList>> rows) {
             if (shown != self->shown_)
                 return;
             self->answered_(rows.ok() ? nullptr : &rows.failure());

@@ -29,11 +29,11 @@ QString menu_keyword(const QString& keyword) {
 
 } // namespace
 
-struct SearchHistory::SharedPlace {
+struct SearchHistory::SharedLocation {
     std::mutex mutex;
-    Place place;
+    HistoryLocation place;
 
-    Place copy() {
+    HistoryLocation copy() {
         const std::lock_guard lock(mutex);
         return place;
     }
@@ -50,12 +50,12 @@ HistoryDialog* SearchHistory::dialog() const {
 }
 
 // Only ever set on the window's thread, which therefore reads it without the lock.
-const Place& SearchHistory::place() {
-    if (!place_) {
-        place_ = std::make_shared<SharedPlace>();
-        place_->place = hooks_.place();
+const HistoryLocation& SearchHistory::place() {
+    if (!location_) {
+        location_ = std::make_shared<SharedLocation>();
+        location_->place = hooks_.place();
     }
-    return place_->place;
+    return location_->place;
 }
 
 // Again at each use until it is held: another instance may have been checking for marks the last time. A server
@@ -71,7 +71,7 @@ void SearchHistory::mark_in_use() {
 
 roots::WordBook::Keeping SearchHistory::word_list_keeping() {
     mark_in_use();
-    const auto opened = [shared = place_] {
+    const auto opened = [shared = location_] {
         auto store = std::visit([](const auto& where) { return std::make_unique<Store>(where); }, shared->copy());
         return open_patiently(*store) ? std::move(store) : nullptr;
     };
@@ -79,7 +79,7 @@ roots::WordBook::Keeping SearchHistory::word_list_keeping() {
                 const std::unique_ptr<Store> store = opened();
                 if (!store)
                     return std::nullopt;
-                Outcome<roots::WordLists> lists = store->word_lists();
+                ReadResult<roots::WordLists> lists = store->word_lists();
                 return lists.ok() ? std::optional(std::move(lists).rows()) : std::nullopt;
             },
             [opened](const roots::WordLists& lists) {
@@ -105,13 +105,13 @@ RecordWriter& SearchHistory::writer() {
 // On the writer's thread. One reload on its way covers every record written before it runs: news of each
 // record would pile up while the window's thread is busy.
 void SearchHistory::on_written() {
-    post_once(reload_posted_, [this] {
+    post_unless_pending(reload_posted_, [this] {
         if (dialog_ && !off_)
             dialog_->reload();
     });
 }
 
-void SearchHistory::post_once(std::atomic<bool>& posted, std::function<void()> news) {
+void SearchHistory::post_unless_pending(std::atomic<bool>& posted, std::function<void()> news) {
     if (posted.exchange(true))
         return;
     QMetaObject::invokeMethod(
@@ -150,7 +150,7 @@ std::shared_ptr<Store> SearchHistory::reader() {
     mark_in_use();
     if (!reader_) {
         auto opened = std::visit([](const auto& where) { return std::make_shared<Store>(where); }, place());
-        if (const Written open = opened->open(); !open) {
+        if (const WriteResult open = opened->open(); !open) {
             turn_off(open.failure());
             return nullptr;
         }
@@ -165,7 +165,7 @@ void SearchHistory::record(const search::Findings& found) {
         return;
     writer().add(found, QDateTime::currentDateTimeUtc());
     // The writer is woken once the window is idle: the search need not wait for a thread to be scheduled.
-    post_once(wake_posted_, [this] {
+    post_unless_pending(wake_posted_, [this] {
         if (writer_)
             writer_->wake();
     });
@@ -174,7 +174,7 @@ void SearchHistory::record(const search::Findings& found) {
 void SearchHistory::finish_recording() {
     if (!writer_ || on_server())
         return;
-    if (const Written written = writer_->wait_until_written(); !written)
+    if (const WriteResult written = writer_->wait_until_written(); !written)
         turn_off(written.failure());
 }
 
@@ -238,7 +238,7 @@ void SearchHistory::read_watched() {
         std::optional<Failure> failed = failure ? std::optional(*failure) : std::nullopt;
         QStringList keywords;
         if (store) {
-            Outcome<QStringList> read = store->watched_keywords();
+            ReadResult<QStringList> read = store->watched_keywords();
             if (read.ok())
                 keywords = std::move(read).rows();
             else
@@ -269,7 +269,7 @@ void SearchHistory::set_watched(const QString& keyword, bool watched) {
     jobs_.post(place(), [this, keyword, watched, now](Store* store, const Failure* failure) {
         std::optional<Failure> failed = failure ? std::optional(*failure) : std::nullopt;
         if (store) {
-            const Written changed = watched ? store->watch(keyword, now) : store->unwatch(keyword);
+            const WriteResult changed = watched ? store->watch(keyword, now) : store->unwatch(keyword);
             if (!changed)
                 failed = changed.failure();
         }
@@ -302,14 +302,14 @@ void SearchHistory::collect_watched() {
         QStringList keywords;
         bool any_watched = true;
         if (store) {
-            Outcome<QStringList> due = store->watched_not_searched_on(QDate::currentDate());
+            ReadResult<QStringList> due = store->watched_not_searched_on(QDate::currentDate());
             if (due.ok())
                 keywords = std::move(due).rows();
             else
                 failed = due.failure();
         }
         if (store && !failed && keywords.isEmpty()) {
-            const Outcome<QStringList> watched = store->watched_keywords();
+            const ReadResult<QStringList> watched = store->watched_keywords();
             if (watched.ok())
                 any_watched = !watched.rows().isEmpty();
             else
@@ -378,7 +378,7 @@ void SearchHistory::close_readers() {
 void SearchHistory::reopen() {
     close_readers();
     if (writer_ && on_server())
-        writer_->keep_only();
+        writer_->queue_without_sending();
     writer_.reset();
     if (mining_)
         left_journals_.push_back(std::move(mining_));
@@ -386,9 +386,9 @@ void SearchHistory::reopen() {
     watched_.reset();
     reading_watched_ = false;
     off_ = false;
-    if (place_) {
-        const std::lock_guard lock(place_->mutex);
-        place_->place = hooks_.place();
+    if (location_) {
+        const std::lock_guard lock(location_->mutex);
+        location_->place = hooks_.place();
     }
 }
 
@@ -405,7 +405,7 @@ void SearchHistory::turn_off(Failure failure) {
     // busy timeout here; only the one under way is waited for. A server's are kept in its queue for a later run.
     int unwritten = 0;
     if (writer_ && on_server()) {
-        writer_->keep_only();
+        writer_->queue_without_sending();
     } else if (writer_) {
         writer_->drop_pending();
         writer_->wait_until_written();

@@ -33,7 +33,7 @@ class Store;
 
 struct HistoryHooks {
     // The history file, or a team's server: asked at the first use, and again by reopen().
-    std::function<Place()> place;
+    std::function<HistoryLocation()> place;
     search::ShowMessage show_message;
     std::function<bool(const QString& question)> confirm;
     collect::ChooseExportFile choose_export_file;
@@ -86,15 +86,15 @@ public:
     HistoryDialog* dialog() const;
 
 private:
-    struct SharedPlace;
+    struct SharedLocation;
 
     bool on_server() { return std::holds_alternative<Server>(place()); }
     // Asked of the hooks at the first use.
-    const Place& place();
+    const HistoryLocation& place();
     RecordWriter& writer();
     void on_written();
     // Posts `news` to the window's thread unless news under the same flag is still on its way.
-    void post_once(std::atomic<bool>& posted, std::function<void()> news);
+    void post_unless_pending(std::atomic<bool>& posted, std::function<void()> news);
     // Tells other instances that this one uses the file, before its first connection.
     void mark_in_use();
     std::shared_ptr<Store> reader();
@@ -114,7 +114,7 @@ private:
     HistoryHooks hooks_;
     QWidget* window_;
     // Read by the word book's thread too.
-    std::shared_ptr<SharedPlace> place_;
+    std::shared_ptr<SharedLocation> location_;
     bool off_ = false;
     std::atomic<bool> wake_posted_{false};
     std::atomic<bool> reload_posted_{false};

@@ -4,7 +4,7 @@
 #include "publisher/window_thread.h"
 #include "qtext/gbk_text.h"
 #include "software_page/latest_software_page.h"
-#include "threads/work_thread.h"
+#include "threads/pooled_thread.h"
 #include "web/fetch_bytes.h"
 #include "widgets/hyperlink_box.h"
 
@@ -47,7 +47,7 @@ void start_latest_software_task(const HeaderControls& controls, const PublisherS
     // Never joined: the task blocks only on its own downloads and on updates that the window's thread serves,
     // and the program ends by terminating its process, which takes the thread with it. An exception leaving
     // the thread would end the process; a header that did not load is only a header left as it was.
-    threads::WorkThread([controls, settings, &qq_contact] {
+    threads::PooledThread([controls, settings, &qq_contact] {
         try {
             load_latest_software(controls, settings, qq_contact);
         } catch (...) {

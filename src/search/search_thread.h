@@ -2,7 +2,7 @@
 
 #include "search/search_outcome.h"
 
-#include "threads/work_thread.h"
+#include "threads/pooled_thread.h"
 
 #include <QObject>
 
@@ -57,7 +57,7 @@ private:
     Done done_;                    // the asking thread's
     bool busy_ = false;            // the asking thread's
     std::stop_source thread_stop_;
-    threads::WorkThread thread_; // last: it starts once everything it reads exists
+    threads::PooledThread thread_; // last: it starts once everything it reads exists
 };
 
 } // namespace search

@@ -50,17 +50,17 @@ ImportResult import_history(const QString& file, const Server& server,
     if (!QFileInfo(file).isFile())
         return failed(result, file_problem(file, QStringLiteral("文件不存在")), true);
     Store source(file);
-    if (const Written opened = open_patiently(source); !opened)
+    if (const WriteResult opened = open_patiently(source); !opened)
         return failed(result, QStringLiteral("无法导入：") + said(opened.failure()), true);
-    const Outcome<qint64> total = source.total_records();
+    const ReadResult<qint64> total = source.total_records();
     if (!total.ok())
         return failed(result, QStringLiteral("无法导入：") + said(total.failure()), true);
-    Outcome<std::vector<WatchedKeyword>> watched = source.watch_list();
+    ReadResult<std::vector<WatchedKeyword>> watched = source.watch_list();
     if (!watched.ok())
         return failed(result, QStringLiteral("无法导入：") + said(watched.failure()), true);
 
     Store team(server);
-    if (const Written opened = team.open(); !opened)
+    if (const WriteResult opened = team.open(); !opened)
         return failed(result, QStringLiteral("无法导入：") + said(opened.failure()));
     const auto interrupted = [&result](const Failure& failure) {
         return failed(result, QStringLiteral("导入中断：") + said(failure) +
@@ -74,7 +74,7 @@ ImportResult import_history(const QString& file, const Server& server,
             result.end = ImportResult::End::cancelled;
             return result;
         }
-        Outcome<std::vector<std::pair<qint64, SearchRecord>>> chunk = source.records_after(after, records_per_chunk);
+        ReadResult<std::vector<std::pair<qint64, SearchRecord>>> chunk = source.records_after(after, records_per_chunk);
         if (!chunk.ok())
             return failed(result, QStringLiteral("导入中断：") + said(chunk.failure()), true);
         if (chunk.rows().empty())
@@ -90,7 +90,7 @@ ImportResult import_history(const QString& file, const Server& server,
                                std::move(record.found)});
         }
         int added = 0;
-        if (const Written written = team.append_all(records, &added); !written)
+        if (const WriteResult written = team.append_all(records, &added); !written)
             return interrupted(written.failure());
         result.read += qint64(records.size());
         result.added += added;
@@ -99,7 +99,7 @@ ImportResult import_history(const QString& file, const Server& server,
         if (progressed)
             progressed(progress);
     }
-    if (const Written joined = team.join_watch_list(watched.rows()); !joined)
+    if (const WriteResult joined = team.join_watch_list(watched.rows()); !joined)
         return interrupted(joined.failure());
     result.watched = int(watched.rows().size());
     return result;

@@ -2,7 +2,7 @@
 
 #include "store/search_record.h"
 #include "store/team_server.h"
-#include "threads/work_thread.h"
+#include "threads/pooled_thread.h"
 
 #include <QString>
 #include <QUuid>
@@ -59,7 +59,7 @@ public:
 
 private:
     std::atomic<bool> cancelled_{false};
-    threads::WorkThread thread_;
+    threads::PooledThread thread_;
 };
 
 } // namespace history

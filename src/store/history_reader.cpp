@@ -23,7 +23,7 @@ struct Reader::Shared {
 
 namespace {
 
-std::unique_ptr<Store> store_for(const Place& place) {
+std::unique_ptr<Store> store_for(const HistoryLocation& place) {
     if (const Server* server = std::get_if<Server>(&place))
         return std::make_unique<Store>(*server);
     return std::make_unique<Store>(std::get<QString>(place));
@@ -31,9 +31,10 @@ std::unique_ptr<Store> store_for(const Place& place) {
 
 } // namespace
 
-Reader::Reader(Place place) : shared_(std::make_shared<Shared>()), on_server_(std::holds_alternative<Server>(place)) {
+Reader::Reader(HistoryLocation place)
+    : shared_(std::make_shared<Shared>()), on_server_(std::holds_alternative<Server>(place)) {
     shared_->receiver = new QObject;
-    thread_ = threads::WorkThread([shared = shared_, place = std::move(place)] {
+    thread_ = threads::PooledThread([shared = shared_, place = std::move(place)] {
         // Made, used and closed on this thread, as Qt SQL's connections must be.
         const std::unique_ptr<Store> store = store_for(place);
         std::optional<Failure> away;
@@ -52,7 +53,7 @@ Reader::Reader(Place place) : shared_(std::make_shared<Shared>()), on_server_(st
                 // to wait out the connect timeout again; a job posted since tries again.
                 if (away && number <= posted_when_away) {
                     not_open = away;
-                } else if (const Written opened = open_patiently(*store); !opened) {
+                } else if (const WriteResult opened = open_patiently(*store); !opened) {
                     not_open = opened.failure();
                     away = not_open->kind == Failure::Kind::server_away ? not_open : std::nullopt;
                     const std::lock_guard reading(shared->mutex);

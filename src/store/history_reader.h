@@ -2,7 +2,7 @@
 
 #include "store/history_store.h"
 #include "store/team_server.h"
-#include "threads/work_thread.h"
+#include "threads/pooled_thread.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@ namespace history {
 // again at the next job after a server went away; a failure to open is that job's answer.
 class Reader {
 public:
-    explicit Reader(Place place);
+    explicit Reader(HistoryLocation place);
     ~Reader();
     // Jobs not begun are dropped, and later ones are not run. A file's connection is closed on return (the job under
     // way, a few milliseconds at most, is waited for); a server's job under way may be waiting for it to answer,
@@ -24,7 +24,7 @@ public:
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
-    // `work` runs on the reader's thread; `done` then gets its answer (an Outcome or a Written) on this one.
+    // `work` runs on the reader's thread; `done` then gets its answer (a ReadResult or a WriteResult) on this one.
     template <typename Answer> void run(std::function<Answer(Store&)> work, std::function<void(Answer)> done) {
         post([work = std::move(work), done = std::move(done)](Store* store, const Failure* not_open) {
             Answer answer = store ? work(*store) : Answer(*not_open);
@@ -43,7 +43,7 @@ private:
     std::shared_ptr<Shared> shared_;
     bool on_server_;
     bool stopped_ = false;
-    threads::WorkThread thread_;
+    threads::PooledThread thread_;
 };
 
 } // namespace history

@@ -44,11 +44,11 @@ SearchRecord record_from(const QSqlQuery& query, bool with_lists) {
 
 } // namespace
 
-Written open_patiently(Store& store) {
+WriteResult open_patiently(Store& store) {
     constexpr auto pause = std::chrono::milliseconds(50);
     QElapsedTimer waited;
     waited.start();
-    Written opened = store.open();
+    WriteResult opened = store.open();
     while (!opened && opened.failure().kind == Failure::Kind::busy && waited.elapsed() < default_busy_timeout_ms) {
         std::this_thread::sleep_for(pause);
         opened = store.open();
@@ -69,7 +69,7 @@ Store::~Store() {
     close();
 }
 
-Written Store::open() {
+WriteResult Store::open() {
     if (server_)
         return open_server();
     if (path_.isEmpty())
@@ -97,14 +97,14 @@ Written Store::open() {
     return {};
 }
 
-Written Store::append(const search::Findings& found, const QDateTime& searched_at, const Origin& origin) {
+WriteResult Store::append(const search::Findings& found, const QDateTime& searched_at, const Origin& origin) {
     QStringList statements;
     QList<QVariantList> values;
     add_search(found, searched_at, origin, statements, values);
     return write(statements, values);
 }
 
-Written Store::append_all(const std::vector<ServerRecord>& records, int* added) {
+WriteResult Store::append_all(const std::vector<ServerRecord>& records, int* added) {
     QStringList statements;
     QList<QVariantList> values;
     std::vector<const ServerRecord*> rows;
@@ -119,7 +119,7 @@ Written Store::append_all(const std::vector<ServerRecord>& records, int* added) 
         *added = 0;
     const std::optional<QSqlError> error =
         write_transaction(QSqlDatabase::database(connection_name_, false), statements, values, {}, added);
-    return error ? Written(failure(*error)) : Written();
+    return error ? WriteResult(failure(*error)) : WriteResult();
 }
 
 namespace {
@@ -224,40 +224,40 @@ void Store::add_search(const search::Findings& found, const QDateTime& searched_
                                      " ON CONFLICT (record_id) DO NOTHING"));
 }
 
-Written Store::remove_keyword(const QString& keyword) {
+WriteResult Store::remove_keyword(const QString& keyword) {
     return write({QStringLiteral("DELETE FROM searches WHERE keyword = ?"),
                   QStringLiteral("DELETE FROM keywords WHERE keyword = ?"),
                   QStringLiteral("DELETE FROM days WHERE keyword = ?")},
                  {{keyword}, {keyword}, {keyword}});
 }
 
-Written Store::clear() {
+WriteResult Store::clear() {
     return write({QStringLiteral("DELETE FROM searches"), QStringLiteral("DELETE FROM keywords"),
                   QStringLiteral("DELETE FROM days")},
                  {});
 }
 
-Written Store::watch(const QString& keyword, const QDateTime& since) {
+WriteResult Store::watch(const QString& keyword, const QDateTime& since) {
     return write(
         {QStringLiteral("INSERT INTO watched (keyword, since) VALUES (?, ?) ON CONFLICT (keyword) DO NOTHING")},
         {{keyword, since.toMSecsSinceEpoch()}});
 }
 
-Written Store::unwatch(const QString& keyword) {
+WriteResult Store::unwatch(const QString& keyword) {
     return write({QStringLiteral("DELETE FROM watched WHERE keyword = ?")}, {{keyword}});
 }
 
-Outcome<std::vector<WatchedKeyword>> Store::watch_list() {
+ReadResult<std::vector<WatchedKeyword>> Store::watch_list() {
     std::vector<WatchedKeyword> watched;
     const std::optional<QSqlError> error =
         read(QStringLiteral("SELECT keyword, since, no_data_day FROM watched ORDER BY since, rowid"), {},
              [&watched](const QSqlQuery& row) {
                  watched.push_back({row.value(0).toString(), utc_time(row.value(1)), row.value(2).toString()});
              });
-    return error ? Outcome<std::vector<WatchedKeyword>>(failure(*error)) : std::move(watched);
+    return error ? ReadResult<std::vector<WatchedKeyword>>(failure(*error)) : std::move(watched);
 }
 
-Written Store::join_watch_list(const std::vector<WatchedKeyword>& watched) {
+WriteResult Store::join_watch_list(const std::vector<WatchedKeyword>& watched) {
     QStringList statements;
     QList<QVariantList> values;
     for (const WatchedKeyword& keyword : watched) {
@@ -272,19 +272,19 @@ Written Store::join_watch_list(const std::vector<WatchedKeyword>& watched) {
     return write(statements, values);
 }
 
-Outcome<bool> Store::is_watched(const QString& keyword) {
-    Outcome<QStringList> found =
+ReadResult<bool> Store::is_watched(const QString& keyword) {
+    ReadResult<QStringList> found =
         keyword_column(QStringLiteral("SELECT keyword FROM watched WHERE keyword = ?"), {keyword});
-    return found.ok() ? Outcome<bool>(!found.rows().isEmpty()) : Outcome<bool>(found.failure());
+    return found.ok() ? ReadResult<bool>(!found.rows().isEmpty()) : ReadResult<bool>(found.failure());
 }
 
-Outcome<QStringList> Store::watched_keywords() {
+ReadResult<QStringList> Store::watched_keywords() {
     return keyword_column(QStringLiteral("SELECT keyword FROM watched ORDER BY since, rowid"), {});
 }
 
 // The days table keeps a keyword's last search of each day by the day its counts describe: the day before the
 // search; no_data_day too.
-Outcome<QStringList> Store::watched_not_searched_on(const QDate& day) {
+ReadResult<QStringList> Store::watched_not_searched_on(const QDate& day) {
     const QString count_day = day.addDays(-1).toString(Qt::ISODate);
     return keyword_column(QStringLiteral("SELECT keyword FROM watched WHERE no_data_day <> ? AND NOT EXISTS"
                                          " (SELECT 1 FROM days WHERE days.keyword = watched.keyword"
@@ -292,21 +292,21 @@ Outcome<QStringList> Store::watched_not_searched_on(const QDate& day) {
                           {count_day, count_day});
 }
 
-Outcome<QStringList> Store::keyword_column(const QString& statement, const QVariantList& values) {
+ReadResult<QStringList> Store::keyword_column(const QString& statement, const QVariantList& values) {
     QStringList keywords;
     const std::optional<QSqlError> error =
         read(statement, values, [&keywords](const QSqlQuery& row) { keywords.append(row.value(0).toString()); });
-    return error ? Outcome<QStringList>(failure(*error)) : std::move(keywords);
+    return error ? ReadResult<QStringList>(failure(*error)) : std::move(keywords);
 }
 
-Written Store::write(const QStringList& statements, const QList<QVariantList>& values,
-                     const std::function<bool(QSqlQuery&)>& skip) {
+WriteResult Store::write(const QStringList& statements, const QList<QVariantList>& values,
+                         const std::function<bool(QSqlQuery&)>& skip) {
     const std::optional<QSqlError> error =
         write_transaction(QSqlDatabase::database(connection_name_, false), statements, values, skip);
-    return error ? Written(failure(*error)) : Written();
+    return error ? WriteResult(failure(*error)) : WriteResult();
 }
 
-Outcome<std::vector<KeywordSummary>> Store::keywords(const QString& user_name) {
+ReadResult<std::vector<KeywordSummary>> Store::keywords(const QString& user_name) {
     // One person's counts come from their records, through the index by name; the latest figures are the
     // service's, the same for everyone.
     const bool by_user = server_ && !user_name.isEmpty();
@@ -332,7 +332,7 @@ Outcome<std::vector<KeywordSummary>> Store::keywords(const QString& user_name) {
                                  row.value(2).isNull() ? QDateTime() : utc_time(row.value(2)), row.value(3).toBool(),
                                  row.value(4).toInt(), row.value(5).toInt(), row.value(6).toBool()});
         });
-    return error ? Outcome<std::vector<KeywordSummary>>(failure(*error)) : std::move(summaries);
+    return error ? ReadResult<std::vector<KeywordSummary>>(failure(*error)) : std::move(summaries);
 }
 
 namespace {
@@ -405,20 +405,20 @@ QString Store::kept_keywords(const KeywordQuery& query, const QString& extra, co
            kept(QStringLiteral("watched.keyword")) + QStringLiteral(") AS unsearched");
 }
 
-Outcome<int> Store::number(const QString& statement, const QVariantList& values) {
+ReadResult<int> Store::number(const QString& statement, const QVariantList& values) {
     int found = 0;
     const std::optional<QSqlError> error =
         read(statement, values, [&found](const QSqlQuery& row) { found = row.value(0).toInt(); });
-    return error ? Outcome<int>(failure(*error)) : found;
+    return error ? ReadResult<int>(failure(*error)) : found;
 }
 
-Outcome<int> Store::keyword_count(const KeywordQuery& query) {
+ReadResult<int> Store::keyword_count(const KeywordQuery& query) {
     QVariantList values;
     const QString kept = kept_keywords(query, {}, {}, keyword_only, values);
     return number(QStringLiteral("SELECT COUNT(*) FROM (") + kept + QStringLiteral(") AS kept"), values);
 }
 
-Outcome<std::vector<KeywordSummary>> Store::keyword_page(const KeywordQuery& query, int offset, int count) {
+ReadResult<std::vector<KeywordSummary>> Store::keyword_page(const KeywordQuery& query, int offset, int count) {
     QVariantList values;
     const QString kept = kept_keywords(query, {}, {}, summary_columns, values, offset + count);
     values << count << offset;
@@ -428,25 +428,25 @@ Outcome<std::vector<KeywordSummary>> Store::keyword_page(const KeywordQuery& que
             summaries.push_back({row.value(0).toString(), row.value(1).toInt(),
                                  row.value(2).isNull() ? QDateTime() : utc_time(row.value(2)), row.value(3).toBool()});
         });
-    return error ? Outcome<std::vector<KeywordSummary>>(failure(*error)) : std::move(summaries);
+    return error ? ReadResult<std::vector<KeywordSummary>>(failure(*error)) : std::move(summaries);
 }
 
-Outcome<int> Store::keyword_row(const KeywordQuery& query, const QString& keyword) {
+ReadResult<int> Store::keyword_row(const KeywordQuery& query, const QString& keyword) {
     if (keyword.isEmpty())
         return -1;
     QVariantList values;
     QString kept = kept_keywords(query, QStringLiteral("%1 = ?"), keyword, keyword_only, values);
-    const Outcome<int> found =
+    const ReadResult<int> found =
         number(QStringLiteral("SELECT COUNT(*) FROM (") + kept + QStringLiteral(") AS kept"), values);
     if (!found.ok() || found.rows() == 0)
-        return found.ok() ? Outcome<int>(-1) : found;
+        return found.ok() ? ReadResult<int>(-1) : found;
     values.clear();
     kept = kept_keywords(query, QStringLiteral("%1 < ?"), keyword, keyword_only, values);
     return number(QStringLiteral("SELECT COUNT(*) FROM (") + kept + QStringLiteral(") AS kept"), values);
 }
 
 // Each name's first record found through the index by name, rather than every record read.
-Outcome<QStringList> Store::user_names() {
+ReadResult<QStringList> Store::user_names() {
     if (!server_)
         return QStringList();
     return keyword_column(
@@ -470,7 +470,7 @@ constexpr ListName list_names[] = {{"excluded", &roots::WordLists::excluded},
 
 } // namespace
 
-Outcome<roots::WordLists> Store::word_lists() {
+ReadResult<roots::WordLists> Store::word_lists() {
     roots::WordLists lists;
     const std::optional<QSqlError> error =
         read(QStringLiteral("SELECT list, word FROM word_lists ORDER BY list, position"), {},
@@ -480,12 +480,12 @@ Outcome<roots::WordLists> Store::word_lists() {
                      if (list == QLatin1String(name.name))
                          (lists.*name.words).append(row.value(1).toString());
              });
-    return error ? Outcome<roots::WordLists>(failure(*error)) : std::move(lists);
+    return error ? ReadResult<roots::WordLists>(failure(*error)) : std::move(lists);
 }
 
 // Two members of a team saving at once on a server: the later one's rows replace what both wrote, instead of a
 // duplicate key turning the history off.
-Written Store::keep_word_lists(const roots::WordLists& lists) {
+WriteResult Store::keep_word_lists(const roots::WordLists& lists) {
     QStringList statements{QStringLiteral("DELETE FROM word_lists")};
     QList<QVariantList> values{{}};
     for (const ListName& name : list_names) {
@@ -499,14 +499,14 @@ Written Store::keep_word_lists(const roots::WordLists& lists) {
     return write(statements, values);
 }
 
-Outcome<std::vector<SearchRecord>> Store::records(const QString& keyword) {
+ReadResult<std::vector<SearchRecord>> Store::records(const QString& keyword) {
     const QString where = keyword.isEmpty() ? QString() : QStringLiteral(" WHERE keyword = ?");
     return select(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches") + where +
                       QStringLiteral(" ORDER BY searched_at, id"),
                   keyword.isEmpty() ? QVariantList{} : QVariantList{keyword}, with_lists);
 }
 
-Outcome<std::vector<std::pair<qint64, SearchRecord>>> Store::records_after(qint64 after, int count) {
+ReadResult<std::vector<std::pair<qint64, SearchRecord>>> Store::records_after(qint64 after, int count) {
     std::vector<std::pair<qint64, SearchRecord>> records;
     const std::optional<QSqlError> error =
         read(QStringLiteral("SELECT ") + record_columns +
@@ -514,17 +514,17 @@ Outcome<std::vector<std::pair<qint64, SearchRecord>>> Store::records_after(qint6
              {after, count}, [&records](const QSqlQuery& row) {
                  records.emplace_back(row.value(13).toLongLong(), record_from(row, true));
              });
-    return error ? Outcome<std::vector<std::pair<qint64, SearchRecord>>>(failure(*error)) : std::move(records);
+    return error ? ReadResult<std::vector<std::pair<qint64, SearchRecord>>>(failure(*error)) : std::move(records);
 }
 
-Outcome<qint64> Store::total_records() {
+ReadResult<qint64> Store::total_records() {
     qint64 total = 0;
     const std::optional<QSqlError> error = read(QStringLiteral("SELECT COUNT(*) FROM searches"), {},
                                                 [&total](const QSqlQuery& row) { total = row.value(0).toLongLong(); });
-    return error ? Outcome<qint64>(failure(*error)) : total;
+    return error ? ReadResult<qint64>(failure(*error)) : total;
 }
 
-Outcome<int> Store::each_record(const QString& keyword, const std::function<bool(const SearchRecord&)>& take) {
+ReadResult<int> Store::each_record(const QString& keyword, const std::function<bool(const SearchRecord&)>& take) {
     const QString where = keyword.isEmpty() ? QString() : QStringLiteral(" WHERE keyword = ?");
     int taken = 0;
     bool taking = true;
@@ -535,11 +535,11 @@ Outcome<int> Store::each_record(const QString& keyword, const std::function<bool
                  if (taking && (taking = take(record_from(row, true))))
                      ++taken;
              });
-    return error ? Outcome<int>(failure(*error)) : taken;
+    return error ? ReadResult<int>(failure(*error)) : taken;
 }
 
-Outcome<std::vector<SearchRecord>> Store::newest_records(const QString& keyword, int offset, int count,
-                                                         const QString& user_name) {
+ReadResult<std::vector<SearchRecord>> Store::newest_records(const QString& keyword, int offset, int count,
+                                                            const QString& user_name) {
     const bool by_user = server_ && !user_name.isEmpty();
     return select(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches WHERE keyword = ?") +
                       (by_user ? QStringLiteral(" AND user_name = ?") : QString()) +
@@ -548,7 +548,7 @@ Outcome<std::vector<SearchRecord>> Store::newest_records(const QString& keyword,
                   with_lists);
 }
 
-Outcome<int> Store::record_count(const QString& keyword, const QString& user_name) {
+ReadResult<int> Store::record_count(const QString& keyword, const QString& user_name) {
     if (server_ && !user_name.isEmpty())
         return number(QStringLiteral("SELECT COUNT(*) FROM searches WHERE keyword = ? AND user_name = ?"),
                       {keyword, user_name});
@@ -557,7 +557,7 @@ Outcome<int> Store::record_count(const QString& keyword, const QString& user_nam
 
 // Only the columns drawn: the chart of a long history reads a thousand days each time its dialog opens. One
 // person's days are that person's last search of each day, from the records.
-Outcome<std::vector<TrendPoint>> Store::trend(const QString& keyword, const QString& user_name) {
+ReadResult<std::vector<TrendPoint>> Store::trend(const QString& keyword, const QString& user_name) {
     const bool by_user = server_ && !user_name.isEmpty();
     std::vector<TrendPoint> days;
     const std::optional<QSqlError> error =
@@ -571,15 +571,15 @@ Outcome<std::vector<TrendPoint>> Store::trend(const QString& keyword, const QStr
                  if (day.isValid())
                      days.push_back({day, row.value(1).toInt(), row.value(2).toInt(), row.value(3).toBool()});
              });
-    return error ? Outcome<std::vector<TrendPoint>>(failure(*error)) : std::move(days);
+    return error ? ReadResult<std::vector<TrendPoint>>(failure(*error)) : std::move(days);
 }
 
-Outcome<std::vector<SearchRecord>> Store::select(const QString& statement, const QVariantList& values, Lists lists) {
+ReadResult<std::vector<SearchRecord>> Store::select(const QString& statement, const QVariantList& values, Lists lists) {
     std::vector<SearchRecord> records;
     const std::optional<QSqlError> error = read(statement, values, [&records, lists](const QSqlQuery& row) {
         records.push_back(record_from(row, lists == with_lists));
     });
-    return error ? Outcome<std::vector<SearchRecord>>(failure(*error)) : std::move(records);
+    return error ? ReadResult<std::vector<SearchRecord>>(failure(*error)) : std::move(records);
 }
 
 std::optional<QSqlError> Store::read(const QString& statement, const QVariantList& values,

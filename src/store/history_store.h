@@ -80,86 +80,86 @@ public:
     // Creates the file or migrates it to the schema this program writes. Tried once: SQLite waits out a busy
     // file up to the busy timeout, but answers at once when waiting could deadlock (two programs creating the
     // file at once); whoever may wait tries again.
-    Written open();
+    WriteResult open();
 
     // A search that found no data leaves no record; for a watched keyword it is that day's collection.
     // On a team's server, a record with an origin is kept once however often it is sent, and names its maker (by
     // default the store's).
-    Written append(const search::Findings& found, const QDateTime& searched_at, const Origin& origin = {});
+    WriteResult append(const search::Findings& found, const QDateTime& searched_at, const Origin& origin = {});
     // The records as append() writes each, in one transaction; on a team's server the rows in few statements, so
     // that the transaction takes little longer than its commit. `added`, when given, counts the records written
     // (not one the server had already).
-    Written append_all(const std::vector<ServerRecord>& records, int* added = nullptr);
-    Written remove_keyword(const QString& keyword);
-    Written clear();
+    WriteResult append_all(const std::vector<ServerRecord>& records, int* added = nullptr);
+    WriteResult remove_keyword(const QString& keyword);
+    WriteResult clear();
 
     // The watch list: keywords collected every day (采集关注的关键字, --watched). Watching a watched keyword keeps
     // its first `since`; deleting a keyword's records or clearing the history leaves the list as it is.
-    Written watch(const QString& keyword, const QDateTime& since);
-    Written unwatch(const QString& keyword);
-    Outcome<bool> is_watched(const QString& keyword);
+    WriteResult watch(const QString& keyword, const QDateTime& since);
+    WriteResult unwatch(const QString& keyword);
+    ReadResult<bool> is_watched(const QString& keyword);
     // In the order they were first watched.
-    Outcome<QStringList> watched_keywords();
+    ReadResult<QStringList> watched_keywords();
     // The watch list with when each was first watched and its last day without data, in that order.
-    Outcome<std::vector<WatchedKeyword>> watch_list();
+    ReadResult<std::vector<WatchedKeyword>> watch_list();
     // Another history's watch list joined to this one: a keyword watched in both keeps the earlier `since`.
-    Written join_watch_list(const std::vector<WatchedKeyword>& watched);
+    WriteResult join_watch_list(const std::vector<WatchedKeyword>& watched);
     // The watched keywords not searched on `day` (local time), whether the search found data or not, in the order
     // they were first watched: what a daily collection still has to search.
-    Outcome<QStringList> watched_not_searched_on(const QDate& day);
+    ReadResult<QStringList> watched_not_searched_on(const QDate& day);
 
     // Each keyword with its number of records and its last search, by keyword; watched keywords without records
     // among them. With `user_name` on a team's server, the keywords that person searched, with their records alone.
-    Outcome<std::vector<KeywordSummary>> keywords(const QString& user_name = {});
+    ReadResult<std::vector<KeywordSummary>> keywords(const QString& user_name = {});
     // The keywords the query keeps, by keyword, without their counts: the number of them, the `offset`-th and up
     // to `count` after it, and the place of one among them (-1 when the query leaves it out). Read a page at a
     // time, a team's list of a hundred thousand keywords never has to be held.
-    Outcome<int> keyword_count(const KeywordQuery& query);
-    Outcome<std::vector<KeywordSummary>> keyword_page(const KeywordQuery& query, int offset, int count);
-    Outcome<int> keyword_row(const KeywordQuery& query, const QString& keyword);
+    ReadResult<int> keyword_count(const KeywordQuery& query);
+    ReadResult<std::vector<KeywordSummary>> keyword_page(const KeywordQuery& query, int offset, int count);
+    ReadResult<int> keyword_row(const KeywordQuery& query, const QString& keyword);
     // Who recorded on a team's server, by name; none in a file, which is one person's.
-    Outcome<QStringList> user_names();
+    ReadResult<QStringList> user_names();
 
     // In time order; every keyword's when `keyword` is empty.
-    Outcome<std::vector<SearchRecord>> records(const QString& keyword = {});
+    ReadResult<std::vector<SearchRecord>> records(const QString& keyword = {});
     // Every record, in chunks: up to `count` in the order they were written, from the one after number `after`
     // (0: the first), each with its number.
-    Outcome<std::vector<std::pair<qint64, SearchRecord>>> records_after(qint64 after, int count);
-    Outcome<qint64> total_records();
+    ReadResult<std::vector<std::pair<qint64, SearchRecord>>> records_after(qint64 after, int count);
+    ReadResult<qint64> total_records();
     // records() a row at a time, none of them held: `take` is handed each in turn, and stops the read by returning
     // false. The number taken.
-    Outcome<int> each_record(const QString& keyword, const std::function<bool(const SearchRecord&)>& take);
+    ReadResult<int> each_record(const QString& keyword, const std::function<bool(const SearchRecord&)>& take);
     // Up to `count` of the keyword's records, newest first, from the `offset`-th newest on. Below, `user_name`
     // keeps only that person's records on a team's server.
-    Outcome<std::vector<SearchRecord>> newest_records(const QString& keyword, int offset, int count,
-                                                      const QString& user_name = {});
-    Outcome<int> record_count(const QString& keyword, const QString& user_name = {});
+    ReadResult<std::vector<SearchRecord>> newest_records(const QString& keyword, int offset, int count,
+                                                         const QString& user_name = {});
+    ReadResult<int> record_count(const QString& keyword, const QString& user_name = {});
     // The counts of the keyword's last search of each day that gave them, by day: what the chart draws. A day
     // without a search is missing.
-    Outcome<std::vector<TrendPoint>> trend(const QString& keyword, const QString& user_name = {});
+    ReadResult<std::vector<TrendPoint>> trend(const QString& keyword, const QString& user_name = {});
 
     // The last long-tail mining run, the only one kept (mining_store.cpp): begun with its seeds queued, in place of
     // the one before; each keyword searched with the keywords its search queued; marked finished when it ended by
     // itself. A write to a run that another instance has replaced, finished or gone on with since `run` was
-    // marked writes nothing of the run and gives Written::run_replaced().
-    Outcome<MiningRunMark> begin_mining(const collect::MiningState& run, const QDateTime& started_at);
+    // marked writes nothing of the run and gives WriteResult::run_replaced().
+    ReadResult<MiningRunMark> begin_mining(const collect::MiningState& run, const QDateTime& started_at);
     // The search as append() writes it and the keyword searched in the run,
     // in one transaction: a program killed in between loses neither without the other. Counts the keyword in
     // `run` when written. When the run was replaced, the record is written all the same.
-    Written record_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
-                          const std::vector<collect::QueuedKeyword>& queued, const QDateTime& searched_at);
+    WriteResult record_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
+                              const std::vector<collect::QueuedKeyword>& queued, const QDateTime& searched_at);
     // The keyword searched in the run without its search record, which went to a team's server through the local
     // queue first (MiningRecords). Counts the keyword in `run` when written.
-    Written advance_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
-                           const std::vector<collect::QueuedKeyword>& queued);
-    Written finish_mining(const MiningRunMark& run);
+    WriteResult advance_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
+                               const std::vector<collect::QueuedKeyword>& queued);
+    WriteResult finish_mining(const MiningRunMark& run);
     // The last run unless it finished (or none was kept): its mark, settings, keywords searched and queue.
-    Outcome<std::optional<KeptMiningRun>> unfinished_mining();
+    ReadResult<std::optional<KeptMiningRun>> unfinished_mining();
 
     // The user's word lists, each in its order; empty lists when none were kept.
-    Outcome<roots::WordLists> word_lists();
+    ReadResult<roots::WordLists> word_lists();
     // In place of the lists kept.
-    Written keep_word_lists(const roots::WordLists& lists);
+    WriteResult keep_word_lists(const roots::WordLists& lists);
 
     // Ends the connection; reads and writes after it fail.
     void close();
@@ -178,27 +178,28 @@ private:
                          QList<QVariantList>& values) const;
     enum Lists { with_lists, without_lists };
     // The records a SELECT of record_columns' first nine, or all of them, gives.
-    Outcome<std::vector<SearchRecord>> select(const QString& statement, const QVariantList& values, Lists lists);
+    ReadResult<std::vector<SearchRecord>> select(const QString& statement, const QVariantList& values, Lists lists);
     // Runs a SELECT, handing each row to `take_row`; the error that ended it early.
     std::optional<QSqlError> read(const QString& statement, const QVariantList& values,
                                   const std::function<void(const QSqlQuery& row)>& take_row);
-    Outcome<QStringList> keyword_column(const QString& statement, const QVariantList& values);
+    ReadResult<QStringList> keyword_column(const QString& statement, const QVariantList& values);
     // The keywords the query keeps, with `extra` besides (a condition on the keyword, "%1" standing for its column,
     // with one value), as the columns keyword_page() reads or, to count them, the keyword alone; for a page that
     // ends at `page_end`, when given.
     enum Columns { summary_columns, keyword_only };
     QString kept_keywords(const KeywordQuery& query, const QString& extra, const QVariant& extra_value, Columns columns,
                           QVariantList& values, int page_end = -1) const;
-    Outcome<int> number(const QString& statement, const QVariantList& values);
+    ReadResult<int> number(const QString& statement, const QVariantList& values);
     // Runs `statements` with their values as one transaction, unless `skip`, asked inside it, says not to; the
     // failure that undid it.
-    Written write(const QStringList& statements, const QList<QVariantList>& values,
-                  const std::function<bool(QSqlQuery&)>& skip = {});
+    WriteResult write(const QStringList& statements, const QList<QVariantList>& values,
+                      const std::function<bool(QSqlQuery&)>& skip = {});
     // write() to the marked run while it is as the mark says.
-    Written write_to_run(const MiningRunMark& run, const QStringList& statements, const QList<QVariantList>& values);
+    WriteResult write_to_run(const MiningRunMark& run, const QStringList& statements,
+                             const QList<QVariantList>& values);
     // Closes the connection and says why.
     Failure failure(const QSqlError& error);
-    Written open_server();
+    WriteResult open_server();
     Failure server_failure(const QSqlError& error);
 
     QString path_;
@@ -211,6 +212,6 @@ private:
 // Opens the store, trying again while SQLite answers busy at once (it does so without its busy timeout when
 // waiting could deadlock, as when two programs create the file and switch it to WAL together), up to the busy
 // timeout. For a thread where waiting holds up nobody: never the window's.
-Written open_patiently(Store& store);
+WriteResult open_patiently(Store& store);
 
 } // namespace history

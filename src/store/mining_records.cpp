@@ -22,7 +22,8 @@ QUuid search_id(const Server& server, const MiningRunMark& run, const QString& k
 
 } // namespace
 
-MiningRecords::MiningRecords(Place place, Events events) : place_(std::move(place)), events_(std::move(events)) {}
+MiningRecords::MiningRecords(HistoryLocation place, Events events)
+    : location_(std::move(place)), events_(std::move(events)) {}
 
 // The sender is stopped before the connections on this thread are closed.
 MiningRecords::~MiningRecords() {
@@ -33,7 +34,7 @@ std::optional<collect::MiningState> MiningRecords::unfinished_run() {
     Store* opened = store();
     if (!opened)
         return std::nullopt;
-    Outcome<std::optional<KeptMiningRun>> kept = opened->unfinished_mining();
+    ReadResult<std::optional<KeptMiningRun>> kept = opened->unfinished_mining();
     if (!kept.ok()) {
         still_on(kept.failure());
         return std::nullopt;
@@ -51,7 +52,7 @@ bool MiningRecords::begin(const collect::MiningState& run) {
     Store* opened = store();
     if (!opened)
         return false;
-    Outcome<MiningRunMark> begun = opened->begin_mining(run, QDateTime::currentDateTimeUtc());
+    ReadResult<MiningRunMark> begun = opened->begin_mining(run, QDateTime::currentDateTimeUtc());
     if (!begun.ok())
         return still_on(begun.failure());
     run_ = begun.rows();
@@ -63,7 +64,7 @@ bool MiningRecords::record(const collect::MinedKeyword& searched, const std::vec
     if (!opened)
         return false;
     const QDateTime searched_at = QDateTime::currentDateTimeUtc();
-    if (std::holds_alternative<Server>(place_)) {
+    if (std::holds_alternative<Server>(location_)) {
         if (!queue_for_server(searched, searched_at))
             return false;
         // Queued, the search is recorded: when the run can no longer be kept, the next call says so, and the runner
@@ -80,7 +81,7 @@ bool MiningRecords::record(const collect::MinedKeyword& searched, const std::vec
 }
 
 bool MiningRecords::queue_for_server(const collect::MinedKeyword& searched, const QDateTime& searched_at) {
-    const Server& server = std::get<Server>(place_);
+    const Server& server = std::get<Server>(location_);
     if (!queue_) {
         auto opened = std::make_unique<ServerQueue>(server.queue_path);
         if (!still_on(opened->open()))
@@ -104,8 +105,8 @@ void MiningRecords::close() {
     queue_.reset();
 }
 
-Written MiningRecords::wait_until_sent() {
-    return sender_ ? sender_->wait_until_written() : Written();
+WriteResult MiningRecords::wait_until_sent() {
+    return sender_ ? sender_->wait_until_written() : WriteResult();
 }
 
 RecordWriter::ServerWait MiningRecords::server_wait() {
@@ -116,8 +117,8 @@ Store* MiningRecords::store() {
     if (closed_)
         return nullptr;
     if (!store_) {
-        const Server* server = std::get_if<Server>(&place_);
-        auto opened = std::make_unique<Store>(server ? mining_run_path(*server) : std::get<QString>(place_));
+        const Server* server = std::get_if<Server>(&location_);
+        auto opened = std::make_unique<Store>(server ? mining_run_path(*server) : std::get<QString>(location_));
         if (!still_on(opened->open()))
             return nullptr;
         store_ = std::move(opened);
@@ -128,7 +129,7 @@ Store* MiningRecords::store() {
     return store_.get();
 }
 
-bool MiningRecords::still_on(const Written& written) {
+bool MiningRecords::still_on(const WriteResult& written) {
     if (written.was_run_replaced()) {
         run_.reset();
         if (events_.run_replaced)

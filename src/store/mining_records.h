@@ -39,7 +39,7 @@ public:
     };
 
     // A path is the history file's.
-    MiningRecords(Place place, Events events);
+    MiningRecords(HistoryLocation place, Events events);
     ~MiningRecords() override;
     MiningRecords(const MiningRecords&) = delete;
     MiningRecords& operator=(const MiningRecords&) = delete;
@@ -54,7 +54,7 @@ public:
 
     // With a team's server: returns once what the journal queued was sent, or tried once more (for a server away,
     // as long as its connect timeout); a server's refusal, if any. Records still waiting are in server_wait().
-    Written wait_until_sent();
+    WriteResult wait_until_sent();
     RecordWriter::ServerWait server_wait();
 
 private:
@@ -62,9 +62,9 @@ private:
     // With a team's server: the search queued for it.
     bool queue_for_server(const collect::MinedKeyword& searched, const QDateTime& searched_at);
     // True unless it failed; a failure closes the journal and is reported, a replaced run is forgotten.
-    bool still_on(const Written& written);
+    bool still_on(const WriteResult& written);
 
-    Place place_;
+    HistoryLocation location_;
     Events events_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<ServerQueue> queue_;

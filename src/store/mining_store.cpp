@@ -67,7 +67,7 @@ bool is_as_marked(QSqlQuery& query, const MiningRunMark& run) {
 
 // The new run is inserted before the old one is deleted, so that its id is one no run had: a journal still holding
 // the old run's mark finds it gone rather than taking the new one for its own.
-Outcome<MiningRunMark> Store::begin_mining(const collect::MiningState& run, const QDateTime& started_at) {
+ReadResult<MiningRunMark> Store::begin_mining(const collect::MiningState& run, const QDateTime& started_at) {
     const collect::MiningSettings& settings = run.settings;
     const QString new_run = QStringLiteral("last_insert_rowid()");
     QStringList statements{QStringLiteral("INSERT INTO mining_runs (started_at, seeds, depth, keyword_limit, pause_ms)"
@@ -79,14 +79,14 @@ Outcome<MiningRunMark> Store::begin_mining(const collect::MiningState& run, cons
                                {},
                                {}};
     add_queued({run.queue.begin(), run.queue.end()}, new_run, {}, statements, values);
-    if (const Written begun = write(statements, values); !begun)
+    if (const WriteResult begun = write(statements, values); !begun)
         return begun.failure();
     // This connection's last insert with a rowid, whatever other connections have done since.
     MiningRunMark mark;
     mark.started_at = started_at.toMSecsSinceEpoch();
     const std::optional<QSqlError> error = read(QStringLiteral("SELECT last_insert_rowid()"), {},
                                                 [&mark](const QSqlQuery& row) { mark.id = row.value(0).toLongLong(); });
-    return error ? Outcome<MiningRunMark>(failure(*error)) : mark;
+    return error ? ReadResult<MiningRunMark>(failure(*error)) : mark;
 }
 
 namespace {
@@ -108,49 +108,49 @@ void add_advance(const MiningRunMark& run, const collect::MinedKeyword& searched
 
 } // namespace
 
-Written Store::record_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
-                             const std::vector<collect::QueuedKeyword>& queued, const QDateTime& searched_at) {
+WriteResult Store::record_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
+                                 const std::vector<collect::QueuedKeyword>& queued, const QDateTime& searched_at) {
     QStringList search_statements;
     QList<QVariantList> search_values;
     add_search(searched.found, searched_at, {}, search_statements, search_values);
     QStringList statements = search_statements;
     QList<QVariantList> values = search_values;
     add_advance(run, searched, queued, statements, values);
-    const Written written = write_to_run(run, statements, values);
+    const WriteResult written = write_to_run(run, statements, values);
     if (written)
         ++run.searched;
     if (!written.was_run_replaced())
         return written;
-    const Written search_only = write(search_statements, search_values);
+    const WriteResult search_only = write(search_statements, search_values);
     return search_only ? written : search_only;
 }
 
-Written Store::advance_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
-                              const std::vector<collect::QueuedKeyword>& queued) {
+WriteResult Store::advance_mining(MiningRunMark& run, const collect::MinedKeyword& searched,
+                                  const std::vector<collect::QueuedKeyword>& queued) {
     QStringList statements;
     QList<QVariantList> values;
     add_advance(run, searched, queued, statements, values);
-    const Written written = write_to_run(run, statements, values);
+    const WriteResult written = write_to_run(run, statements, values);
     if (written)
         ++run.searched;
     return written;
 }
 
-Written Store::finish_mining(const MiningRunMark& run) {
+WriteResult Store::finish_mining(const MiningRunMark& run) {
     return write_to_run(run, {QStringLiteral("UPDATE mining_runs SET finished = 1 WHERE id = ?")}, {{run.id}});
 }
 
-Written Store::write_to_run(const MiningRunMark& run, const QStringList& statements,
-                            const QList<QVariantList>& values) {
+WriteResult Store::write_to_run(const MiningRunMark& run, const QStringList& statements,
+                                const QList<QVariantList>& values) {
     bool replaced = false;
-    const Written written = write(statements, values, [&run, &replaced](QSqlQuery& query) {
+    const WriteResult written = write(statements, values, [&run, &replaced](QSqlQuery& query) {
         replaced = !is_as_marked(query, run);
         return replaced;
     });
-    return written && replaced ? Written::run_replaced() : written;
+    return written && replaced ? WriteResult::run_replaced() : written;
 }
 
-Outcome<std::optional<KeptMiningRun>> Store::unfinished_mining() {
+ReadResult<std::optional<KeptMiningRun>> Store::unfinished_mining() {
     std::optional<KeptMiningRun> run;
     std::optional<QSqlError> error =
         read(QStringLiteral("SELECT id, seeds, depth, keyword_limit, pause_ms, started_at FROM mining_runs"
@@ -176,7 +176,7 @@ Outcome<std::optional<KeptMiningRun>> Store::unfinished_mining() {
             });
     if (run)
         run->mark.searched = int(run->state.mined.size());
-    return error ? Outcome<std::optional<KeptMiningRun>>(failure(*error)) : std::move(run);
+    return error ? ReadResult<std::optional<KeptMiningRun>>(failure(*error)) : std::move(run);
 }
 
 } // namespace history

@@ -19,15 +19,15 @@ constexpr size_t records_per_batch = 1000;
 
 } // namespace
 
-RecordWriter::RecordWriter(Place place, Events events)
-    : place_(std::move(place)), events_(std::move(events)), try_now_(std::holds_alternative<Server>(place_)),
+RecordWriter::RecordWriter(HistoryLocation place, Events events)
+    : location_(std::move(place)), events_(std::move(events)), try_now_(std::holds_alternative<Server>(location_)),
       thread_([this] { write_all(); }) {}
 
 RecordWriter::~RecordWriter() {
     {
         const std::lock_guard lock(mutex_);
         closing_ = true;
-        keeping_only_ = true;
+        queuing_only_ = true;
     }
     changed_.notify_all();
     thread_.join();
@@ -42,7 +42,7 @@ void RecordWriter::add(search::Findings found, QDateTime searched_at) {
             return;
         }
         pending_.push_back({std::move(found), std::move(searched_at),
-                            std::holds_alternative<Server>(place_) ? QUuid::createUuid() : QUuid()});
+                            std::holds_alternative<Server>(location_) ? QUuid::createUuid() : QUuid()});
         wake_now = pending_.size() >= records_before_waking;
     }
     if (wake_now)
@@ -56,22 +56,22 @@ void RecordWriter::wake() {
 void RecordWriter::send_queued() {
     {
         const std::lock_guard lock(mutex_);
-        queued_elsewhere_ = std::holds_alternative<Server>(place_) && !ended_;
+        queued_elsewhere_ = std::holds_alternative<Server>(location_) && !ended_;
     }
     changed_.notify_all();
 }
 
-Written RecordWriter::wait_until_written() {
+WriteResult RecordWriter::wait_until_written() {
     std::unique_lock lock(mutex_);
-    try_now_ = std::holds_alternative<Server>(place_) && !ended_ && !keeping_only_;
+    try_now_ = std::holds_alternative<Server>(location_) && !ended_ && !queuing_only_;
     changed_.notify_all();
     changed_.wait(lock, [this] { return pending_.empty() && !writing_ && !try_now_; });
     return written_;
 }
 
-void RecordWriter::keep_only() {
+void RecordWriter::queue_without_sending() {
     const std::lock_guard lock(mutex_);
-    keeping_only_ = true;
+    queuing_only_ = true;
     try_now_ = false;
 }
 
@@ -95,7 +95,7 @@ void RecordWriter::write_all() {
     // Made, used and closed on this thread: a connection belongs to the thread that opened it.
     std::unique_ptr<Store> store;
     std::unique_ptr<ServerSender> sender;
-    if (const Server* server = std::get_if<Server>(&place_))
+    if (const Server* server = std::get_if<Server>(&location_))
         sender = std::make_unique<ServerSender>(*server);
     // False once the server has refused: records are then only kept.
     bool sending = sender != nullptr;
@@ -103,7 +103,7 @@ void RecordWriter::write_all() {
     std::unique_lock lock(mutex_);
     for (;;) {
         const auto woken = [this] { return !pending_.empty() || closing_ || try_now_ || queued_elsewhere_; };
-        sending = sending && !keeping_only_;
+        sending = sending && !queuing_only_;
         if (sending && sender->server_away()) {
             if (!changed_.wait_until(lock, sender->next_try(), woken))
                 try_now_ = true;
@@ -112,7 +112,7 @@ void RecordWriter::write_all() {
         }
         if (pending_.empty() && closing_)
             return;
-        sending = sending && !keeping_only_;
+        sending = sending && !queuing_only_;
         if (pending_.empty() && !try_now_) {
             // Only records queued elsewhere: a server away is tried again when its pause is over.
             queued_elsewhere_ = false;
@@ -131,7 +131,7 @@ void RecordWriter::write_all() {
         writing_ = true;
         lock.unlock();
 
-        Written written;
+        WriteResult written;
         if (!sender) {
             written = write_one(store, batch.front());
         } else if (!batch.empty()) {
@@ -181,10 +181,10 @@ void RecordWriter::write_all() {
     }
 }
 
-Written RecordWriter::write_one(std::unique_ptr<Store>& store, const Pending& record) const {
-    Written written;
+WriteResult RecordWriter::write_one(std::unique_ptr<Store>& store, const Pending& record) const {
+    WriteResult written;
     if (!store) {
-        store = std::visit([](const auto& where) { return std::make_unique<Store>(where); }, place_);
+        store = std::visit([](const auto& where) { return std::make_unique<Store>(where); }, location_);
         written = open_patiently(*store);
     }
     if (written)

@@ -2,7 +2,7 @@
 
 #include "store/store_failure.h"
 #include "store/team_server.h"
-#include "threads/work_thread.h"
+#include "threads/pooled_thread.h"
 #include "values/findings.h"
 
 #include <QDateTime>
@@ -43,7 +43,7 @@ public:
         std::optional<Failure> away; // why the last try did not reach it, while it is away
     };
 
-    RecordWriter(Place place, Events events);
+    RecordWriter(HistoryLocation place, Events events);
     // Writes what was given before it returns; for a team's server, keeps it in the queue without trying the
     // server, which the next program sends.
     ~RecordWriter();
@@ -61,10 +61,10 @@ public:
     // Returns once every record given so far is written or dropped (for a team's server: queued, and sending what
     // waits tried once more); the failure, if any. The writer runs at the priority of the thread that made it and
     // its work per record is small, so this is a short wait, but for a server away as long as its connect timeout.
-    Written wait_until_written();
+    WriteResult wait_until_written();
     // For a team's server: from now on records are only kept in the queue, never sent, so that whoever waits for
     // them waits for the disk alone (no more than a send under way).
-    void keep_only();
+    void queue_without_sending();
     // Drops the records waiting, leaving only the one under way: for a file that has just failed, where each
     // could wait out the busy timeout.
     void drop_pending();
@@ -81,9 +81,9 @@ private:
 
     void write_all();
     // Opens the store at the first record; a failure closes it.
-    Written write_one(std::unique_ptr<Store>& store, const Pending& record) const;
+    WriteResult write_one(std::unique_ptr<Store>& store, const Pending& record) const;
 
-    const Place place_;
+    const HistoryLocation location_;
     const Events events_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -93,11 +93,11 @@ private:
     bool ended_ = false;   // nothing more is written
     bool try_now_ = false; // a team's server: send what waits now, away or not
     bool queued_elsewhere_ = false;
-    bool keeping_only_ = false; // a team's server: keep records in the queue, send nothing
+    bool queuing_only_ = false; // a team's server: keep records in the queue, send nothing
     int unwritten_ = 0;
-    Written written_;
+    WriteResult written_;
     ServerWait server_wait_;
-    threads::WorkThread thread_;
+    threads::PooledThread thread_;
 };
 
 } // namespace history

@@ -89,7 +89,7 @@ ServerQueue::~ServerQueue() {
     close();
 }
 
-Written ServerQueue::open() {
+WriteResult ServerQueue::open() {
     close();
     if (path_.isEmpty())
         return failure(QStringLiteral("无处存放：找不到用户数据文件夹"));
@@ -118,11 +118,11 @@ std::optional<QSqlError> ServerQueue::try_open() {
     return database.open() ? prepare(database) : database.lastError();
 }
 
-Written ServerQueue::add(const QueuedRecord& record) {
+WriteResult ServerQueue::add(const QueuedRecord& record) {
     return add_all({record});
 }
 
-Written ServerQueue::add_all(const std::vector<QueuedRecord>& records) {
+WriteResult ServerQueue::add_all(const std::vector<QueuedRecord>& records) {
     QStringList statements;
     QList<QVariantList> values;
     for (const QueuedRecord& record : records) {
@@ -143,7 +143,7 @@ Written ServerQueue::add_all(const std::vector<QueuedRecord>& records) {
     return {};
 }
 
-Outcome<std::vector<QueuedRecord>> ServerQueue::oldest(int count) {
+ReadResult<std::vector<QueuedRecord>> ServerQueue::oldest(int count) {
     if (!is_open_)
         return failure(QStringLiteral("已关闭"));
     QSqlQuery query(QSqlDatabase::database(connection_name_, false));
@@ -169,7 +169,7 @@ Outcome<std::vector<QueuedRecord>> ServerQueue::oldest(int count) {
     return records;
 }
 
-Written ServerQueue::remove(qint64 first, qint64 last) {
+WriteResult ServerQueue::remove(qint64 first, qint64 last) {
     const std::optional<QSqlError> error = write_transaction(
         QSqlDatabase::database(connection_name_, false),
         {QStringLiteral("DELETE FROM queued WHERE position >= ? AND position <= ?")}, {{first, last}});
@@ -178,7 +178,7 @@ Written ServerQueue::remove(qint64 first, qint64 last) {
     return {};
 }
 
-Outcome<int> ServerQueue::size() {
+ReadResult<int> ServerQueue::size() {
     if (!is_open_)
         return failure(QStringLiteral("已关闭"));
     QSqlQuery query(QSqlDatabase::database(connection_name_, false));

@@ -32,18 +32,18 @@ public:
     ServerQueue(const ServerQueue&) = delete;
     ServerQueue& operator=(const ServerQueue&) = delete;
 
-    Written open();
+    WriteResult open();
     // A record whose id waits already is not queued again: it is the same search, made again after a program
     // ended between queueing it and noting it elsewhere (a mining run).
-    Written add(const QueuedRecord& record);
+    WriteResult add(const QueuedRecord& record);
     // In one transaction.
-    Written add_all(const std::vector<QueuedRecord>& records);
+    WriteResult add_all(const std::vector<QueuedRecord>& records);
     // Up to `count` of the oldest records still waiting, oldest first.
-    Outcome<std::vector<QueuedRecord>> oldest(int count);
+    ReadResult<std::vector<QueuedRecord>> oldest(int count);
     // Takes the records the server has taken off the queue, from position `first` to `last`: those of a call to
     // oldest(), which no record added since can fall between. One taken already (by another program) is no failure.
-    Written remove(qint64 first, qint64 last);
-    Outcome<int> size();
+    WriteResult remove(qint64 first, qint64 last);
+    ReadResult<int> size();
     void close();
 
     const QString& path() const { return path_; }

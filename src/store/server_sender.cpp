@@ -22,35 +22,35 @@ ServerSender::ServerSender(Server server)
 
 ServerSender::~ServerSender() = default;
 
-Written ServerSender::open_queue() {
+WriteResult ServerSender::open_queue() {
     if (queue_open_)
         return {};
-    const Written opened = queue_.open();
+    const WriteResult opened = queue_.open();
     queue_open_ = bool(opened);
     return opened;
 }
 
-Written ServerSender::keep(const std::vector<QueuedRecord>& records) {
-    Written kept = open_queue();
+WriteResult ServerSender::keep(const std::vector<QueuedRecord>& records) {
+    WriteResult kept = open_queue();
     if (kept)
         kept = queue_.add_all(records);
     count_waiting();
     return kept;
 }
 
-Written ServerSender::add(const std::vector<QueuedRecord>& records) {
-    if (const Written kept = keep(records); !kept)
+WriteResult ServerSender::add(const std::vector<QueuedRecord>& records) {
+    if (const WriteResult kept = keep(records); !kept)
         return kept;
     if (away_ && Clock::now() < next_try_)
         return {};
     return send_waiting();
 }
 
-Written ServerSender::send_waiting() {
-    if (const Written opened = open_queue(); !opened)
+WriteResult ServerSender::send_waiting() {
+    if (const WriteResult opened = open_queue(); !opened)
         return opened;
     for (;;) {
-        Outcome<std::vector<QueuedRecord>> oldest = queue_.oldest(records_per_send);
+        ReadResult<std::vector<QueuedRecord>> oldest = queue_.oldest(records_per_send);
         if (!oldest.ok())
             return oldest.failure();
         const std::vector<QueuedRecord>& waiting = oldest.rows();
@@ -62,7 +62,7 @@ Written ServerSender::send_waiting() {
         }
         if (!store_) {
             auto opened = std::make_unique<Store>(server_);
-            if (const Written open = opened->open(); !open)
+            if (const WriteResult open = opened->open(); !open)
                 return unless_away(open);
             store_ = std::move(opened);
         }
@@ -70,16 +70,16 @@ Written ServerSender::send_waiting() {
         records.reserve(waiting.size());
         for (const QueuedRecord& record : waiting)
             records.push_back({record.origin, record.searched_at, {}, record.found});
-        if (const Written sent = store_->append_all(records); !sent) {
+        if (const WriteResult sent = store_->append_all(records); !sent) {
             store_.reset();
             return unless_away(sent);
         }
-        if (const Written removed = queue_.remove(waiting.front().position, waiting.back().position); !removed)
+        if (const WriteResult removed = queue_.remove(waiting.front().position, waiting.back().position); !removed)
             return removed;
     }
 }
 
-Written ServerSender::unless_away(const Written& failed) {
+WriteResult ServerSender::unless_away(const WriteResult& failed) {
     count_waiting();
     if (failed.failure().kind != Failure::Kind::server_away)
         return failed;
@@ -93,7 +93,7 @@ Written ServerSender::unless_away(const Written& failed) {
 void ServerSender::count_waiting() {
     if (!queue_open_)
         return;
-    const Outcome<int> size = queue_.size();
+    const ReadResult<int> size = queue_.size();
     waiting_ = size.ok() ? size.rows() : waiting_;
     queue_open_ = size.ok();
 }

@@ -28,12 +28,12 @@ public:
     // Queues the records in one transaction, then sends what waits unless the server was away a moment ago. A
     // failure: the queue cannot be written (the records are lost), or the server refuses for good (they wait in the
     // queue).
-    Written add(const std::vector<QueuedRecord>& records);
+    WriteResult add(const std::vector<QueuedRecord>& records);
     // Queues the records without sending them: the server has refused.
-    Written keep(const std::vector<QueuedRecord>& records);
+    WriteResult keep(const std::vector<QueuedRecord>& records);
     // Sends what waits, oldest first and many records a transaction, until the queue is empty or the server is away
     // (which is no failure). Records leave the queue once the server has committed them.
-    Written send_waiting();
+    WriteResult send_waiting();
 
     // Whether records wait for a server that was away at the last try, and when to try again.
     bool server_away() const { return away_.has_value(); }
@@ -47,9 +47,9 @@ public:
     const QString& machine_name() const { return server_.machine_name; }
 
 private:
-    Written open_queue();
+    WriteResult open_queue();
     // A failure that leaves the server away is none: the records wait, and sending is tried again later.
-    Written unless_away(const Written& failed);
+    WriteResult unless_away(const WriteResult& failed);
     void count_waiting();
 
     Server server_;

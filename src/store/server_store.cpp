@@ -18,7 +18,7 @@ Store::Store(Server server) : Store(server_name(server.conninfo)) {
 }
 
 // libpq takes the last of a setting given twice: the connection string's own come after ours.
-Written Store::open_server() {
+WriteResult Store::open_server() {
     close();
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         return Failure{Failure::Kind::cannot_open, path_,

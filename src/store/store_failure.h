@@ -31,10 +31,10 @@ struct Failure {
 };
 
 // The rows a read gives, or why there are none: an empty result always means an empty history.
-template <typename Rows> class Outcome {
+template <typename Rows> class ReadResult {
 public:
-    Outcome(Rows rows) : rows_or_failure_(std::move(rows)) {}
-    Outcome(Failure failure) : rows_or_failure_(std::move(failure)) {}
+    ReadResult(Rows rows) : rows_or_failure_(std::move(rows)) {}
+    ReadResult(Failure failure) : rows_or_failure_(std::move(failure)) {}
 
     bool ok() const { return std::holds_alternative<Rows>(rows_or_failure_); }
     const Rows& rows() const& { return std::get<Rows>(rows_or_failure_); }
@@ -47,13 +47,13 @@ private:
 
 // What a write gives: true when it was written whole; else the failure that undid it, or that the mining run it
 // belonged to was replaced by another instance's.
-class Written {
+class WriteResult {
 public:
-    Written() = default;
-    Written(Failure failure) : failure_(std::move(failure)) {}
+    WriteResult() = default;
+    WriteResult(Failure failure) : failure_(std::move(failure)) {}
     // Not a failure of the file: the store stays open and the history on.
-    static Written run_replaced() {
-        Written replaced;
+    static WriteResult run_replaced() {
+        WriteResult replaced;
         replaced.run_replaced_ = true;
         return replaced;
     }

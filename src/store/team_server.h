@@ -33,7 +33,7 @@ struct Origin {
 };
 
 // Where a history lives: the file at a path, or a team's server.
-using Place = std::variant<QString, Server>;
+using HistoryLocation = std::variant<QString, Server>;
 
 // The server with this person's names (the login's user name and the machine's host name) and its queue in the
 // user's data folder.

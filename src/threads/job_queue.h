@@ -1,6 +1,6 @@
 #pragma once
 
-#include "threads/work_thread.h"
+#include "threads/pooled_thread.h"
 
 #include <condition_variable>
 #include <deque>
@@ -28,7 +28,7 @@ private:
     std::condition_variable_any waiting_;
     std::deque<std::function<void()>> jobs_;
     std::stop_source stop_;
-    threads::WorkThread thread_; // last: it starts once everything it reads exists
+    threads::PooledThread thread_; // last: it starts once everything it reads exists
 };
 
 } // namespace threads

@@ -99,7 +99,7 @@ protected:
     std::vector<history::SearchRecord> stored_records() {
         history::Store store(history_path);
         EXPECT_TRUE(store.open());
-        history::Outcome<std::vector<history::SearchRecord>> records = store.records();
+        history::ReadResult<std::vector<history::SearchRecord>> records = store.records();
         EXPECT_TRUE(records.ok());
         return records.ok() ? std::move(records).rows() : std::vector<history::SearchRecord>{};
     }
@@ -727,7 +727,7 @@ TEST_F(CommandLineTest, ARunRecordsWhereTheWindowKeepsItsHistoryUnlessItSaysTheF
               QStringList{QStringLiteral("创业|王小明")});
     history::Store file(history_path);
     ASSERT_TRUE(file.open());
-    const history::Outcome<QStringList> watched_in_file = file.watched_keywords();
+    const history::ReadResult<QStringList> watched_in_file = file.watched_keywords();
     ASSERT_TRUE(watched_in_file.ok());
     EXPECT_EQ(watched_in_file.rows(), QStringList{QStringLiteral("加盟")});
 }

@@ -143,7 +143,7 @@ TEST(Shutdown, EachWayOutEndsTheProcessAtOnceWithExitCodeZero) {
     // The program ends without its destructors: every search made before Esc was written first.
     history::Store store(history_path);
     ASSERT_TRUE(store.open());
-    const history::Outcome<int> recorded = store.record_count(QStringLiteral("创业"));
+    const history::ReadResult<int> recorded = store.record_count(QStringLiteral("创业"));
     ASSERT_TRUE(recorded.ok());
     EXPECT_EQ(recorded.rows(), searches_before_escape);
 }

@@ -27,7 +27,7 @@
 namespace {
 
 using history::HistoryDialog;
-using history::Place;
+using history::HistoryLocation;
 using history::Server;
 using history::Store;
 
@@ -48,7 +48,7 @@ QString many_keywords_sql(int count) {
 // take many.
 class DialogPagesTest : public testing::Test {
 protected:
-    void open(const Place& place, const QString& keyword = {}, roots::WordBook* word_book = nullptr) {
+    void open(const HistoryLocation& place, const QString& keyword = {}, roots::WordBook* word_book = nullptr) {
         HistoryDialog::Actions actions{[](const QString&) { return true; },
                                        [this](const QString&) { return export_path; },
                                        [this](const QString& text) { messages.append(text); },
@@ -109,7 +109,7 @@ protected:
 
 TEST_F(DialogPagesTest, ThousandsOfKeywordsArriveAPageAtATimeInOrder) {
     ASSERT_NO_FATAL_FAILURE(fill_file(3000));
-    open(Place(path), QStringLiteral("词2500"));
+    open(HistoryLocation(path), QStringLiteral("词2500"));
     EXPECT_FALSE(control<QComboBox>("成员")->isVisibleTo(dialog.get())); // a file is one person's
     // The wanted keyword is selected in its place, far below the first page.
     ASSERT_TRUE(wait_for([this] { return dialog->selected_keyword() == QStringLiteral("词2500"); }));
@@ -131,7 +131,7 @@ TEST_F(DialogPagesTest, ThousandsOfKeywordsArriveAPageAtATimeInOrder) {
 // A row chosen before its page has arrived (scrolled to and clicked at once) shows its keyword once it has.
 TEST_F(DialogPagesTest, ARowChosenBeforeItsPageArrivedIsShownWhenItArrives) {
     ASSERT_NO_FATAL_FAILURE(fill_file(3000));
-    open(Place(path));
+    open(HistoryLocation(path));
     ASSERT_TRUE(wait_for([this] { return keywords_model()->rowCount() == 3000; }));
     const QModelIndex far_row = keywords_model()->index(2200, 0);
     ASSERT_FALSE(far_row.data().isValid()); // its page is only asked for now
@@ -158,7 +158,7 @@ TEST_F(DialogPagesTest, TheFilterAndWatchedOnlyKeepTheRightKeywords) {
         ASSERT_TRUE(succeeded(store.watch(QStringLiteral("Apple"), at)));
         ASSERT_TRUE(succeeded(store.watch(QStringLiteral("未搜索"), at)));
     }
-    open(Place(path));
+    open(HistoryLocation(path));
     ASSERT_TRUE(wait_for([this] { return keywords_model()->rowCount() == 8; }));
 
     const struct {
@@ -188,7 +188,7 @@ TEST_F(DialogPagesTest, TheFilterAndWatchedOnlyKeepTheRightKeywords) {
 // Typed over before its answer came, an older filter's list never shows, not even for a moment.
 TEST_F(DialogPagesTest, AnAnswerForAFilterTypedOverIsNeverShown) {
     ASSERT_NO_FATAL_FAILURE(fill_file(2000));
-    open(Place(path));
+    open(HistoryLocation(path));
     ASSERT_TRUE(wait_for([this] { return keywords_model()->rowCount() == 2000; }));
     QStringList shown;
     QObject::connect(keywords_model(), &QAbstractItemModel::modelReset, dialog.get(), [&] {
@@ -207,7 +207,7 @@ TEST_F(DialogPagesTest, AnAnswerForAFilterTypedOverIsNeverShown) {
 
 TEST_F(DialogPagesTest, TheWholeHistoryIsExportedAsItIsRead) {
     ASSERT_NO_FATAL_FAILURE(fill_file(2500)); // two and a half of the chunks written at a time
-    open(Place(path));
+    open(HistoryLocation(path));
     export_path = folder.filePath(QStringLiteral("all.csv"));
     QPushButton* export_all = nullptr;
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
@@ -268,7 +268,7 @@ TEST_F(ServerDialogTest, TheMemberChooserShowsEveryonesHistoryOrOnePersons) {
     PostgresServer& server = test_server();
     const QString conninfo = server.conninfo(server.new_database());
     ASSERT_NO_FATAL_FAILURE(record_two_members(conninfo));
-    open(Place(as(conninfo, "王小明")), QStringLiteral("创业"));
+    open(HistoryLocation(as(conninfo, "王小明")), QStringLiteral("创业"));
     auto* member = control<QComboBox>("成员");
     EXPECT_TRUE(member->isVisibleTo(dialog.get()));
     ASSERT_TRUE(wait_for([member] { return member->count() == 3; }));
@@ -302,7 +302,7 @@ TEST_F(ServerDialogTest, TheRootsTabsWholeListFollowsTheChosenMember) {
     ASSERT_NO_FATAL_FAILURE(record_two_members(conninfo));
     roots::WordBook book(roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()),
                          {[] { return std::optional(roots::WordLists{}); }, [](const roots::WordLists&) {}});
-    open(Place(as(conninfo, "王小明")), QStringLiteral("创业"), &book);
+    open(HistoryLocation(as(conninfo, "王小明")), QStringLiteral("创业"), &book);
     auto* member = control<QComboBox>("成员");
     ASSERT_TRUE(wait_for([member] { return member->count() == 3; }));
     auto* panel = dialog->findChild<collect::RootsPanel*>();
@@ -342,7 +342,7 @@ TEST_F(ServerDialogTest, AServerThatIsAwayIsShownAndTheListsKeepTheirRows) {
             succeeded(store.append(found(QStringLiteral("创业"), QStringLiteral("100"), QStringLiteral("1"), none),
                                    QDateTime::currentDateTimeUtc())));
     }
-    open(Place(as(conninfo, "王小明")), QStringLiteral("创业"));
+    open(HistoryLocation(as(conninfo, "王小明")), QStringLiteral("创业"));
     ASSERT_TRUE(wait_for([this] { return records_model()->rowCount() == 1; }));
     auto* status = control<QLabel>("服务器状态");
     EXPECT_FALSE(status->isVisible());

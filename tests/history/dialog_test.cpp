@@ -158,7 +158,7 @@ TEST_F(DialogTest, TheRootsTabFiltersAndGroupsTheKeywordList) {
     book.wait_until_loaded(); // and written: the book's thread takes its jobs in order
     history::Store store(history_path);
     ASSERT_TRUE(store.open());
-    const history::Outcome<roots::WordLists> kept = store.word_lists();
+    const history::ReadResult<roots::WordLists> kept = store.word_lists();
     ASSERT_TRUE(kept.ok());
     EXPECT_EQ(kept.rows(), lists);
 }
@@ -242,7 +242,7 @@ TEST(RecordsModelTest, TheRecordsTableShowsTheNewestFirstAcrossThePagesItReads) 
     const QString path = folder.filePath(QStringLiteral("history.sqlite"));
     store_searches(path, searches);
 
-    const auto reader = std::make_shared<history::Reader>(history::Place(path));
+    const auto reader = std::make_shared<history::Reader>(history::HistoryLocation(path));
     int failures = 0;
     history::RecordsModel model(
         reader, [&failures](const history::Failure* failed) { failures += failed ? 1 : 0; }, nullptr);

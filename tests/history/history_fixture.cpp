@@ -9,7 +9,7 @@
 
 HistoryTest::HistoryTest() {
     history::HistoryHooks hooks{
-        [this]() -> history::Place {
+        [this]() -> history::HistoryLocation {
             if (team_server)
                 return *team_server;
             return history_path;

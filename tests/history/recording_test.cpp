@@ -104,7 +104,7 @@ TEST_F(RecordingTest, ASearchThatAddsNoRowLeavesNoRecordAndCollectsAWatchedKeywo
     {
         history::Store store(history_path);
         ASSERT_TRUE(succeeded(store.open()));
-        const history::Outcome<QStringList> left = store.watched_not_searched_on(QDate::currentDate());
+        const history::ReadResult<QStringList> left = store.watched_not_searched_on(QDate::currentDate());
         ASSERT_TRUE(left.ok());
         EXPECT_EQ(left.rows(), QStringList{});
     }

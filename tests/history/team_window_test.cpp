@@ -157,7 +157,7 @@ TEST_F(TeamWindowTest, ASchemaTooNewTurnsTheHistoryOffOnceAndKeepsTheSearchesQue
 
     history::ServerQueue queue(team_server->queue_path);
     ASSERT_TRUE(queue.open());
-    const history::Outcome<int> waiting = queue.size();
+    const history::ReadResult<int> waiting = queue.size();
     ASSERT_TRUE(waiting.ok());
     EXPECT_EQ(waiting.rows(), 2);
 }

@@ -23,7 +23,7 @@ protected:
     bool watched(const QString& keyword) {
         history::Store store(history_path);
         EXPECT_TRUE(succeeded(store.open()));
-        const history::Outcome<bool> outcome = store.is_watched(keyword);
+        const history::ReadResult<bool> outcome = store.is_watched(keyword);
         EXPECT_TRUE(outcome.ok());
         return outcome.ok() && outcome.rows();
     }

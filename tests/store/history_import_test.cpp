@@ -64,7 +64,7 @@ protected:
     QStringList lines_of(history::Store& store) {
         EXPECT_TRUE(succeeded(store.open()));
         QStringList lines;
-        const history::Outcome<std::vector<history::SearchRecord>> records = store.records();
+        const history::ReadResult<std::vector<history::SearchRecord>> records = store.records();
         EXPECT_TRUE(records.ok());
         if (records.ok())
             for (const history::SearchRecord& record : records.rows())

@@ -65,7 +65,7 @@ protected:
     int queued_records() {
         history::ServerQueue queue(team.queue_path);
         EXPECT_TRUE(succeeded(queue.open()));
-        const history::Outcome<int> size = queue.size();
+        const history::ReadResult<int> size = queue.size();
         return size.ok() ? size.rows() : -1;
     }
 

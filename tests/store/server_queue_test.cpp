@@ -75,7 +75,7 @@ protected:
     int queued() {
         history::ServerQueue queue(queue_path);
         EXPECT_TRUE(succeeded(queue.open()));
-        const history::Outcome<int> size = queue.size();
+        const history::ReadResult<int> size = queue.size();
         return size.ok() ? size.rows() : -1;
     }
 
@@ -174,7 +174,7 @@ TEST_F(ServerQueueTest, AServerThatRefusesIsToldOnceAndNothingIsLost) {
     {
         RecordWriter refused(team, told.events());
         searches.add_to(refused, 3);
-        const history::Written written = refused.wait_until_written();
+        const history::WriteResult written = refused.wait_until_written();
         ASSERT_FALSE(written);
         EXPECT_EQ(written.failure().kind, Failure::Kind::newer_version);
         searches.add_to(refused, 2);
@@ -208,7 +208,7 @@ TEST_F(ServerQueueTest, TextsThatArraysQuoteArriveAsTheyWere) {
     ASSERT_TRUE(succeeded(writer.wait_until_written()));
     history::Store store(team);
     ASSERT_TRUE(succeeded(store.open()));
-    const history::Outcome<std::vector<history::SearchRecord>> records = store.records();
+    const history::ReadResult<std::vector<history::SearchRecord>> records = store.records();
     ASSERT_TRUE(records.ok());
     ASSERT_EQ(records.rows().size(), size_t(keywords.size()));
     for (int i = 0; i < keywords.size(); ++i) {

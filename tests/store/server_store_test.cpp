@@ -50,13 +50,13 @@ QString text_of(const history::SearchRecord& record) {
 QStringList everything_read(Store& store) {
     QStringList lines;
     const auto records = [&lines](const QString& what,
-                                  const history::Outcome<std::vector<history::SearchRecord>>& read) {
+                                  const history::ReadResult<std::vector<history::SearchRecord>>& read) {
         lines.append(what + (read.ok() ? QString() : read.failure().message()));
         if (read.ok())
             for (const history::SearchRecord& record : read.rows())
                 lines.append(text_of(record));
     };
-    const history::Outcome<std::vector<history::KeywordSummary>> keywords = store.keywords();
+    const history::ReadResult<std::vector<history::KeywordSummary>> keywords = store.keywords();
     lines.append(QStringLiteral("keywords ") + (keywords.ok() ? QString() : keywords.failure().message()));
     if (keywords.ok())
         for (const history::KeywordSummary& keyword : keywords.rows()) {
@@ -69,7 +69,7 @@ QStringList everything_read(Store& store) {
                              .arg(keyword.total_count)
                              .arg(keyword.biz_count)
                              .arg(keyword.opportunity));
-            const history::Outcome<std::vector<history::TrendPoint>> trend = store.trend(keyword.keyword);
+            const history::ReadResult<std::vector<history::TrendPoint>> trend = store.trend(keyword.keyword);
             lines.append(QStringLiteral("trend ") + (trend.ok() ? QString() : trend.failure().message()));
             if (trend.ok())
                 for (const history::TrendPoint& point : trend.rows())
@@ -78,24 +78,24 @@ QStringList everything_read(Store& store) {
                                      .arg(point.total)
                                      .arg(point.biz)
                                      .arg(point.opportunity));
-            const history::Outcome<int> count = store.record_count(keyword.keyword);
+            const history::ReadResult<int> count = store.record_count(keyword.keyword);
             lines.append(QStringLiteral("count %1").arg(count.ok() ? count.rows() : -1));
             records(QStringLiteral("newest first two"), store.newest_records(keyword.keyword, 0, 2));
             records(QStringLiteral("newest after one"), store.newest_records(keyword.keyword, 1, 5));
-            const history::Outcome<bool> watched = store.is_watched(keyword.keyword);
+            const history::ReadResult<bool> watched = store.is_watched(keyword.keyword);
             lines.append(QStringLiteral("watched %1").arg(watched.ok() ? int(watched.rows()) : -1));
         }
     records(QStringLiteral("all records"), store.records());
-    const history::Outcome<roots::WordLists> lists = store.word_lists();
+    const history::ReadResult<roots::WordLists> lists = store.word_lists();
     if (lists.ok())
         lines << QStringLiteral("word lists") << lists.rows().excluded << lists.rows().user_words
               << lists.rows().groups;
     else
         lines << lists.failure().message();
-    const history::Outcome<QStringList> watched = store.watched_keywords();
+    const history::ReadResult<QStringList> watched = store.watched_keywords();
     lines.append(QStringLiteral("watch list ") + (watched.ok() ? watched.rows().join(u',') : QStringLiteral("failed")));
     for (const QDate day : {QDate(2026, 3, 2), QDate(2026, 3, 3), QDate(2026, 3, 4)}) {
-        const history::Outcome<QStringList> to_collect = store.watched_not_searched_on(day);
+        const history::ReadResult<QStringList> to_collect = store.watched_not_searched_on(day);
         lines.append(day.toString(Qt::ISODate) + QStringLiteral(" to collect ") +
                      (to_collect.ok() ? to_collect.rows().join(u',') : QStringLiteral("failed")));
     }
@@ -213,7 +213,7 @@ TEST_F(ServerStoreTest, TwoProgramsMigratingAtOnceBothOpenOneSchema) {
         ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN")));
         ASSERT_TRUE(hold.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(history::server_migration_lock)));
 
-        history::Written opened[2];
+        history::WriteResult opened[2];
         std::thread programs[2];
         for (int i = 0; i < 2; ++i)
             programs[i] = std::thread([&, i] {
@@ -234,7 +234,7 @@ TEST_F(ServerStoreTest, TwoProgramsMigratingAtOnceBothOpenOneSchema) {
         EXPECT_TRUE(hold.exec(QStringLiteral("COMMIT")));
         for (std::thread& program : programs)
             program.join();
-        for (const history::Written& open : opened)
+        for (const history::WriteResult& open : opened)
             EXPECT_TRUE(succeeded(open));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("holder"));
@@ -250,7 +250,7 @@ TEST_F(ServerStoreTest, AServerWrittenByANewerVersionIsRefusedAndLeftAlone) {
     }
     server.sql(database, QStringLiteral("UPDATE schema_version SET version = 99"));
     Store store(as_recorder(conninfo));
-    const history::Written open = store.open();
+    const history::WriteResult open = store.open();
     ASSERT_FALSE(open);
     EXPECT_EQ(open.failure().kind, Failure::Kind::newer_version);
     EXPECT_EQ(open.failure().message(), QStringLiteral("团队服务器“") + history::server_name(conninfo) +
@@ -330,7 +330,7 @@ TEST_F(ServerStoreTest, AServerThatRefusesOrIsAwaySaysWhatHappened) {
         SCOPED_TRACE(name);
         const PasswordFile passwords(password_line.isEmpty() ? QStringLiteral("*:*:*:nobody:x") : password_line);
         Store store(as_recorder(conninfo));
-        const history::Written open = store.open();
+        const history::WriteResult open = store.open();
         ASSERT_FALSE(open);
         EXPECT_EQ(open.failure().kind, kind);
         EXPECT_TRUE(open.failure().on_server);

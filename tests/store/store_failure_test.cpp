@@ -38,7 +38,7 @@ struct Read {
     std::function<std::optional<Failure>(Store&)> run;
 };
 
-template <typename Rows> std::optional<Failure> failure_of(const history::Outcome<Rows>& outcome) {
+template <typename Rows> std::optional<Failure> failure_of(const history::ReadResult<Rows>& outcome) {
     return outcome.ok() ? std::nullopt : std::optional(outcome.failure());
 }
 
@@ -98,7 +98,7 @@ TEST_F(StoreFailureTest, ACorruptFileIsNamedAsSuchAndLeftWhereItIsByTheStore) {
     file.write(garbage);
     file.close();
     Store store(corrupt);
-    const history::Written open = store.open();
+    const history::WriteResult open = store.open();
     ASSERT_FALSE(open);
     EXPECT_EQ(open.failure().kind, Failure::Kind::corrupt);
     EXPECT_TRUE(open.failure().message().contains(QStringLiteral("已损坏"))) << open.failure().message().toStdString();

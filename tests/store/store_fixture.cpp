@@ -23,7 +23,7 @@ search::Findings found(const QString& keyword, const QString& total, const QStri
     return record;
 }
 
-testing::AssertionResult succeeded(const history::Written& written) {
+testing::AssertionResult succeeded(const history::WriteResult& written) {
     if (written)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << written.failure().message().toStdString();
@@ -39,7 +39,7 @@ void store_searches(const QString& path, const std::vector<std::pair<QDateTime, 
 std::vector<history::SearchRecord> stored_records(const QString& path, const QString& keyword) {
     history::Store store(path);
     EXPECT_TRUE(succeeded(store.open()));
-    history::Outcome<std::vector<history::SearchRecord>> records = store.records(keyword);
+    history::ReadResult<std::vector<history::SearchRecord>> records = store.records(keyword);
     EXPECT_TRUE(records.ok());
     return records.ok() ? std::move(records).rows() : std::vector<history::SearchRecord>{};
 }

@@ -19,7 +19,7 @@
 search::Findings found(const QString& keyword, const QString& total, const QString& biz, const QString& verdict);
 
 // A write's result for ASSERT_TRUE, with its failure's message when it failed.
-testing::AssertionResult succeeded(const history::Written& written);
+testing::AssertionResult succeeded(const history::WriteResult& written);
 
 // Writes the records as searches made at the given times, through a connection of its own.
 void store_searches(const QString& path, const std::vector<std::pair<QDateTime, search::Findings>>& searches);

@@ -92,7 +92,7 @@ TEST_F(StoreTest, AFileOfANewerVersionIsLeftAloneWithAMessage) {
     run_sql(path, {QStringLiteral("CREATE TABLE future (x)"), QStringLiteral("PRAGMA user_version = 99")});
     const QByteArray bytes = file_bytes(path);
     history::Store store(path);
-    const history::Written open = store.open();
+    const history::WriteResult open = store.open();
     ASSERT_FALSE(open);
     const history::Failure& failure = open.failure();
     EXPECT_EQ(failure.kind, history::Failure::Kind::newer_version);
@@ -103,14 +103,14 @@ TEST_F(StoreTest, AFileOfANewerVersionIsLeftAloneWithAMessage) {
 
 TEST_F(StoreTest, TwoConnectionsWritingAtOnceLoseNothing) {
     constexpr int each = 300;
-    auto write_many = [this](const QString& keyword, history::Written* written) {
+    auto write_many = [this](const QString& keyword, history::WriteResult* written) {
         history::Store store(path);
         *written = history::open_patiently(store);
         for (int i = 0; i < each && *written; ++i)
             *written = store.append(found(keyword, QString::number(i), QStringLiteral("0"), QStringLiteral("没有商机")),
                                     QDateTime::currentDateTime());
     };
-    history::Written first_written, second_written;
+    history::WriteResult first_written, second_written;
     std::thread first(write_many, QStringLiteral("甲"), &first_written);
     std::thread second(write_many, QStringLiteral("乙"), &second_written);
     first.join();
@@ -132,11 +132,11 @@ TEST_F(StoreTest, TwoConnectionsWritingAtOnceLoseNothing) {
 
 namespace {
 
-QStringList rows_or_failure(const history::Outcome<QStringList>& outcome) {
+QStringList rows_or_failure(const history::ReadResult<QStringList>& outcome) {
     return outcome.ok() ? outcome.rows() : QStringList{QStringLiteral("failed: ") + outcome.failure().message()};
 }
 
-roots::WordLists rows_or_failure(const history::Outcome<roots::WordLists>& outcome) {
+roots::WordLists rows_or_failure(const history::ReadResult<roots::WordLists>& outcome) {
     return outcome.ok() ? outcome.rows()
                         : roots::WordLists{{QStringLiteral("failed: ") + outcome.failure().message()}, {}, {}};
 }
@@ -176,7 +176,7 @@ TEST_F(StoreTest, TheWatchListKeepsItsOrderAndTellsWhichKeywordsWereNotSearchedO
 
     // The keywords list holds the watched keywords, also one without records; deleting records keeps the watch.
     ASSERT_TRUE(succeeded(store.remove_keyword(QStringLiteral("创业"))));
-    const history::Outcome<std::vector<history::KeywordSummary>> keywords = store.keywords();
+    const history::ReadResult<std::vector<history::KeywordSummary>> keywords = store.keywords();
     ASSERT_TRUE(keywords.ok());
     std::vector<std::tuple<QString, int, bool, bool>> summaries;
     for (const history::KeywordSummary& summary : keywords.rows())
@@ -217,7 +217,7 @@ TEST_F(StoreTest, EachKeywordCarriesTheCountsOfItsLatestDay) {
     history::Store store(path);
     ASSERT_TRUE(succeeded(store.open()));
     ASSERT_TRUE(succeeded(store.watch(QStringLiteral("开店"), QDateTime(QDate(2030, 3, 1), QTime(8, 0)))));
-    const history::Outcome<std::vector<history::KeywordSummary>> keywords = store.keywords();
+    const history::ReadResult<std::vector<history::KeywordSummary>> keywords = store.keywords();
     ASSERT_TRUE(keywords.ok());
     std::vector<std::tuple<QString, int, int, bool>> counts;
     for (const history::KeywordSummary& summary : keywords.rows())

@@ -56,13 +56,13 @@ TEST(WriterTest, TheFirstFailureIsReportedOnceAndLaterRecordsAreDropped) {
     Heard heard;
     history::RecordWriter writer(not_a_folder + QStringLiteral("/history.sqlite"), heard.events());
     writer.add(numbered(1), QDateTime::currentDateTimeUtc());
-    const history::Written written = writer.wait_until_written();
+    const history::WriteResult written = writer.wait_until_written();
     ASSERT_FALSE(written);
     const history::Failure& failure = written.failure();
     EXPECT_EQ(failure.kind, history::Failure::Kind::cannot_open);
     EXPECT_TRUE(failure.message().contains(QStringLiteral("无法打开"))) << failure.message().toStdString();
     writer.add(numbered(2), QDateTime::currentDateTimeUtc());
-    const history::Written again = writer.wait_until_written();
+    const history::WriteResult again = writer.wait_until_written();
     ASSERT_FALSE(again);
     EXPECT_EQ(again.failure().message(), failure.message());
     EXPECT_EQ(heard.failed, 1);

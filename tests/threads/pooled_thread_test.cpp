@@ -1,4 +1,4 @@
-#include "threads/work_thread.h"
+#include "threads/pooled_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,10 @@ struct Destroyed {
     ~Destroyed() { flag = true; }
 };
 
-TEST(WorkThreadTest, JoinReturnsOnceTheWorkAndWhatItCapturedAreGone) {
+TEST(PooledThreadTest, JoinReturnsOnceTheWorkAndWhatItCapturedAreGone) {
     std::atomic<bool> ran = false;
     std::atomic<bool> destroyed = false;
-    WorkThread thread([&ran, capture = std::make_shared<Destroyed>(Destroyed{destroyed})] {
+    PooledThread thread([&ran, capture = std::make_shared<Destroyed>(Destroyed{destroyed})] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ran = true;
     });
@@ -36,32 +36,32 @@ TEST(WorkThreadTest, JoinReturnsOnceTheWorkAndWhatItCapturedAreGone) {
 // A thread that ends is what crashes on Windows: works one after another run on the threads that ran the ones
 // before. Thread ids cannot show it (a new thread may get an ended one's id), thread-local state can: this program
 // never has more than a few works under way, so twenty in a row on new threads would each count one.
-TEST(WorkThreadTest, WorksOneAfterAnotherRunOnThreadsThatRanWorkBefore) {
+TEST(PooledThreadTest, WorksOneAfterAnotherRunOnThreadsThatRanWorkBefore) {
     thread_local int works_on_this_thread = 0;
     int most = 0;
     for (int i = 0; i < 20; ++i)
-        WorkThread([&most] { most = std::max(most, ++works_on_this_thread); }).join();
+        PooledThread([&most] { most = std::max(most, ++works_on_this_thread); }).join();
     EXPECT_GT(most, 1);
 }
 
 // Works under way each have a thread: none waits behind another, so works that need each other all finish.
-TEST(WorkThreadTest, WorksUnderWayRunSideBySide) {
+TEST(PooledThreadTest, WorksUnderWayRunSideBySide) {
     constexpr int works = 6;
     std::latch all_started(works);
-    std::vector<WorkThread> running;
+    std::vector<PooledThread> running;
     for (int i = 0; i < works; ++i)
         running.emplace_back([&all_started] { all_started.arrive_and_wait(); });
-    for (WorkThread& thread : running)
+    for (PooledThread& thread : running)
         thread.join();
 }
 
-TEST(WorkThreadTest, DetachedWorkRunsOnWithoutBeingWaitedFor) {
+TEST(PooledThreadTest, DetachedWorkRunsOnWithoutBeingWaitedFor) {
     std::mutex mutex;
     std::condition_variable changed;
     bool released = false;
     bool finished = false;
     {
-        WorkThread thread([&] {
+        PooledThread thread([&] {
             std::unique_lock lock(mutex);
             changed.wait(lock, [&] { return released; });
             finished = true;
@@ -76,13 +76,13 @@ TEST(WorkThreadTest, DetachedWorkRunsOnWithoutBeingWaitedFor) {
     changed.wait(lock, [&] { return finished; });
 }
 
-TEST(WorkThreadTest, AssigningWaitsForTheWorkReplaced) {
+TEST(PooledThreadTest, AssigningWaitsForTheWorkReplaced) {
     std::atomic<bool> first_done = false;
-    WorkThread thread([&first_done] {
+    PooledThread thread([&first_done] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         first_done = true;
     });
-    thread = WorkThread([] {});
+    thread = PooledThread([] {});
     EXPECT_TRUE(first_done);
     EXPECT_TRUE(thread.joinable());
     thread.join();

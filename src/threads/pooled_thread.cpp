@@ -1,4 +1,4 @@
-#include "threads/work_thread.h"
+#include "threads/pooled_thread.h"
 
 #include <condition_variable>
 #include <deque>
@@ -80,23 +80,23 @@ KeptThreads& kept_threads() {
 
 } // namespace
 
-WorkThread::WorkThread(std::function<void()> work) : finish_(std::make_shared<WorkDone>()) {
+PooledThread::PooledThread(std::function<void()> work) : finish_(std::make_shared<WorkDone>()) {
     kept_threads().run(std::move(work), finish_);
 }
 
-WorkThread::~WorkThread() {
+PooledThread::~PooledThread() {
     if (joinable())
         join();
 }
 
-WorkThread& WorkThread::operator=(WorkThread&& other) noexcept {
+PooledThread& PooledThread::operator=(PooledThread&& other) noexcept {
     if (joinable())
         join();
     finish_ = std::move(other.finish_);
     return *this;
 }
 
-void WorkThread::join() {
+void PooledThread::join() {
     finish_->wait();
     finish_.reset();
 }
