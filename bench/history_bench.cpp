@@ -38,7 +38,7 @@ search::Findings search_of(const QString& keyword, int n) {
 }
 
 // The history a heavy user builds over years: 创业 searched three times a day for 1,000 days, and 999 other
-// keywords sharing the rest. WriteResult once per run, in one transaction.
+// keywords sharing the rest. Written once per run, in one transaction.
 const QString& full_history() {
     static const QTemporaryDir folder;
     static const QString path = folder.filePath(QStringLiteral("history.sqlite"));

@@ -428,7 +428,7 @@ void HistoryDialog::show_trend() {
         });
 }
 
-// WriteResult as it is read, on the reader's thread, into a file that takes its place only when whole.
+// Written as it is read, on the reader's thread, into a file that takes its place only when whole.
 void HistoryDialog::export_records(const QString& keyword, const QString& name) {
     const QString path = actions_.choose_export_file(
         collect::proposed_export_path(name, QDateTime::currentDateTime(), collect::ExportFormat::csv));

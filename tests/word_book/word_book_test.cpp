@@ -18,7 +18,7 @@ std::vector<std::string> root_names(const roots::KeywordRoots& roots) {
 }
 
 // What the book writes, from its own thread.
-struct WriteResult {
+struct WrittenLists {
     std::mutex mutex;
     std::vector<roots::WordLists> lists;
 
@@ -35,7 +35,7 @@ struct WriteResult {
 const roots::WordLists kept{{QStringLiteral("免费")}, {QStringLiteral("直播带货")}, {QStringLiteral("加盟")}};
 
 TEST(WordBookTest, TheKeptListsArriveAndTheirUserWordsSplitAtOnce) {
-    WriteResult written;
+    WrittenLists written;
     roots::WordBook book(FRISO_LEXICON_FOLDER, {[] { return std::optional(kept); },
                                                 [&written](const roots::WordLists& lists) { written.add(lists); }});
     book.wait_until_loaded();
