@@ -154,9 +154,12 @@ public:
         loop.exec();
         excluded_ = runner.excluded();
         std::vector<const collect::MinedKeyword*> mined;
-        for (const collect::MinedKeyword& keyword : runner.run().mined)
+        std::vector<search::Findings> found;
+        for (const collect::MinedKeyword& keyword : runner.run().mined) {
             mined.push_back(&keyword);
-        return finish(collect::mining_table(mined), interruption.interrupted());
+            found.push_back(keyword.found);
+        }
+        return finish(collect::mining_table(mined), found, interruption.interrupted());
     }
 
     // On this thread: the run does nothing else, and Ctrl+C ends it between two chunks.
@@ -218,7 +221,8 @@ private:
         const Interruption interruption(environment_, [&batch] { batch.stop(); });
         batch.start(keywords, command_.pause_milliseconds);
         loop.exec();
-        return finish(collect::batch_table(batch.findings()), interruption.interrupted());
+        const std::vector<search::Findings> found = batch.findings();
+        return finish(collect::batch_table(found), found, interruption.interrupted());
     }
 
     int unwatch() {
@@ -289,7 +293,8 @@ private:
     }
 
     // What was found is written whatever stopped the run; the exit code then says the worst of what happened.
-    int finish(const QList<QStringList>& table, bool interrupted) {
+    // `table` has a row per keyword of `found`, in its order.
+    int finish(const QList<QStringList>& table, const std::vector<search::Findings>& found, bool interrupted) {
         QString summary = QStringLiteral("%1：采集 %2 个关键字，蕴含商机 %3 个，没有找到相关信息 %4 个")
                               .arg(interrupted ? QStringLiteral("已中断") : QStringLiteral("完成"))
                               .arg(searched_)
@@ -308,12 +313,12 @@ private:
             if (history_->recording_failed() && exit_code == exit_done)
                 exit_code = exit_history_failed;
         }
-        const int written = write_output(grouped(table));
+        const int written = write_output(grouped(table, found));
         return written == exit_done ? exit_code : written;
     }
 
     // The table with each keyword's group, by the groups kept with the window's word lists.
-    roots::GroupedTable grouped(const QList<QStringList>& table) {
+    roots::GroupedTable grouped(const QList<QStringList>& table, const std::vector<search::Findings>& found) {
         QStringList groups;
         if (history_)
             if (const std::optional<QString> failure = history_->groups(groups))
@@ -322,7 +327,7 @@ private:
             groups.isEmpty()
                 ? nullptr
                 : roots::Segmenter::load(roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()));
-        return roots::grouped_table(table, groups, segmenter.get());
+        return roots::grouped_table(table, found, groups, segmenter.get());
     }
 
     // A workbook when --out names an .xlsx file, CSV otherwise (standard output included).

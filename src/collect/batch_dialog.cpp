@@ -5,6 +5,7 @@
 #include "collect/dialog_controls.h"
 #include "collect/roots_panel.h"
 #include "values/run_limits.h"
+#include "word_book/grouped_table.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -231,7 +232,7 @@ void BatchDialog::add_rows() {
     std::vector<roots::KeywordFigures> keywords;
     keywords.reserve(outcomes.size());
     for (const search::SearchOutcome& outcome : outcomes)
-        keywords.push_back(keyword_figures(outcome.findings));
+        keywords.push_back(roots::keyword_figures(outcome.findings));
     roots_->set_keywords(std::move(keywords));
 }
 

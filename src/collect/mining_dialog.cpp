@@ -6,6 +6,7 @@
 #include "collect/mining_table.h"
 #include "collect/roots_panel.h"
 #include "collect/tab_text.h"
+#include "word_book/grouped_table.h"
 #include "word_book/word_book.h"
 
 #include <QBoxLayout>
@@ -298,7 +299,7 @@ void MiningDialog::add_rows_from(std::size_t first) {
     std::vector<roots::KeywordFigures> keywords;
     keywords.reserve(mined.size());
     for (const MinedKeyword& keyword : mined)
-        keywords.push_back(keyword_figures(keyword.found));
+        keywords.push_back(roots::keyword_figures(keyword.found));
     roots_->set_keywords(std::move(keywords));
 }
 

@@ -57,11 +57,6 @@ QTableView* figures_table(QAbstractItemModel* model, const char* object_name, co
 
 } // namespace
 
-roots::KeywordFigures keyword_figures(const search::Findings& found) {
-    return {found.keyword.toStdString(), found.has_row() ? found.total_count : 0, found.has_row() ? found.biz_count : 0,
-            found.has_row() && found.opportunity};
-}
-
 QList<QStringList> with_group_column(QList<QStringList> rows, const QStringList& groups) {
     for (qsizetype row = 0; row < rows.size(); ++row)
         rows[row].append(row == 0 ? QStringLiteral("分组") : groups.value(row - 1));

@@ -94,9 +94,6 @@ private:
     QPushButton* user_words_ = nullptr;
 };
 
-// What a search found, as the roots add it up; a keyword without a row counts nothing.
-roots::KeywordFigures keyword_figures(const search::Findings& found);
-
 // `rows` (a header row, then a row per keyword) with 分组 at the end of each: `groups[i]` for the i-th keyword.
 QList<QStringList> with_group_column(QList<QStringList> rows, const QStringList& groups);
 

@@ -5,6 +5,11 @@
 
 namespace roots {
 
+KeywordFigures keyword_figures(const search::Findings& found) {
+    return {found.keyword.toStdString(), found.has_row() ? found.total_count : 0, found.has_row() ? found.biz_count : 0,
+            found.has_row() && found.opportunity};
+}
+
 QStringList figure_headers() {
     return {QStringLiteral("关键字数"), QStringLiteral("昨日百度查询数量合计"), QStringLiteral("包含明确需求数量合计"),
             QStringLiteral("蕴含商机数")};
@@ -22,17 +27,12 @@ QList<QStringList> group_summary(const KeywordRoots& roots, const QStringList& g
     return rows;
 }
 
-GroupedTable grouped_table(const QList<QStringList>& table, const QStringList& groups, Segmenter* segmenter) {
-    const QStringList header = table.value(0);
-    const qsizetype searches = header.indexOf(QStringLiteral("昨日百度查询数量"));
-    const qsizetype demand = header.indexOf(QStringLiteral("包含明确需求数量"));
-    const qsizetype verdict = header.indexOf(QStringLiteral("是否有商业机会"));
+GroupedTable grouped_table(const QList<QStringList>& table, const std::vector<search::Findings>& found,
+                           const QStringList& groups, Segmenter* segmenter) {
     std::vector<KeywordFigures> keywords;
     std::vector<std::vector<std::string>> split;
-    for (qsizetype row = 1; row < table.size(); ++row) {
-        const QStringList& cells = table[row];
-        keywords.push_back({cells.value(0).toStdString(), cells.value(searches).toLongLong(),
-                            cells.value(demand).toLongLong(), cells.value(verdict) == QStringLiteral("蕴含商机")});
+    for (const search::Findings& keyword : found) {
+        keywords.push_back(keyword_figures(keyword));
         if (segmenter)
             split.push_back(segmenter->words(keywords.back().keyword));
     }

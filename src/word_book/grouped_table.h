@@ -1,6 +1,7 @@
 #pragma once
 
 #include "root_words/keyword_roots.h"
+#include "values/findings.h"
 
 #include <QList>
 #include <QStringList>
@@ -8,6 +9,10 @@
 namespace roots {
 
 class Segmenter;
+
+// What a search found, as the roots add it up; a keyword without a row counts nothing. The window's panel and the
+// command line's exports both count through this, never from a count's text.
+KeywordFigures keyword_figures(const search::Findings& found);
 
 // The headers of a root's or a group's figures, after its name.
 QStringList figure_headers();
@@ -21,9 +26,9 @@ struct GroupedTable {
     QList<QStringList> summary;
 };
 
-// An exported table (a header row, then a keyword per row, 关键字 first, with the counting columns and the verdict
-// among the others) with 分组 at the end of every row, and its 分组汇总. Without a segmenter every keyword is in
-// 其他.
-GroupedTable grouped_table(const QList<QStringList>& table, const QStringList& groups, Segmenter* segmenter);
+// An exported table (a header row, then a row per keyword of `found`, in its order) with 分组 at the end of every
+// row, and its 分组汇总. Without a segmenter every keyword is in 其他.
+GroupedTable grouped_table(const QList<QStringList>& table, const std::vector<search::Findings>& found,
+                           const QStringList& groups, Segmenter* segmenter);
 
 } // namespace roots
