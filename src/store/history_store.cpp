@@ -1,5 +1,6 @@
 #include "store/history_store.h"
 
+#include "store/busy_retry.h"
 #include "store/json_texts.h"
 #include "store/schema.h"
 #include "store/sql_write.h"
@@ -10,13 +11,9 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
-#include <QElapsedTimer>
-
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace history {
 
@@ -45,14 +42,11 @@ SearchRecord record_from(const QSqlQuery& query, bool with_lists) {
 } // namespace
 
 WriteResult open_patiently(Store& store) {
-    constexpr auto pause = std::chrono::milliseconds(50);
-    QElapsedTimer waited;
-    waited.start();
-    WriteResult opened = store.open();
-    while (!opened && opened.failure().kind == Failure::Kind::busy && waited.elapsed() < default_busy_timeout_ms) {
-        std::this_thread::sleep_for(pause);
+    WriteResult opened;
+    retry_while_busy(default_busy_timeout_ms, [&store, &opened] {
         opened = store.open();
-    }
+        return !opened && opened.failure().kind == Failure::Kind::busy;
+    });
     return opened;
 }
 

@@ -1,5 +1,6 @@
 #include "store/server_queue.h"
 
+#include "store/busy_retry.h"
 #include "store/history_store.h"
 #include "store/json_texts.h"
 #include "store/sql_write.h"
@@ -12,11 +13,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
-#include <QElapsedTimer>
-
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace history {
 
@@ -95,16 +92,13 @@ WriteResult ServerQueue::open() {
         return failure(QStringLiteral("无处存放：找不到用户数据文件夹"));
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
         return failure(QStringLiteral("无法打开：无法创建它所在的文件夹"));
-    // Programs of one user share the queue. When several create it or switch it to WAL at once, SQLite answers
-    // busy at once instead of waiting out its timeout (waiting could deadlock), so opening is tried again a while.
-    QElapsedTimer waited;
-    waited.start();
-    std::optional<QSqlError> error = try_open();
-    while (error && is_busy(*error) && waited.elapsed() < default_busy_timeout_ms) {
+    // Programs of one user share the queue, and may open it at once.
+    std::optional<QSqlError> error;
+    retry_while_busy(default_busy_timeout_ms, [this, &error] {
         close();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         error = try_open();
-    }
+        return error && is_busy(*error);
+    });
     if (error)
         return failure(QStringLiteral("无法打开或写入（") + error->text().trimmed() + QStringLiteral("）"));
     return {};
