@@ -4,6 +4,7 @@
 #include "store/history_store.h"
 #include "store/json_texts.h"
 #include "store/sql_write.h"
+#include "store/sqlite_backend.h"
 #include "store/team_server.h"
 
 #include <QCryptographicHash>
@@ -36,19 +37,15 @@ std::optional<QSqlError> prepare(const QSqlDatabase& database) {
     // AUTOINCREMENT: programs sharing the queue remove a record by its position after sending it, so a position
     // must never come back for a newer record (a plain rowid would, once the queue has emptied).
     return write_transaction(
-        database, {QStringLiteral("CREATE TABLE IF NOT EXISTS queued (position INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                  " id TEXT NOT NULL UNIQUE, user_name TEXT NOT NULL,"
-                                  " machine_name TEXT NOT NULL, searched_at INTEGER NOT NULL,"
-                                  " keyword TEXT NOT NULL, total TEXT NOT NULL, biz TEXT NOT NULL,"
-                                  " verdict TEXT NOT NULL, opportunity INTEGER NOT NULL,"
-                                  " total_count INTEGER NOT NULL, biz_count INTEGER NOT NULL,"
-                                  " similar TEXT NOT NULL, exact TEXT NOT NULL, regions TEXT NOT NULL,"
-                                  " volumes TEXT NOT NULL)")});
-}
-
-bool is_busy(const QSqlError& error) {
-    const int code = result_code(error);
-    return code == sqlite_busy || code == sqlite_locked;
+        database, begin_immediate,
+        {QStringLiteral("CREATE TABLE IF NOT EXISTS queued (position INTEGER PRIMARY KEY AUTOINCREMENT,"
+                        " id TEXT NOT NULL UNIQUE, user_name TEXT NOT NULL,"
+                        " machine_name TEXT NOT NULL, searched_at INTEGER NOT NULL,"
+                        " keyword TEXT NOT NULL, total TEXT NOT NULL, biz TEXT NOT NULL,"
+                        " verdict TEXT NOT NULL, opportunity INTEGER NOT NULL,"
+                        " total_count INTEGER NOT NULL, biz_count INTEGER NOT NULL,"
+                        " similar TEXT NOT NULL, exact TEXT NOT NULL, regions TEXT NOT NULL,"
+                        " volumes TEXT NOT NULL)")});
 }
 
 QString text(const QString& value) {
@@ -131,7 +128,7 @@ WriteResult ServerQueue::add_all(const std::vector<QueuedRecord>& records) {
                        to_json(found.volumes)});
     }
     const std::optional<QSqlError> error =
-        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values);
+        write_transaction(QSqlDatabase::database(connection_name_, false), begin_immediate, statements, values);
     if (error)
         return failure(QStringLiteral("无法写入（") + error->text().trimmed() + QStringLiteral("）"));
     return {};
@@ -165,7 +162,7 @@ ReadResult<std::vector<QueuedRecord>> ServerQueue::oldest(int count) {
 
 WriteResult ServerQueue::remove(qint64 first, qint64 last) {
     const std::optional<QSqlError> error = write_transaction(
-        QSqlDatabase::database(connection_name_, false),
+        QSqlDatabase::database(connection_name_, false), begin_immediate,
         {QStringLiteral("DELETE FROM queued WHERE position >= ? AND position <= ?")}, {{first, last}});
     if (error)
         return failure(QStringLiteral("无法写入（") + error->text().trimmed() + QStringLiteral("）"));
