@@ -66,6 +66,7 @@ public:
 
     // One person's part of a history whose records name who made them. Nothing where there is no such part (a file
     // is one person's; an empty name means everyone): the store then reads everyone's.
+
     // Who recorded, by name.
     virtual std::optional<Statement> user_names() const = 0;
     // Takes the place of the `keywords` table: the person's keywords with their records and last search.
@@ -77,6 +78,7 @@ public:
                                                          QVariantList& values) const = 0;
     // A condition to add to one on the searches table.
     virtual std::optional<Statement> records_by_user(const QString& user_name) const = 0;
+    // The number of the person's records of the keyword.
     virtual std::optional<Statement> record_count_by_user(const QString& keyword, const QString& user_name) const = 0;
     // The count_day, total_count, biz_count and opportunity of the person's last search of each day, by day.
     virtual std::optional<Statement> trend_by_user(const QString& keyword, const QString& user_name) const = 0;
