@@ -1,32 +1,26 @@
 #include "store/history_store.h"
 
+#include "store/backend.h"
+#include "store/busy_retry.h"
 #include "store/json_texts.h"
-#include "store/schema.h"
+#include "store/postgres_backend.h"
+#include "store/record_columns.h"
 #include "store/sql_write.h"
+#include "store/sqlite_backend.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 
-#include <QElapsedTimer>
-
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <functional>
-#include <thread>
 
 namespace history {
 
 namespace {
 
 std::atomic<int> connections_made{0};
-
-QString error_detail(const QSqlError& error) {
-    return QStringLiteral("（") + error.text().trimmed() + QStringLiteral("）");
-}
 
 // Local time is worked out only where a time is shown: every conversion asks the system's time zone again.
 QDateTime utc_time(const QVariant& milliseconds) {
@@ -45,14 +39,11 @@ SearchRecord record_from(const QSqlQuery& query, bool with_lists) {
 } // namespace
 
 WriteResult open_patiently(Store& store) {
-    constexpr auto pause = std::chrono::milliseconds(50);
-    QElapsedTimer waited;
-    waited.start();
-    WriteResult opened = store.open();
-    while (!opened && opened.failure().kind == Failure::Kind::busy && waited.elapsed() < default_busy_timeout_ms) {
-        std::this_thread::sleep_for(pause);
+    WriteResult opened;
+    retry_while_busy(default_busy_timeout_ms, [&store, &opened] {
         opened = store.open();
-    }
+        return !opened && opened.failure().kind == Failure::Kind::busy;
+    });
     return opened;
 }
 
@@ -62,37 +53,42 @@ QString default_database_path() {
 }
 
 Store::Store(QString path, int busy_timeout_ms)
-    : path_(std::move(path)), busy_timeout_ms_(busy_timeout_ms),
-      connection_name_(QStringLiteral("history-") + QString::number(connections_made++)) {}
+    : Store(std::make_unique<SqliteBackend>(std::move(path), busy_timeout_ms)) {}
+
+Store::Store(Server server) : Store(std::make_unique<PostgresBackend>(std::move(server))) {}
+
+Store::Store(std::unique_ptr<Backend> backend)
+    : backend_(std::move(backend)), connection_name_(QStringLiteral("history-") + QString::number(connections_made++)) {
+}
 
 Store::~Store() {
     close();
 }
 
+const QString& Store::path() {
+    return backend_->name();
+}
+
+bool Store::on_server() const {
+    return backend_->on_server();
+}
+
 WriteResult Store::open() {
-    if (server_)
-        return open_server();
-    if (path_.isEmpty())
-        return Failure{Failure::Kind::cannot_open, path_, QStringLiteral("无处存放：找不到用户数据文件夹")};
-    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
-        return Failure{Failure::Kind::cannot_open, path_, QStringLiteral("无法打开：无法创建它所在的文件夹")};
+    if (std::optional<Failure> cannot = backend_->prepare_to_connect())
+        return *cannot;
     close();
     int version = 0;
     std::optional<QSqlError> error;
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
-        database.setDatabaseName(path_);
-        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(busy_timeout_ms_));
+        QSqlDatabase database = backend_->add_connection(connection_name_);
         is_open_ = true;
-        error = database.open() ? migrate(database, version) : database.lastError();
+        error = database.open() ? backend_->migrate(database, version) : database.lastError();
     }
     if (error)
         return failure(*error);
-    if (version > schema_version) {
+    if (std::optional<Failure> refused = backend_->refusal_of(version)) {
         close();
-        return Failure{Failure::Kind::newer_version, path_,
-                       QStringLiteral("由较新版本的本程序写入（格式版本 ") + QString::number(version) +
-                           QStringLiteral("），本版本无法使用它")};
+        return *refused;
     }
     return {};
 }
@@ -109,119 +105,30 @@ WriteResult Store::append_all(const std::vector<ServerRecord>& records, int* add
     QList<QVariantList> values;
     std::vector<const ServerRecord*> rows;
     for (const ServerRecord& record : records) {
-        if (server_ && record.found.has_row())
+        if (record.found.has_row())
             rows.push_back(&record);
         else
             add_search(record.found, record.searched_at, record.origin, statements, values);
     }
-    add_server_rows(rows, statements, values);
+    backend_->add_inserts(rows, statements, values);
     if (added)
         *added = 0;
-    const std::optional<QSqlError> error =
-        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values, {}, added);
+    const std::optional<QSqlError> error = write_transaction(
+        QSqlDatabase::database(connection_name_, false), backend_->begin_transaction(), statements, values, {}, added);
     return error ? WriteResult(failure(*error)) : WriteResult();
-}
-
-namespace {
-
-// Rows per INSERT: a transaction of the sender's or an import's chunk in one statement.
-constexpr size_t rows_per_insert = 1000;
-
-// A PostgreSQL array of texts, each quoted: bound as one value, which the driver quotes in turn.
-class ArrayText {
-public:
-    void add(const QString& value) {
-        QString quoted = value;
-        quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-        add_raw(u'"' + quoted + u'"');
-    }
-    void add_raw(const QString& value) {
-        text_ += text_.isEmpty() ? u'{' : u',';
-        text_ += value;
-    }
-    QString text() const { return text_.isEmpty() ? QStringLiteral("{}") : text_ + u'}'; }
-
-private:
-    QString text_;
-};
-
-} // namespace
-
-// The rows as arrays, one a column, unnested by the server: a statement of 16 values parses in a moment however
-// many rows it holds, where a VALUES list of as many rows costs the server more than its writing.
-void Store::add_server_rows(const std::vector<const ServerRecord*>& records, QStringList& statements,
-                            QList<QVariantList>& values) const {
-    for (size_t first = 0; first < records.size(); first += rows_per_insert) {
-        const size_t end = std::min(records.size(), first + rows_per_insert);
-        ArrayText columns[16];
-        for (size_t i = first; i < end; ++i) {
-            const ServerRecord& record = *records[i];
-            const search::Findings& found = record.found;
-            const QDate day =
-                record.count_day.isValid() ? record.count_day : record.searched_at.toLocalTime().date().addDays(-1);
-            const bool named = !record.origin.user_name.isEmpty() || !record.origin.machine_name.isEmpty();
-            columns[0].add_raw(QString::number(record.searched_at.toMSecsSinceEpoch()));
-            columns[1].add(day.toString(Qt::ISODate));
-            columns[2].add(found.keyword);
-            columns[3].add(found.total);
-            columns[4].add(found.biz);
-            columns[5].add(found.verdict);
-            columns[6].add_raw(found.opportunity ? QStringLiteral("t") : QStringLiteral("f"));
-            columns[7].add_raw(QString::number(found.total_count));
-            columns[8].add_raw(QString::number(found.biz_count));
-            columns[9].add(to_json(found.similar));
-            columns[10].add(to_json(found.exact));
-            columns[11].add(to_json(found.regions));
-            columns[12].add(to_json(found.volumes));
-            columns[13].add_raw(record.origin.id.isNull() ? QStringLiteral("NULL")
-                                                          : record.origin.id.toString(QUuid::WithoutBraces));
-            columns[14].add(named ? record.origin.user_name : server_->user_name);
-            columns[15].add(named ? record.origin.machine_name : server_->machine_name);
-        }
-        statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
-                          QStringLiteral(", record_id, user_name, machine_name) SELECT * FROM unnest(CAST(? AS"
-                                         " BIGINT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]),"
-                                         " CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS BOOLEAN[]), CAST(? AS"
-                                         " INTEGER[]), CAST(? AS INTEGER[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]),"
-                                         " CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS UUID[]), CAST(? AS"
-                                         " TEXT[]), CAST(? AS TEXT[])) ON CONFLICT (record_id) DO NOTHING"));
-        QVariantList bound;
-        for (const ArrayText& column : columns)
-            bound.append(column.text());
-        values.append(bound);
-    }
 }
 
 // A search that found no data has nothing to show or draw: it leaves no record, and marks the day of a watched
 // keyword as collected.
 void Store::add_search(const search::Findings& found, const QDateTime& searched_at, const Origin& origin,
                        QStringList& statements, QList<QVariantList>& values) const {
-    const QString day = searched_at.toLocalTime().date().addDays(-1).toString(Qt::ISODate);
     if (!found.has_row()) {
+        const QString day = count_day_of(searched_at).toString(Qt::ISODate);
         statements.append(QStringLiteral("UPDATE watched SET no_data_day = ? WHERE keyword = ? AND no_data_day < ?"));
         values.append(QVariantList{day, found.keyword, day});
         return;
     }
-    values.append(QVariantList{searched_at.toMSecsSinceEpoch(), day, found.keyword, found.total, found.biz,
-                               found.verdict, found.opportunity, found.total_count, found.biz_count,
-                               to_json(found.similar), to_json(found.exact), to_json(found.regions),
-                               to_json(found.volumes)});
-    if (!server_) {
-        statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
-                          QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        return;
-    }
-    // A record sent again, its answer lost on the way, is the one the server has. It names who made it where: a
-    // record from the queue may come from another program of this user.
-    const bool named = !origin.user_name.isEmpty() || !origin.machine_name.isEmpty();
-    const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
-    values.last() << (origin.id.isNull() ? QVariant() : QVariant(origin.id.toString(QUuid::WithoutBraces)))
-                  << text(named ? origin.user_name : server_->user_name)
-                  << text(named ? origin.machine_name : server_->machine_name);
-    statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
-                      QStringLiteral(", record_id, user_name, machine_name)"
-                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                                     " ON CONFLICT (record_id) DO NOTHING"));
+    backend_->add_insert(found, searched_at, origin, statements, values);
 }
 
 WriteResult Store::remove_keyword(const QString& keyword) {
@@ -301,19 +208,15 @@ ReadResult<QStringList> Store::keyword_column(const QString& statement, const QV
 
 WriteResult Store::write(const QStringList& statements, const QList<QVariantList>& values,
                          const std::function<bool(QSqlQuery&)>& skip) {
-    const std::optional<QSqlError> error =
-        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values, skip);
+    const std::optional<QSqlError> error = write_transaction(QSqlDatabase::database(connection_name_, false),
+                                                             backend_->begin_transaction(), statements, values, skip);
     return error ? WriteResult(failure(*error)) : WriteResult();
 }
 
 ReadResult<std::vector<KeywordSummary>> Store::keywords(const QString& user_name) {
-    // One person's counts come from their records, through the index by name; the latest figures are the
-    // service's, the same for everyone.
-    const bool by_user = server_ && !user_name.isEmpty();
-    const QString counted =
-        by_user ? QStringLiteral("(SELECT keyword, COUNT(*) AS records, MAX(searched_at) AS last_search FROM searches"
-                                 " WHERE user_name = ? GROUP BY keyword) AS keywords")
-                : QStringLiteral("keywords");
+    // The latest figures are the service's, the same for everyone.
+    const std::optional<Statement> by_user = backend_->keywords_by_user(user_name);
+    const QString counted = by_user ? by_user->text : QStringLiteral("keywords");
     const QString unsearched = by_user ? QString()
                                        : QStringLiteral(" UNION ALL SELECT keyword, 0, NULL, 1, 0, 0, 0 FROM watched"
                                                         " WHERE keyword NOT IN (SELECT keyword FROM keywords)");
@@ -327,7 +230,7 @@ ReadResult<std::vector<KeywordSummary>> Store::keywords(const QString& user_name
                            " ON days.keyword = keywords.keyword AND days.count_day ="
                            " (SELECT MAX(count_day) FROM days WHERE keyword = keywords.keyword)") +
             unsearched + QStringLiteral(" ORDER BY 1"),
-        by_user ? QVariantList{user_name} : QVariantList{}, [&summaries](const QSqlQuery& row) {
+        by_user ? by_user->values : QVariantList{}, [&summaries](const QSqlQuery& row) {
             summaries.push_back({row.value(0).toString(), row.value(1).toInt(),
                                  row.value(2).isNull() ? QDateTime() : utc_time(row.value(2)), row.value(3).toBool(),
                                  row.value(4).toInt(), row.value(5).toInt(), row.value(6).toBool()});
@@ -351,13 +254,10 @@ QString contains_pattern(const QString& text) {
 // reads only its own rows.
 QString Store::kept_keywords(const KeywordQuery& query, const QString& extra, const QVariant& extra_value,
                              Columns columns, QVariantList& values, int page_end) const {
-    // SQLite's LIKE ignores the case of Latin letters; PostgreSQL's lower() of a column compared by code point
-    // lowers those alone, and is cheaper than its ILIKE.
     const auto kept = [&](const QString& column) {
         QString condition = QStringLiteral("1 = 1");
         if (!query.contains.isEmpty()) {
-            condition += server_ ? QStringLiteral(" AND lower(") + column + QStringLiteral(") LIKE lower(?) ESCAPE '!'")
-                                 : QStringLiteral(" AND ") + column + QStringLiteral(" LIKE ? ESCAPE '!'");
+            condition += QStringLiteral(" AND ") + backend_->contains(column);
             values.append(contains_pattern(query.contains));
         }
         if (!extra.isEmpty()) {
@@ -367,18 +267,8 @@ QString Store::kept_keywords(const KeywordQuery& query, const QString& extra, co
         return condition;
     };
     const bool summaries = columns == summary_columns;
-    if (server_ && !query.user_name.isEmpty()) {
-        values.append(query.user_name);
-        const QString condition = kept(QStringLiteral("searches.keyword"));
-        return QStringLiteral("SELECT searches.keyword") +
-               (summaries ? QStringLiteral(", COUNT(*), MAX(searched_at), CASE WHEN watched.keyword IS NULL THEN 0"
-                                           " ELSE 1 END")
-                          : QString()) +
-               QStringLiteral(" FROM searches LEFT JOIN watched ON watched.keyword = searches.keyword"
-                              " WHERE searches.user_name = ? AND ") +
-               condition + (query.watched_only ? QStringLiteral(" AND watched.keyword IS NOT NULL") : QString()) +
-               QStringLiteral(" GROUP BY searches.keyword, watched.keyword");
-    }
+    if (std::optional<QString> by_user = backend_->kept_keywords_by_user(query, summaries, kept, values))
+        return *by_user;
     if (query.watched_only)
         return QStringLiteral("SELECT watched.keyword") +
                (summaries ? QStringLiteral(", COALESCE(records, 0), last_search, 1") : QString()) +
@@ -445,16 +335,9 @@ ReadResult<int> Store::keyword_row(const KeywordQuery& query, const QString& key
     return number(QStringLiteral("SELECT COUNT(*) FROM (") + kept + QStringLiteral(") AS kept"), values);
 }
 
-// Each name's first record found through the index by name, rather than every record read.
 ReadResult<QStringList> Store::user_names() {
-    if (!server_)
-        return QStringList();
-    return keyword_column(
-        QStringLiteral("WITH RECURSIVE names (name) AS (SELECT MIN(user_name) FROM searches"
-                       " UNION ALL SELECT (SELECT MIN(user_name) FROM searches WHERE user_name > name)"
-                       " FROM names WHERE name IS NOT NULL)"
-                       " SELECT name FROM names WHERE name IS NOT NULL"),
-        {});
+    const std::optional<Statement> names = backend_->user_names();
+    return names ? keyword_column(names->text, names->values) : QStringList();
 }
 
 namespace {
@@ -540,37 +423,36 @@ ReadResult<int> Store::each_record(const QString& keyword, const std::function<b
 
 ReadResult<std::vector<SearchRecord>> Store::newest_records(const QString& keyword, int offset, int count,
                                                             const QString& user_name) {
-    const bool by_user = server_ && !user_name.isEmpty();
+    const std::optional<Statement> by_user = backend_->records_by_user(user_name);
+    QVariantList values{keyword};
+    if (by_user)
+        values += by_user->values;
+    values << count << offset;
     return select(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches WHERE keyword = ?") +
-                      (by_user ? QStringLiteral(" AND user_name = ?") : QString()) +
+                      (by_user ? by_user->text : QString()) +
                       QStringLiteral(" ORDER BY searched_at DESC, id DESC LIMIT ? OFFSET ?"),
-                  by_user ? QVariantList{keyword, user_name, count, offset} : QVariantList{keyword, count, offset},
-                  with_lists);
+                  values, with_lists);
 }
 
 ReadResult<int> Store::record_count(const QString& keyword, const QString& user_name) {
-    if (server_ && !user_name.isEmpty())
-        return number(QStringLiteral("SELECT COUNT(*) FROM searches WHERE keyword = ? AND user_name = ?"),
-                      {keyword, user_name});
+    if (const std::optional<Statement> by_user = backend_->record_count_by_user(keyword, user_name))
+        return number(by_user->text, by_user->values);
     return number(QStringLiteral("SELECT records FROM keywords WHERE keyword = ?"), {keyword});
 }
 
-// Only the columns drawn: the chart of a long history reads a thousand days each time its dialog opens. One
-// person's days are that person's last search of each day, from the records.
+// Only the columns drawn: the chart of a long history reads a thousand days each time its dialog opens.
 ReadResult<std::vector<TrendPoint>> Store::trend(const QString& keyword, const QString& user_name) {
-    const bool by_user = server_ && !user_name.isEmpty();
+    std::optional<Statement> statement = backend_->trend_by_user(keyword, user_name);
+    if (!statement)
+        statement = Statement{QStringLiteral("SELECT count_day, total_count, biz_count, opportunity FROM days"
+                                             " WHERE keyword = ? ORDER BY count_day"),
+                              {keyword}};
     std::vector<TrendPoint> days;
-    const std::optional<QSqlError> error =
-        read(by_user ? QStringLiteral("SELECT DISTINCT ON (count_day) count_day, total_count, biz_count, opportunity"
-                                      " FROM searches WHERE keyword = ? AND user_name = ? AND verdict <> ''"
-                                      " AND count_day <> '' ORDER BY count_day, searched_at DESC, id DESC")
-                     : QStringLiteral("SELECT count_day, total_count, biz_count, opportunity FROM days"
-                                      " WHERE keyword = ? ORDER BY count_day"),
-             by_user ? QVariantList{keyword, user_name} : QVariantList{keyword}, [&days](const QSqlQuery& row) {
-                 const QDate day = QDate::fromString(row.value(0).toString(), Qt::ISODate);
-                 if (day.isValid())
-                     days.push_back({day, row.value(1).toInt(), row.value(2).toInt(), row.value(3).toBool()});
-             });
+    const std::optional<QSqlError> error = read(statement->text, statement->values, [&days](const QSqlQuery& row) {
+        const QDate day = QDate::fromString(row.value(0).toString(), Qt::ISODate);
+        if (day.isValid())
+            days.push_back({day, row.value(1).toInt(), row.value(2).toInt(), row.value(3).toBool()});
+    });
     return error ? ReadResult<std::vector<TrendPoint>>(failure(*error)) : std::move(days);
 }
 
@@ -603,17 +485,8 @@ std::optional<QSqlError> Store::read(const QString& statement, const QVariantLis
 }
 
 Failure Store::failure(const QSqlError& error) {
-    if (server_)
-        return server_failure(error);
-    const int code = result_code(error);
     close();
-    if (code == sqlite_busy || code == sqlite_locked)
-        return {Failure::Kind::busy, path_,
-                QStringLiteral("被另一个程序占用，等待 ") + QString::number(busy_timeout_ms_ / 1000.0) +
-                    QStringLiteral(" 秒后仍未释放")};
-    if (code == sqlite_corrupt || code == sqlite_notadb)
-        return {Failure::Kind::corrupt, path_, QStringLiteral("已损坏") + error_detail(error)};
-    return {Failure::Kind::cannot_open, path_, QStringLiteral("无法打开或写入") + error_detail(error)};
+    return backend_->failure(error);
 }
 
 void Store::close() {

@@ -13,6 +13,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@ class QSqlError;
 class QSqlQuery;
 
 namespace history {
+
+class Backend;
 
 inline constexpr int default_busy_timeout_ms = 3000;
 
@@ -71,7 +74,7 @@ QString default_database_path();
 class Store {
 public:
     explicit Store(QString path, int busy_timeout_ms = default_busy_timeout_ms);
-    // The history on a team's server (server_store.cpp); path() is then the server's name.
+    // The history on a team's server; path() is then the server's name.
     explicit Store(Server server);
     ~Store();
     Store(const Store&) = delete;
@@ -164,18 +167,17 @@ public:
     // Ends the connection; reads and writes after it fail.
     void close();
 
-    const QString& path() { return path_; }
+    const QString& path();
     // False once closed, also by a failure.
     bool is_open() const { return is_open_; }
-    bool on_server() const { return server_.has_value(); }
+    bool on_server() const;
 
 private:
+    explicit Store(std::unique_ptr<Backend> backend);
+
     // The statements that keep a search, with their values.
     void add_search(const search::Findings& found, const QDateTime& searched_at, const Origin& origin,
                     QStringList& statements, QList<QVariantList>& values) const;
-    // The records with rows, on a team's server: one INSERT for many.
-    void add_server_rows(const std::vector<const ServerRecord*>& records, QStringList& statements,
-                         QList<QVariantList>& values) const;
     enum Lists { with_lists, without_lists };
     // The records a SELECT of record_columns' first nine, or all of them, gives.
     ReadResult<std::vector<SearchRecord>> select(const QString& statement, const QVariantList& values, Lists lists);
@@ -199,14 +201,11 @@ private:
                              const QList<QVariantList>& values);
     // Closes the connection and says why.
     Failure failure(const QSqlError& error);
-    WriteResult open_server();
-    Failure server_failure(const QSqlError& error);
 
-    QString path_;
-    int busy_timeout_ms_;
+    // The file's or the server's ways (sqlite_backend.cpp, postgres_backend.cpp).
+    std::unique_ptr<Backend> backend_;
     QString connection_name_;
     bool is_open_ = false;
-    std::optional<Server> server_;
 };
 
 // Opens the store, trying again while SQLite answers busy at once (it does so without its busy timeout when

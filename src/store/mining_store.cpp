@@ -6,6 +6,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+// A mining run is kept in a SQLite file, also with a team's server (mining_run_path): these statements are
+// SQLite's, and no other back end is asked for them.
+
 namespace history {
 
 namespace {

@@ -1,6 +1,7 @@
 #include "store/schema.h"
 
 #include "store/sql_write.h"
+#include "store/sqlite_backend.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -119,10 +120,6 @@ std::optional<QSqlError> prepare_connection(const QSqlDatabase& database) {
 
 } // namespace
 
-// "similar" is quoted for PostgreSQL, where it is a keyword.
-const QString record_columns = QStringLiteral("searched_at, count_day, keyword, total, biz, verdict, opportunity,"
-                                              " total_count, biz_count, \"similar\", exact, regions, volumes");
-
 std::optional<QSqlError> migrate(const QSqlDatabase& database, int& version) {
     if (const std::optional<QSqlError> error = read_version(database, version))
         return error;
@@ -137,7 +134,7 @@ std::optional<QSqlError> migrate(const QSqlDatabase& database, int& version) {
         const auto taken = [step](QSqlQuery& query) {
             return query.exec(QStringLiteral("PRAGMA user_version")) && query.next() && query.value(0).toInt() > step;
         };
-        if (const std::optional<QSqlError> error = write_transaction(database, statements, {}, taken))
+        if (const std::optional<QSqlError> error = write_transaction(database, begin_immediate, statements, {}, taken))
             return error;
     }
     return std::nullopt;

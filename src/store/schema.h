@@ -12,9 +12,6 @@ namespace history {
 // The schema version this program writes; older files are migrated forward on opening.
 inline constexpr int schema_version = 8;
 
-// A record's columns in the order Store reads them; the `days` table holds the first nine.
-extern const QString record_columns;
-
 // Readies the connection and brings the file to schema_version; leaves a file of a newer version alone.
 // `version` is the one found.
 std::optional<QSqlError> migrate(const QSqlDatabase& database, int& version);

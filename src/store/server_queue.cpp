@@ -1,8 +1,10 @@
 #include "store/server_queue.h"
 
+#include "store/busy_retry.h"
 #include "store/history_store.h"
 #include "store/json_texts.h"
 #include "store/sql_write.h"
+#include "store/sqlite_backend.h"
 #include "store/team_server.h"
 
 #include <QCryptographicHash>
@@ -12,11 +14,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
-#include <QElapsedTimer>
-
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace history {
 
@@ -39,19 +37,15 @@ std::optional<QSqlError> prepare(const QSqlDatabase& database) {
     // AUTOINCREMENT: programs sharing the queue remove a record by its position after sending it, so a position
     // must never come back for a newer record (a plain rowid would, once the queue has emptied).
     return write_transaction(
-        database, {QStringLiteral("CREATE TABLE IF NOT EXISTS queued (position INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                  " id TEXT NOT NULL UNIQUE, user_name TEXT NOT NULL,"
-                                  " machine_name TEXT NOT NULL, searched_at INTEGER NOT NULL,"
-                                  " keyword TEXT NOT NULL, total TEXT NOT NULL, biz TEXT NOT NULL,"
-                                  " verdict TEXT NOT NULL, opportunity INTEGER NOT NULL,"
-                                  " total_count INTEGER NOT NULL, biz_count INTEGER NOT NULL,"
-                                  " similar TEXT NOT NULL, exact TEXT NOT NULL, regions TEXT NOT NULL,"
-                                  " volumes TEXT NOT NULL)")});
-}
-
-bool is_busy(const QSqlError& error) {
-    const int code = result_code(error);
-    return code == sqlite_busy || code == sqlite_locked;
+        database, begin_immediate,
+        {QStringLiteral("CREATE TABLE IF NOT EXISTS queued (position INTEGER PRIMARY KEY AUTOINCREMENT,"
+                        " id TEXT NOT NULL UNIQUE, user_name TEXT NOT NULL,"
+                        " machine_name TEXT NOT NULL, searched_at INTEGER NOT NULL,"
+                        " keyword TEXT NOT NULL, total TEXT NOT NULL, biz TEXT NOT NULL,"
+                        " verdict TEXT NOT NULL, opportunity INTEGER NOT NULL,"
+                        " total_count INTEGER NOT NULL, biz_count INTEGER NOT NULL,"
+                        " similar TEXT NOT NULL, exact TEXT NOT NULL, regions TEXT NOT NULL,"
+                        " volumes TEXT NOT NULL)")});
 }
 
 QString text(const QString& value) {
@@ -95,16 +89,13 @@ WriteResult ServerQueue::open() {
         return failure(QStringLiteral("无处存放：找不到用户数据文件夹"));
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
         return failure(QStringLiteral("无法打开：无法创建它所在的文件夹"));
-    // Programs of one user share the queue. When several create it or switch it to WAL at once, SQLite answers
-    // busy at once instead of waiting out its timeout (waiting could deadlock), so opening is tried again a while.
-    QElapsedTimer waited;
-    waited.start();
-    std::optional<QSqlError> error = try_open();
-    while (error && is_busy(*error) && waited.elapsed() < default_busy_timeout_ms) {
+    // Programs of one user share the queue, and may open it at once.
+    std::optional<QSqlError> error;
+    retry_while_busy(default_busy_timeout_ms, [this, &error] {
         close();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         error = try_open();
-    }
+        return error && is_busy(*error);
+    });
     if (error)
         return failure(QStringLiteral("无法打开或写入（") + error->text().trimmed() + QStringLiteral("）"));
     return {};
@@ -137,7 +128,7 @@ WriteResult ServerQueue::add_all(const std::vector<QueuedRecord>& records) {
                        to_json(found.volumes)});
     }
     const std::optional<QSqlError> error =
-        write_transaction(QSqlDatabase::database(connection_name_, false), statements, values);
+        write_transaction(QSqlDatabase::database(connection_name_, false), begin_immediate, statements, values);
     if (error)
         return failure(QStringLiteral("无法写入（") + error->text().trimmed() + QStringLiteral("）"));
     return {};
@@ -171,7 +162,7 @@ ReadResult<std::vector<QueuedRecord>> ServerQueue::oldest(int count) {
 
 WriteResult ServerQueue::remove(qint64 first, qint64 last) {
     const std::optional<QSqlError> error = write_transaction(
-        QSqlDatabase::database(connection_name_, false),
+        QSqlDatabase::database(connection_name_, false), begin_immediate,
         {QStringLiteral("DELETE FROM queued WHERE position >= ? AND position <= ?")}, {{first, last}});
     if (error)
         return failure(QStringLiteral("无法写入（") + error->text().trimmed() + QStringLiteral("）"));

@@ -17,19 +17,11 @@ std::optional<QSqlError> rolled_back(QSqlQuery& query) {
 
 } // namespace
 
-int result_code(const QSqlError& error) {
-    bool is_number = false;
-    const int code = error.nativeErrorCode().toInt(&is_number);
-    return is_number ? code & 0xff : -1;
-}
-
-std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const QStringList& statements,
-                                           const QList<QVariantList>& values,
+std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const QString& begin,
+                                           const QStringList& statements, const QList<QVariantList>& values,
                                            const std::function<bool(QSqlQuery&)>& skip, int* changed) {
     QSqlQuery query(database);
-    // SQLite takes the write lock at once, so that a busy file is known before any work; PostgreSQL locks rows.
-    if (!query.exec(database.driverName() == QLatin1String("QSQLITE") ? QStringLiteral("BEGIN IMMEDIATE")
-                                                                      : QStringLiteral("BEGIN")))
+    if (!query.exec(begin))
         return query.lastError();
     if (skip && skip(query)) {
         query.exec(QStringLiteral("COMMIT"));

@@ -13,19 +13,12 @@ class QSqlQuery;
 
 namespace history {
 
-// SQLite's primary result code; Qt hands over the extended one as text.
-int result_code(const QSqlError& error);
-
-inline constexpr int sqlite_busy = 5;
-inline constexpr int sqlite_locked = 6;
-inline constexpr int sqlite_corrupt = 11;
-inline constexpr int sqlite_notadb = 26;
-
-// Runs `statements` with their bound values as one write transaction, unless `skip`, asked inside it, says that
-// they are not to be run (another connection did the work already, or took away what they would change); the
-// error of the first statement that fails. `changed`, when given, counts the rows the statements changed.
-std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const QStringList& statements,
-                                           const QList<QVariantList>& values = {},
+// Runs `statements` with their bound values as one write transaction, begun by `begin` (the engine's way of
+// taking its locks), unless `skip`, asked inside it, says that they are not to be run (another connection did the
+// work already, or took away what they would change); the error of the first statement that fails. `changed`,
+// when given, counts the rows the statements changed.
+std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const QString& begin,
+                                           const QStringList& statements, const QList<QVariantList>& values = {},
                                            const std::function<bool(QSqlQuery&)>& skip = {}, int* changed = nullptr);
 
 } // namespace history

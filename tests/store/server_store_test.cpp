@@ -178,6 +178,62 @@ TEST_F(ServerStoreTest, TheStoresStatementsGiveTheServerTheAnswersOfTheFile) {
     EXPECT_TRUE(from_file.contains(QStringLiteral("watch list 开店,Zebra,创业")));
 }
 
+// What a page of the dialog's list reads for the query: the keywords' number, the first page of them, and the place
+// of each among them and of one the query leaves out.
+QStringList list_read(Store& store, const history::KeywordQuery& query) {
+    const history::ReadResult<int> count = store.keyword_count(query);
+    const history::ReadResult<std::vector<history::KeywordSummary>> page = store.keyword_page(query, 0, 100);
+    if (!count.ok() || !page.ok())
+        return {QStringLiteral("failed")};
+    QStringList read{QString::number(count.rows()),
+                     QStringLiteral("Banana ") +
+                         QString::number(store.keyword_row(query, QStringLiteral("Banana")).rows())};
+    for (const history::KeywordSummary& summary : page.rows())
+        read.append(summary.keyword + u' ' + QString::number(store.keyword_row(query, summary.keyword).rows()));
+    return read;
+}
+
+// The filter is each engine's own condition: the server keeps what the file keeps, whatever the case of Latin
+// letters, and LIKE's wildcards typed are taken as they are.
+TEST_F(ServerStoreTest, TheKeywordFilterKeepsOnTheServerWhatItKeepsInTheFile) {
+    QTemporaryDir folder;
+    Store file(folder.filePath(QStringLiteral("history.sqlite")));
+    ASSERT_TRUE(succeeded(file.open()));
+    Store team(as_recorder(conninfo));
+    ASSERT_TRUE(succeeded(team.open()));
+    for (Store* store : {&file, &team}) {
+        for (const char* keyword : {"Apple", "apple pie", "PINEAPPLE", "Banana", "苹果", "100%纯", "a_b"})
+            ASSERT_TRUE(succeeded(store->append(found(QString::fromUtf8(keyword), QStringLiteral("5"),
+                                                      QStringLiteral("1"), search::verdict_text(false)),
+                                                at(3, 9))));
+        ASSERT_TRUE(succeeded(store->watch(QStringLiteral("Apple"), at(3, 9))));
+        ASSERT_TRUE(succeeded(store->watch(QStringLiteral("未搜索"), at(3, 9))));
+    }
+
+    const struct {
+        const char* contains;
+        bool watched_only;
+        QStringList kept;
+    } cases[] = {
+        {"aPP", false, {"Apple", "PINEAPPLE", "apple pie"}},
+        {"APP", true, {"Apple"}},
+        {"%", false, {"100%纯"}},
+        {"_", false, {"a_b"}},
+        {"!", false, {}},
+        {"果", false, {"苹果"}},
+        {"未", false, {"未搜索"}},
+        {"梨", false, {}},
+    };
+    for (const auto& each : cases) {
+        const history::KeywordQuery query{QString::fromUtf8(each.contains), each.watched_only, {}};
+        QStringList expected{QString::number(each.kept.size()), QStringLiteral("Banana -1")};
+        for (qsizetype row = 0; row < each.kept.size(); ++row)
+            expected.append(each.kept[row] + u' ' + QString::number(row));
+        EXPECT_EQ(list_read(file, query), expected) << each.contains;
+        EXPECT_EQ(list_read(team, query), expected) << each.contains;
+    }
+}
+
 TEST_F(ServerStoreTest, AFreshServerGetsTheSchemaAndEachRecordNamesWhoMadeIt) {
     Store store(as_recorder(conninfo));
     ASSERT_TRUE(succeeded(store.open()));

@@ -1,0 +1,216 @@
+#include "store/postgres_backend.h"
+
+#include "store/history_store.h"
+#include "store/json_texts.h"
+#include "store/record_columns.h"
+#include "store/server_schema.h"
+
+#include <algorithm>
+
+namespace history {
+
+namespace {
+
+// How long a connection waits for a server that does not answer; a connection string may say otherwise.
+constexpr int connect_timeout_seconds = 5;
+
+// Rows per INSERT: a transaction of the sender's or an import's chunk in one statement.
+constexpr size_t rows_per_insert = 1000;
+
+// A PostgreSQL array of texts, each quoted: bound as one value, which the driver quotes in turn.
+class ArrayText {
+public:
+    void add(const QString& value) {
+        QString quoted = value;
+        quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+        add_raw(u'"' + quoted + u'"');
+    }
+    void add_raw(const QString& value) {
+        text_ += text_.isEmpty() ? u'{' : u',';
+        text_ += value;
+    }
+    QString text() const { return text_.isEmpty() ? QStringLiteral("{}") : text_ + u'}'; }
+
+private:
+    QString text_;
+};
+
+// A record from the queue names who made it where: it may come from another program of this user.
+bool names_its_maker(const Origin& origin) {
+    return !origin.user_name.isEmpty() || !origin.machine_name.isEmpty();
+}
+
+} // namespace
+
+PostgresBackend::PostgresBackend(Server server) : server_(std::move(server)), name_(server_name(server_.conninfo)) {}
+
+std::optional<Failure> PostgresBackend::prepare_to_connect() const {
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        return Failure{Failure::Kind::cannot_open, name_,
+                       QStringLiteral("无法连接：本程序缺少 Qt 的 PostgreSQL 驱动（qsqlpsql）"), true};
+    return std::nullopt;
+}
+
+// libpq takes the last of a setting given twice: the connection string's own come after ours.
+QSqlDatabase PostgresBackend::add_connection(const QString& connection_name) const {
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection_name);
+    database.setConnectOptions(
+        QStringLiteral("connect_timeout=%1 application_name=keyword_scout ").arg(connect_timeout_seconds) +
+        server_.conninfo);
+    if (!server_.password.isEmpty())
+        database.setPassword(server_.password);
+    return database;
+}
+
+std::optional<QSqlError> PostgresBackend::migrate(const QSqlDatabase& database, int& version) const {
+    if (const std::optional<QSqlError> error = migrate_server(database, version))
+        return error;
+    if (version > server_schema_version)
+        return std::nullopt;
+    return name_the_recorder(database, server_.user_name, server_.machine_name);
+}
+
+std::optional<Failure> PostgresBackend::refusal_of(int version) const {
+    if (version <= server_schema_version)
+        return std::nullopt;
+    return Failure{Failure::Kind::newer_version, name_,
+                   QStringLiteral("上的历史记录由较新版本的本程序写入（格式版本 ") + QString::number(version) +
+                       QStringLiteral("），本版本无法使用它"),
+                   true};
+}
+
+Failure PostgresBackend::failure(const QSqlError& error) const {
+    const ServerProblem problem = server_problem(error);
+    return {problem.kind == ServerProblem::Kind::away ? Failure::Kind::server_away : Failure::Kind::cannot_open, name_,
+            problem.reason, true};
+}
+
+// PostgreSQL locks the rows it writes.
+QString PostgresBackend::begin_transaction() const {
+    return QStringLiteral("BEGIN");
+}
+
+// A record sent again, its answer lost on the way, is the one the server has.
+void PostgresBackend::add_insert(const search::Findings& found, const QDateTime& searched_at, const Origin& origin,
+                                 QStringList& statements, QList<QVariantList>& values) const {
+    const bool named = names_its_maker(origin);
+    const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
+    values.append(record_values(found, searched_at));
+    values.last() << (origin.id.isNull() ? QVariant() : QVariant(origin.id.toString(QUuid::WithoutBraces)))
+                  << text(named ? origin.user_name : server_.user_name)
+                  << text(named ? origin.machine_name : server_.machine_name);
+    statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
+                      QStringLiteral(", record_id, user_name, machine_name)"
+                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                     " ON CONFLICT (record_id) DO NOTHING"));
+}
+
+// The rows as arrays, one a column, unnested by the server: a statement of 16 values parses in a moment however
+// many rows it holds, where a VALUES list of as many rows costs the server more than its writing.
+void PostgresBackend::add_inserts(const std::vector<const ServerRecord*>& records, QStringList& statements,
+                                  QList<QVariantList>& values) const {
+    for (size_t first = 0; first < records.size(); first += rows_per_insert) {
+        const size_t end = std::min(records.size(), first + rows_per_insert);
+        ArrayText columns[16];
+        for (size_t i = first; i < end; ++i) {
+            const ServerRecord& record = *records[i];
+            const search::Findings& found = record.found;
+            const QDate day = record.count_day.isValid() ? record.count_day : count_day_of(record.searched_at);
+            const bool named = names_its_maker(record.origin);
+            columns[0].add_raw(QString::number(record.searched_at.toMSecsSinceEpoch()));
+            columns[1].add(day.toString(Qt::ISODate));
+            columns[2].add(found.keyword);
+            columns[3].add(found.total);
+            columns[4].add(found.biz);
+            columns[5].add(found.verdict);
+            columns[6].add_raw(found.opportunity ? QStringLiteral("t") : QStringLiteral("f"));
+            columns[7].add_raw(QString::number(found.total_count));
+            columns[8].add_raw(QString::number(found.biz_count));
+            columns[9].add(to_json(found.similar));
+            columns[10].add(to_json(found.exact));
+            columns[11].add(to_json(found.regions));
+            columns[12].add(to_json(found.volumes));
+            columns[13].add_raw(record.origin.id.isNull() ? QStringLiteral("NULL")
+                                                          : record.origin.id.toString(QUuid::WithoutBraces));
+            columns[14].add(named ? record.origin.user_name : server_.user_name);
+            columns[15].add(named ? record.origin.machine_name : server_.machine_name);
+        }
+        statements.append(QStringLiteral("INSERT INTO searches (") + record_columns +
+                          QStringLiteral(", record_id, user_name, machine_name) SELECT * FROM unnest(CAST(? AS"
+                                         " BIGINT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]),"
+                                         " CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS BOOLEAN[]), CAST(? AS"
+                                         " INTEGER[]), CAST(? AS INTEGER[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]),"
+                                         " CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS UUID[]), CAST(? AS"
+                                         " TEXT[]), CAST(? AS TEXT[])) ON CONFLICT (record_id) DO NOTHING"));
+        QVariantList bound;
+        for (const ArrayText& column : columns)
+            bound.append(column.text());
+        values.append(bound);
+    }
+}
+
+// lower() of a column compared by code point lowers Latin letters alone, as SQLite's LIKE ignores their case only,
+// and is cheaper than ILIKE.
+QString PostgresBackend::contains(const QString& column) const {
+    return QStringLiteral("lower(") + column + QStringLiteral(") LIKE lower(?) ESCAPE '!'");
+}
+
+// Each name's first record found through the index by name, rather than every record read.
+std::optional<Statement> PostgresBackend::user_names() const {
+    return Statement{QStringLiteral("WITH RECURSIVE names (name) AS (SELECT MIN(user_name) FROM searches"
+                                    " UNION ALL SELECT (SELECT MIN(user_name) FROM searches WHERE user_name > name)"
+                                    " FROM names WHERE name IS NOT NULL)"
+                                    " SELECT name FROM names WHERE name IS NOT NULL"),
+                     {}};
+}
+
+// One person's counts come from their records, through the index by name.
+std::optional<Statement> PostgresBackend::keywords_by_user(const QString& user_name) const {
+    if (user_name.isEmpty())
+        return std::nullopt;
+    return Statement{QStringLiteral("(SELECT keyword, COUNT(*) AS records, MAX(searched_at) AS last_search FROM"
+                                    " searches WHERE user_name = ? GROUP BY keyword) AS keywords"),
+                     {user_name}};
+}
+
+std::optional<QString> PostgresBackend::kept_keywords_by_user(const KeywordQuery& query, bool summaries,
+                                                              const std::function<QString(const QString&)>& kept,
+                                                              QVariantList& values) const {
+    if (query.user_name.isEmpty())
+        return std::nullopt;
+    values.append(query.user_name);
+    const QString condition = kept(QStringLiteral("searches.keyword"));
+    return QStringLiteral("SELECT searches.keyword") +
+           (summaries ? QStringLiteral(", COUNT(*), MAX(searched_at), CASE WHEN watched.keyword IS NULL THEN 0"
+                                       " ELSE 1 END")
+                      : QString()) +
+           QStringLiteral(" FROM searches LEFT JOIN watched ON watched.keyword = searches.keyword"
+                          " WHERE searches.user_name = ? AND ") +
+           condition + (query.watched_only ? QStringLiteral(" AND watched.keyword IS NOT NULL") : QString()) +
+           QStringLiteral(" GROUP BY searches.keyword, watched.keyword");
+}
+
+std::optional<Statement> PostgresBackend::records_by_user(const QString& user_name) const {
+    if (user_name.isEmpty())
+        return std::nullopt;
+    return Statement{QStringLiteral(" AND user_name = ?"), {user_name}};
+}
+
+std::optional<Statement> PostgresBackend::record_count_by_user(const QString& keyword, const QString& user_name) const {
+    if (user_name.isEmpty())
+        return std::nullopt;
+    return Statement{QStringLiteral("SELECT COUNT(*) FROM searches WHERE keyword = ? AND user_name = ?"),
+                     {keyword, user_name}};
+}
+
+// One person's days are that person's last search of each day, from the records.
+std::optional<Statement> PostgresBackend::trend_by_user(const QString& keyword, const QString& user_name) const {
+    if (user_name.isEmpty())
+        return std::nullopt;
+    return Statement{QStringLiteral("SELECT DISTINCT ON (count_day) count_day, total_count, biz_count, opportunity"
+                                    " FROM searches WHERE keyword = ? AND user_name = ? AND verdict <> ''"
+                                    " AND count_day <> '' ORDER BY count_day, searched_at DESC, id DESC"),
+                     {keyword, user_name}};
+}
+
+} // namespace history
