@@ -7,25 +7,33 @@
 namespace history {
 
 SearchHistory::SearchHistory(HistoryHooks hooks, QWidget* window)
-    : hooks_(std::move(hooks)), location_(hooks_.place),
-      recorder_({[this] {
-                     if (!off_)
-                         dialog_.reload();
-                 },
-                 [this](const Failure& failure) { turn_off(failure); }}),
-      mining_([this](const Failure& failure) { turn_off(failure); }, hooks_.show_message),
-      dialog_({hooks_.confirm, hooks_.choose_export_file, hooks_.show_message,
-               [this](const Failure& failure) { turn_off(failure); }},
-              window),
-      menu_({[this] { return off_; }, [this](const QString& keyword) { return watched_.is_watched(keyword); },
-             [this] { return server_wait(); }, [this] { watched_.read(location()); },
-             [this](const QString& keyword) { open_dialog(keyword); },
-             [this](const QString& keyword, bool watched) { set_watched(keyword, watched); },
-             [this] { collect_watched(); }}),
-      watched_({[this] { menu_.watch_list_read(); }, [this] { dialog_.reload(); }, hooks_.collect_keywords,
-                hooks_.show_message, [this](const Failure& failure) { turn_off(failure); }}) {}
+    : hooks_(std::move(hooks)), location_(hooks_.place), recorder_({[this] { show_written_records(); }, turning_off()}),
+      mining_(turning_off(), hooks_.show_message),
+      dialog_({hooks_.confirm, hooks_.choose_export_file, hooks_.show_message, turning_off()}, window),
+      menu_(menu_source()), watched_({[this] { menu_.watch_list_read(); }, [this] { dialog_.reload(); },
+                                      hooks_.collect_keywords, hooks_.show_message, turning_off()}) {}
 
 SearchHistory::~SearchHistory() = default;
+
+std::function<void(const Failure& failure)> SearchHistory::turning_off() {
+    return [this](const Failure& failure) { turn_off(failure); };
+}
+
+HistoryMenu::Source SearchHistory::menu_source() {
+    return {[this] { return off_; },
+            [this](const QString& keyword) { return watched_.is_watched(keyword); },
+            [this] { return server_wait(); },
+            [this] { watched_.read(location()); },
+            [this](const QString& keyword) { open_dialog(keyword); },
+            [this](const QString& keyword, bool watched) { set_watched(keyword, watched); },
+            [this] { collect_watched(); }};
+}
+
+// Written records show in an open dialog unless the history has turned off since.
+void SearchHistory::show_written_records() {
+    if (!off_)
+        dialog_.reload();
+}
 
 roots::WordBook::Keeping SearchHistory::word_list_keeping() {
     mark_in_use();

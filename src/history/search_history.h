@@ -82,6 +82,10 @@ public:
 private:
     const HistoryLocation& location() { return location_.get(); }
     void mark_in_use() { in_use_marker_.mark_in_use(location()); }
+    // What a part calls when the history has failed.
+    std::function<void(const Failure& failure)> turning_off();
+    HistoryMenu::Source menu_source();
+    void show_written_records();
     // Closes every connection of ours, then moves a corrupt file aside when no other instance uses it.
     void turn_off(Failure failure);
 
