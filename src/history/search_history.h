@@ -40,10 +40,11 @@ struct HistoryHooks {
 // the day) and opens 历史与趋势. Each of its parts does one thing: SearchRecorder writes the searches,
 // WatchedKeywords reads and changes the watch list, HistoryDialogOpener opens the dialog, MiningJournals keeps the
 // mining runs, word_lists_in_history the word book's lists, and HistoryMenu puts them in the results view's menu.
-// Each reads and writes on a thread of its own, so that the window never waits for the disk or a team's server.
-// Here they share where the history is, the in-use marker of this instance, and whether the history is on: any
-// failure of any of them turns the history off for the rest of the run with one message, and the searches go on; a
-// team's server that is only away turns nothing off: its records wait in the local queue, and the menu says so.
+// The records, the watch list, the dialog and the word lists are read and written on threads of their own, so that
+// the window never waits for the disk or a team's server. Here the parts share where the history is, the in-use
+// marker of this instance, and whether the history is on: any failure of any of them turns the history off for the
+// rest of the run with one message, and the searches go on; a team's server that is only away turns nothing off:
+// its records wait in the local queue, and the menu says so.
 class SearchHistory {
 public:
     SearchHistory(HistoryHooks hooks, QWidget* window);
