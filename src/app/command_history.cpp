@@ -1,7 +1,7 @@
 #include "app/command_history.h"
 
 #include "store/history_store.h"
-#include "store/instance_mark.h"
+#include "store/in_use_marker.h"
 #include "store/record_writer.h"
 
 #include <QDir>
@@ -20,25 +20,14 @@ QString message(const history::Failure& failure) {
 
 struct CommandHistory::Connections {
     history::HistoryLocation place;
-    std::unique_ptr<history::InstanceMark> mark;
+    history::InUseMarker in_use_marker;
     std::unique_ptr<history::Store> store;
     std::unique_ptr<history::RecordWriter> writer;
     std::unique_ptr<history::MiningRecords> journal;
     bool failed = false;
 
-    // Other instances learn that the file is in use before this one first opens it; tried again at each use
-    // until it is held. A server needs no mark: it is never set aside.
-    void mark_in_use() {
-        const QString* path = std::get_if<QString>(&place);
-        if (!path)
-            return;
-        if (!mark)
-            mark = std::make_unique<history::InstanceMark>(*path);
-        mark->hold();
-    }
-
     std::optional<QString> open() {
-        mark_in_use();
+        in_use_marker.mark_in_use(place);
         if (store)
             return std::nullopt;
         auto opened = std::visit([](const auto& where) { return std::make_unique<history::Store>(where); }, place);
@@ -119,7 +108,7 @@ std::optional<QString> CommandHistory::groups(QStringList& groups) {
 }
 
 void CommandHistory::record(const search::Findings& found, const QDateTime& searched_at) {
-    connections_->mark_in_use();
+    connections_->in_use_marker.mark_in_use(connections_->place);
     if (!connections_->writer) {
         connections_->writer = std::make_unique<history::RecordWriter>(
             connections_->place, history::RecordWriter::Events{[] {}, [](const history::Failure&) {}});

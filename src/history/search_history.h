@@ -1,7 +1,13 @@
 #pragma once
 
 #include "collect/export_file.h"
-#include "history/history_jobs.h"
+#include "history/history_dialog_opener.h"
+#include "history/history_menu.h"
+#include "history/location_in_use.h"
+#include "history/mining_journals.h"
+#include "history/search_recorder.h"
+#include "history/watched_keywords.h"
+#include "store/in_use_marker.h"
 #include "store/record_writer.h"
 #include "store/store_failure.h"
 #include "store/team_server.h"
@@ -10,26 +16,15 @@
 #include "window_search/search_context.h"
 #include "word_book/word_book.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QSet>
 #include <QString>
 
-#include <atomic>
 #include <functional>
-#include <memory>
 #include <optional>
 
-class QAction;
 class QMenu;
 class QWidget;
 
 namespace history {
-
-class HistoryDialog;
-class InstanceMark;
-class MiningRecords;
-class Store;
 
 struct HistoryHooks {
     // The history file, or a team's server: asked at the first use, and again by reopen().
@@ -42,21 +37,21 @@ struct HistoryHooks {
 };
 
 // The window's history: records every search (one that found no data only as a watched keyword's collection of
-// the day) and opens 历史与趋势. Records are written on a thread of their own (RecordWriter), the watch list read
-// and changed on another (HistoryJobs), and the dialog reads through a connection of its own on a thread of its
-// own, so that the window never waits for the disk or a team's server. Any failure of any of them turns the history
-// off for the rest of the run with one message, and the searches go on; a team's server that is only away turns
-// nothing off: its records wait in the local queue, and the menu says so.
+// the day) and opens 历史与趋势. Each of its parts does one thing: SearchRecorder writes the searches,
+// WatchedKeywords reads and changes the watch list, HistoryDialogOpener opens the dialog, MiningJournals keeps the
+// mining runs, word_lists_in_history the word book's lists, and HistoryMenu puts them in the results view's menu.
+// The records, the watch list, the dialog and the word lists are read and written on threads of their own, so that
+// the window never waits for the disk or a team's server. Here the parts share where the history is, the in-use
+// marker of this instance, and whether the history is on: any failure of any of them turns the history off for the
+// rest of the run with one message, and the searches go on; a team's server that is only away turns nothing off:
+// its records wait in the local queue, and the menu says so.
 class SearchHistory {
 public:
     SearchHistory(HistoryHooks hooks, QWidget* window);
     ~SearchHistory();
 
     void record(const search::Findings& found);
-    // Adds 历史与趋势… and, for a row's keyword, 查看「关键字」的趋势 and 关注「关键字」 (取消关注「关键字」 when it is
-    // watched) to the results view's context menu, then 采集关注的关键字; for a team's server, how many searches
-    // wait for it. The watch entry shows the watch list as last read, and follows a newer reading while the menu
-    // is open.
+    // The history's entries in the results view's context menu (HistoryMenu).
     void add_menu_actions(QMenu& menu, const QString& row_keyword);
     void set_watched(const QString& keyword, bool watched);
     // Hands the watched keywords without a search of today to collect_keywords, once today's searches so far are
@@ -80,62 +75,31 @@ public:
     // be kept still holds for this run.
     roots::WordBook::Keeping word_list_keeping();
     // The word lists and segmenter of the dialog's 词根 tab.
-    void use_word_book(roots::WordBook& book) { word_book_ = &book; }
+    void use_word_book(roots::WordBook& book) { dialog_.use_word_book(book); }
 
     bool is_off() const { return off_; }
-    HistoryDialog* dialog() const;
+    HistoryDialog* dialog() const { return dialog_.dialog(); }
 
 private:
-    struct SharedLocation;
-
-    bool on_server() { return std::holds_alternative<Server>(place()); }
-    // Asked of the hooks at the first use.
-    const HistoryLocation& place();
-    RecordWriter& writer();
-    void on_written();
-    // Posts `news` to the window's thread unless news under the same flag is still on its way.
-    void post_unless_pending(std::atomic<bool>& posted, std::function<void()> news);
-    // Tells other instances that this one uses the file, before its first connection.
-    void mark_in_use();
-    std::shared_ptr<Store> reader();
-    void add_watch_action(QMenu& menu, const QString& row_keyword);
-    void add_waiting_line(QMenu& menu);
-    // Reads the watch list on the jobs' thread, then shows it in the watch entry if its menu is still open.
-    void read_watched();
-    void show_watched(QAction* action, const QString& keyword);
-    // A job's failure, on the window's thread: a team's server away is said, anything else turns the history off.
-    void job_failed(const Failure& failure);
-    void show_dialog(const QString& keyword);
-    // Closes the dialog and the window's own connection.
-    void close_readers();
+    const HistoryLocation& location() { return location_.get(); }
+    void mark_in_use() { in_use_marker_.mark_in_use(location()); }
+    // What a part calls when the history has failed.
+    std::function<void(const Failure& failure)> turning_off();
+    HistoryMenu::Source menu_source();
+    void show_written_records();
     // Closes every connection of ours, then moves a corrupt file aside when no other instance uses it.
     void turn_off(Failure failure);
 
     HistoryHooks hooks_;
-    QWidget* window_;
-    // Read by the word book's thread too.
-    std::shared_ptr<SharedLocation> location_;
+    LocationInUse location_;
     bool off_ = false;
-    std::atomic<bool> wake_posted_{false};
-    std::atomic<bool> reload_posted_{false};
-    // Where the writer's news is handled on the window's thread; destroyed after the writer has stopped, it takes
-    // news still on its way with it.
-    QObject on_window_thread_;
-    std::unique_ptr<InstanceMark> mark_;
-    // Shared with jobs that wait for it.
-    std::shared_ptr<RecordWriter> writer_;
-    std::shared_ptr<Store> reader_;
-    std::unique_ptr<MiningRecords> mining_;
-    // Journals of places left while a run may still hold them.
-    std::vector<std::unique_ptr<MiningRecords>> left_journals_;
-    QPointer<HistoryDialog> dialog_;
-    roots::WordBook* word_book_ = nullptr;
-    std::optional<QSet<QString>> watched_;
-    bool reading_watched_ = false;
-    QPointer<QAction> watch_action_; // of the menu open now, if any
-    QString watch_action_keyword_;
-    // Last: its thread ends, with what it still had to do, before the members its jobs reach.
-    HistoryJobs jobs_;
+    InUseMarker in_use_marker_;
+    SearchRecorder recorder_;
+    MiningJournals mining_;
+    HistoryDialogOpener dialog_;
+    HistoryMenu menu_;
+    // Last: its jobs end before the members they reach.
+    WatchedKeywords watched_;
 };
 
 } // namespace history

@@ -13,7 +13,7 @@ namespace {
 
 std::atomic<int> marks_made{0};
 
-// A mark is refused only while another instance checks for marks, which takes as long as moving a file.
+// An in-use marker is refused only while another instance checks for them, which takes as long as moving a file.
 constexpr int mark_patience_ms = 1000;
 
 QSqlDatabase mark_connection(const QString& mark_path, const QString& name, int busy_timeout_ms) {
@@ -74,7 +74,7 @@ bool while_no_instance_holds_a_mark(const QString& history_path, const std::func
     const QString name = QStringLiteral("history-mark-check-") + QString::number(marks_made++);
     bool alone = false;
     {
-        // Never wait: a mark held elsewhere is the answer, not something to wait out.
+        // Never wait: an in-use marker held elsewhere is the answer, not something to wait out.
         QSqlDatabase database = mark_connection(instance_mark_path(history_path), name, 0);
         if (database.open()) {
             QSqlQuery query(database);

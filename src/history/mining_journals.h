@@ -1,0 +1,48 @@
+#pragma once
+
+#include "store/record_writer.h"
+#include "store/store_failure.h"
+#include "store/team_server.h"
+#include "window_search/search_context.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace history {
+
+class MiningRecords;
+
+// Where the window's long-tail mining keeps its runs: a MiningRecords of the history in use, made at the first run.
+// Its news reaches the window's thread after the journal's call has returned, as the writer's does: a failure is
+// handed on, and a run replaced by another instance's is said once.
+class MiningJournals {
+public:
+    MiningJournals(std::function<void(const Failure& failure)> failed, search::ShowMessage show_message);
+    ~MiningJournals();
+    MiningJournals(const MiningJournals&) = delete;
+    MiningJournals& operator=(const MiningJournals&) = delete;
+
+    MiningRecords& journal(const HistoryLocation& location);
+    // What waits for a team's server in the journal's queue; nothing before the first run.
+    std::optional<RecordWriter::ServerWait> server_wait();
+    // The history has failed. The journal is kept, closed: a mining run may still hold it, and learns from its next
+    // call that the run is no longer kept.
+    void close();
+    // The history moves elsewhere. A run under way goes on recording where it began; the next run begins a journal.
+    void leave();
+
+private:
+    std::function<void(const Failure& failure)> failed_;
+    search::ShowMessage show_message_;
+    // Where the journals' news is handled; destroyed after them, it takes news still on its way with it.
+    QObject on_window_thread_;
+    std::unique_ptr<MiningRecords> journal_;
+    // Journals of places left while a run may still hold them.
+    std::vector<std::unique_ptr<MiningRecords>> left_;
+};
+
+} // namespace history

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "store/team_server.h"
+
+#include <memory>
+
+namespace history {
+
+class InstanceMark;
+
+// The in-use marker of this instance: tells other running instances that this one uses the history file (an
+// InstanceMark), so that none of them sets the file aside as corrupt while this one uses it. Taken before the first
+// connection, and asked for again at each use until held: another instance may have been checking for markers the
+// last time. A team's server needs none: nobody sets it aside.
+class InUseMarker {
+public:
+    InUseMarker();
+    ~InUseMarker();
+    InUseMarker(const InUseMarker&) = delete;
+    InUseMarker& operator=(const InUseMarker&) = delete;
+
+    // `location` is the same at each call until release().
+    void mark_in_use(const HistoryLocation& location);
+    // Before this instance sets a corrupt file aside itself, or leaves the file for another location.
+    void release();
+
+private:
+    std::unique_ptr<InstanceMark> mark_;
+};
+
+} // namespace history
