@@ -27,11 +27,11 @@ struct HistoryJobs::Connection {
     }
 };
 
-HistoryJobs::HistoryJobs() : connection_(std::make_unique<Connection>()) {}
+HistoryJobs::HistoryJobs()
+    : connection_(std::make_unique<Connection>()),
+      queue_(threads::StopRule::drain, {}, [connection = connection_.get()] { connection->store.reset(); }) {}
 
-HistoryJobs::~HistoryJobs() {
-    queue_.post([connection = connection_.get()] { connection->store.reset(); });
-}
+HistoryJobs::~HistoryJobs() = default;
 
 void HistoryJobs::post(HistoryLocation place, Job job) {
     queue_.post([connection = connection_.get(), place = std::move(place), job = std::move(job)] {

@@ -2,7 +2,7 @@
 
 #include "store/store_failure.h"
 #include "store/team_server.h"
-#include "threads/job_queue.h"
+#include "threads/serial_worker.h"
 
 #include <functional>
 #include <memory>
@@ -32,7 +32,7 @@ private:
     // Only ever touched on the queue's thread.
     struct Connection;
     std::unique_ptr<Connection> connection_;
-    threads::JobQueue queue_; // last: its thread ends before the connection goes
+    threads::SerialWorker queue_; // last: its thread ends before the connection goes
 };
 
 } // namespace history

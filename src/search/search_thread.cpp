@@ -2,14 +2,15 @@
 
 namespace search {
 
+// Stopping aborts the search under way and waits for it, which a stopped search ends at once.
 SearchThread::SearchThread(Search search)
     : search_(std::move(search)), receiver_(std::make_unique<QObject>()),
-      thread_([this, thread_stop = thread_stop_.get_token()] { serve(thread_stop); }) {}
+      worker_(threads::StopRule::abort, [receiver = receiver_.get()](std::function<void()> answer) {
+          QMetaObject::invokeMethod(receiver, std::move(answer), Qt::QueuedConnection);
+      }) {}
 
 SearchThread::~SearchThread() {
     abort();
-    thread_stop_.request_stop();
-    thread_.join();
 }
 
 bool SearchThread::start(const QString& keyword, Done done) {
@@ -17,9 +18,8 @@ bool SearchThread::start(const QString& keyword, Done done) {
         return false;
     busy_ = true;
     done_ = std::move(done);
-    const std::lock_guard lock(mutex_);
-    waiting_ = Job{keyword, ++number_, search_stop_.get_token()};
-    wake_.notify_one();
+    worker_.ask([this, keyword](const std::stop_token& stop) { return search_(keyword, stop); },
+                [this, number = ++number_](SearchOutcome outcome) { hand_back(number, std::move(outcome)); });
     return true;
 }
 
@@ -29,30 +29,7 @@ void SearchThread::abort() {
     busy_ = false;
     done_ = nullptr;
     ++number_; // an outcome already on its way is dropped
-    const std::lock_guard lock(mutex_);
-    waiting_.reset();
-    search_stop_.request_stop();
-    search_stop_ = std::stop_source();
-}
-
-void SearchThread::serve(const std::stop_token& thread_stop) {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, thread_stop, [this] { return waiting_.has_value(); }))
-                return;
-            job = std::move(*waiting_);
-            waiting_.reset();
-        }
-        SearchOutcome outcome = search_(job.keyword, job.stop);
-        QMetaObject::invokeMethod(
-            receiver_.get(),
-            [this, number = job.number, outcome = std::move(outcome)]() mutable {
-                hand_back(number, std::move(outcome));
-            },
-            Qt::QueuedConnection);
-    }
+    worker_.cancel();
 }
 
 void SearchThread::hand_back(std::uint64_t number, SearchOutcome outcome) {

@@ -2,16 +2,13 @@
 
 #include "search/search_outcome.h"
 
-#include "threads/pooled_thread.h"
+#include "threads/serial_worker.h"
 
 #include <QObject>
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <stop_token>
 
 namespace search {
@@ -38,26 +35,14 @@ public:
     bool busy() const { return busy_; }
 
 private:
-    struct Job {
-        QString keyword;
-        std::uint64_t number = 0;
-        std::stop_token stop;
-    };
-
-    void serve(const std::stop_token& thread_stop);
     void hand_back(std::uint64_t number, SearchOutcome outcome);
 
     Search search_;
     std::unique_ptr<QObject> receiver_; // lives on the asking thread: outcomes are delivered to it
-    std::mutex mutex_;
-    std::condition_variable_any wake_;
-    std::optional<Job> waiting_;   // guarded by mutex_
-    std::stop_source search_stop_; // guarded by mutex_
-    std::uint64_t number_ = 0;     // the asking thread's: the search whose outcome is awaited
-    Done done_;                    // the asking thread's
-    bool busy_ = false;            // the asking thread's
-    std::stop_source thread_stop_;
-    threads::PooledThread thread_; // last: it starts once everything it reads exists
+    std::uint64_t number_ = 0;          // the asking thread's: the search whose outcome is awaited
+    Done done_;                         // the asking thread's
+    bool busy_ = false;                 // the asking thread's
+    threads::SerialWorker worker_;      // last: it starts once everything it reads exists
 };
 
 } // namespace search

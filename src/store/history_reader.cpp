@@ -2,19 +2,29 @@
 
 #include <QObject>
 
-#include <condition_variable>
-#include <deque>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 namespace history {
 
-// What the reader's thread and the reader share; each holds it as long as it needs it.
+// What the reader and its worker's thread share; each holds it as long as it needs it.
 struct Reader::Shared {
+    explicit Shared(HistoryLocation place) : place(std::move(place)), receiver(new QObject) {}
+
+    // On the worker's thread: opens the store unless it is open, then runs the job.
+    std::function<void()> answer(quint64 number, const Job& job);
+    // On the worker's thread: hands the answer to the receiver's, unless the reader is gone.
+    void hand_back(const std::shared_ptr<Shared>& self, std::function<void()> answer);
+
+    const HistoryLocation place;
+    // The worker's thread's alone. The store is made, used and closed there, as Qt SQL's connections must be.
+    std::unique_ptr<Store> store;
+    std::optional<Failure> away;
+    quint64 posted_when_away = 0;
+
     std::mutex mutex;
-    std::condition_variable waiting;
-    std::deque<std::pair<quint64, Job>> jobs; // each with its number, in the order posted
-    quint64 posted = 0;
-    bool stopping = false;
+    quint64 posted = 0; // the jobs numbered so far, in the order posted
     // Where answers are delivered, on the reader's thread of birth; null once the reader is gone.
     QObject* receiver = nullptr;
     // Read and written on the receiver's thread only: answers already queued when the reader went are dropped.
@@ -31,48 +41,44 @@ std::unique_ptr<Store> store_for(const HistoryLocation& place) {
 
 } // namespace
 
-Reader::Reader(HistoryLocation place)
-    : shared_(std::make_shared<Shared>()), on_server_(std::holds_alternative<Server>(place)) {
-    shared_->receiver = new QObject;
-    thread_ = threads::PooledThread([shared = shared_, place = std::move(place)] {
-        // Made, used and closed on this thread, as Qt SQL's connections must be.
-        const std::unique_ptr<Store> store = store_for(place);
-        std::optional<Failure> away;
-        quint64 posted_when_away = 0;
-        std::unique_lock lock(shared->mutex);
-        for (;;) {
-            shared->waiting.wait(lock, [&shared] { return shared->stopping || !shared->jobs.empty(); });
-            if (shared->stopping)
-                return;
-            auto [number, job] = std::move(shared->jobs.front());
-            shared->jobs.pop_front();
-            lock.unlock();
-            std::optional<Failure> not_open;
-            if (!store->is_open()) {
-                // The jobs that queued up while a server did not answer are told at once, rather than each made
-                // to wait out the connect timeout again; a job posted since tries again.
-                if (away && number <= posted_when_away) {
-                    not_open = away;
-                } else if (const WriteResult opened = open_patiently(*store); !opened) {
-                    not_open = opened.failure();
-                    away = not_open->kind == Failure::Kind::server_away ? not_open : std::nullopt;
-                    const std::lock_guard reading(shared->mutex);
-                    posted_when_away = shared->posted;
-                }
-            }
-            std::function<void()> answer = job(not_open ? nullptr : store.get(), not_open ? &*not_open : nullptr);
-            lock.lock();
-            if (shared->receiver)
-                QMetaObject::invokeMethod(
-                    shared->receiver,
-                    [shared, answer = std::move(answer)] {
-                        if (shared->delivering)
-                            answer();
-                    },
-                    Qt::QueuedConnection);
+std::function<void()> Reader::Shared::answer(quint64 number, const Job& job) {
+    if (!store)
+        store = store_for(place);
+    std::optional<Failure> not_open;
+    if (!store->is_open()) {
+        // The jobs that queued up while a server did not answer are told at once, rather than each made to wait out
+        // the connect timeout again; a job posted since tries again.
+        if (away && number <= posted_when_away) {
+            not_open = away;
+        } else if (const WriteResult opened = open_patiently(*store); !opened) {
+            not_open = opened.failure();
+            away = not_open->kind == Failure::Kind::server_away ? not_open : std::nullopt;
+            const std::lock_guard lock(mutex);
+            posted_when_away = posted;
         }
-    });
+    }
+    return job(not_open ? nullptr : store.get(), not_open ? &*not_open : nullptr);
 }
+
+void Reader::Shared::hand_back(const std::shared_ptr<Shared>& self, std::function<void()> answer) {
+    const std::lock_guard lock(mutex);
+    if (receiver)
+        QMetaObject::invokeMethod(
+            receiver,
+            [self, answer = std::move(answer)] {
+                if (self->delivering)
+                    answer();
+            },
+            Qt::QueuedConnection);
+}
+
+// Stopping drops the jobs not begun.
+Reader::Reader(HistoryLocation place)
+    : shared_(std::make_shared<Shared>(std::move(place))), on_server_(std::holds_alternative<Server>(shared_->place)),
+      worker_(
+          threads::StopRule::drop,
+          [shared = shared_](std::function<void()> answer) { shared->hand_back(shared, std::move(answer)); },
+          [shared = shared_] { shared->store.reset(); }) {}
 
 Reader::~Reader() {
     stop();
@@ -83,30 +89,25 @@ void Reader::stop() {
         return;
     stopped_ = true;
     shared_->delivering = false;
+    if (on_server_)
+        worker_.stop_without_waiting();
+    else
+        worker_.stop();
     QObject* receiver = nullptr;
     {
         const std::lock_guard lock(shared_->mutex);
-        shared_->stopping = true;
-        shared_->jobs.clear();
         std::swap(receiver, shared_->receiver);
     }
-    shared_->waiting.notify_one();
     // Later: this may run in one of the answers it delivers.
     receiver->deleteLater();
-    if (on_server_)
-        thread_.detach();
-    else
-        thread_.join();
 }
 
 void Reader::post(Job job) {
-    {
-        const std::lock_guard lock(shared_->mutex);
-        if (shared_->stopping)
-            return;
-        shared_->jobs.emplace_back(++shared_->posted, std::move(job));
-    }
-    shared_->waiting.notify_one();
+    // Numbered and queued at once, so that a job numbered before a server was found away was queued before too.
+    const std::lock_guard lock(shared_->mutex);
+    worker_.ask(
+        [shared = shared_, number = ++shared_->posted, job = std::move(job)] { return shared->answer(number, job); },
+        [](const std::function<void()>& answer) { answer(); });
 }
 
 } // namespace history

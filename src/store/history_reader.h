@@ -2,7 +2,7 @@
 
 #include "store/history_store.h"
 #include "store/team_server.h"
-#include "threads/pooled_thread.h"
+#include "threads/serial_worker.h"
 
 #include <functional>
 #include <memory>
@@ -43,7 +43,7 @@ private:
     std::shared_ptr<Shared> shared_;
     bool on_server_;
     bool stopped_ = false;
-    threads::PooledThread thread_;
+    threads::SerialWorker worker_; // last: its jobs reach what is shared
 };
 
 } // namespace history

@@ -3,6 +3,7 @@
 #include "store/history_store.h"
 #include "store/server_sender.h"
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -21,51 +22,66 @@ constexpr size_t records_per_batch = 1000;
 
 RecordWriter::RecordWriter(HistoryLocation place, Events events)
     : location_(std::move(place)), events_(std::move(events)), try_now_(std::holds_alternative<Server>(location_)),
-      thread_([this] { write_all(); }) {}
+      worker_(threads::StopRule::drain, {}, [this] {
+          store_.reset();
+          sender_.reset();
+      }) {
+    if (!std::holds_alternative<Server>(location_))
+        return;
+    // The queue sends what an earlier run left as soon as the writer starts.
+    const std::lock_guard lock(mutex_);
+    serve_posted_ = true;
+    worker_.post([this] {
+        sender_ = std::make_unique<ServerSender>(std::get<Server>(location_));
+        sending_ = true;
+        serve();
+    });
+}
 
 RecordWriter::~RecordWriter() {
     {
         const std::lock_guard lock(mutex_);
         closing_ = true;
         queuing_only_ = true;
+        wake_locked();
     }
-    changed_.notify_all();
-    thread_.join();
+    worker_.stop();
 }
 
 void RecordWriter::add(search::Findings found, QDateTime searched_at) {
-    bool wake_now = false;
-    {
-        const std::lock_guard lock(mutex_);
-        if (ended_) {
-            ++unwritten_;
-            return;
-        }
-        pending_.push_back({std::move(found), std::move(searched_at),
-                            std::holds_alternative<Server>(location_) ? QUuid::createUuid() : QUuid()});
-        wake_now = pending_.size() >= records_before_waking;
+    const std::lock_guard lock(mutex_);
+    if (ended_) {
+        ++unwritten_;
+        return;
     }
-    if (wake_now)
-        changed_.notify_all();
+    pending_.push_back({std::move(found), std::move(searched_at),
+                        std::holds_alternative<Server>(location_) ? QUuid::createUuid() : QUuid()});
+    if (pending_.size() >= records_before_waking)
+        wake_locked();
 }
 
 void RecordWriter::wake() {
-    changed_.notify_all();
+    const std::lock_guard lock(mutex_);
+    wake_locked();
 }
 
 void RecordWriter::send_queued() {
-    {
-        const std::lock_guard lock(mutex_);
-        queued_elsewhere_ = std::holds_alternative<Server>(location_) && !ended_;
-    }
-    changed_.notify_all();
+    const std::lock_guard lock(mutex_);
+    queued_elsewhere_ = std::holds_alternative<Server>(location_) && !ended_;
+    wake_locked();
 }
 
 WriteResult RecordWriter::wait_until_written() {
-    std::unique_lock lock(mutex_);
-    try_now_ = std::holds_alternative<Server>(location_) && !ended_ && !queuing_only_;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return pending_.empty() && !writing_ && !try_now_; });
+    {
+        const std::lock_guard lock(mutex_);
+        try_now_ = std::holds_alternative<Server>(location_) && !ended_ && !queuing_only_;
+        wake_locked();
+    }
+    // The writer's jobs run in order: this one runs once what was asked above is done.
+    std::promise<void> reached;
+    worker_.post([&reached] { reached.set_value(); });
+    reached.get_future().wait();
+    const std::lock_guard lock(mutex_);
     return written_;
 }
 
@@ -91,106 +107,136 @@ RecordWriter::ServerWait RecordWriter::server_wait() {
     return server_wait_;
 }
 
-void RecordWriter::write_all() {
-    // Made, used and closed on this thread: a connection belongs to the thread that opened it.
-    std::unique_ptr<Store> store;
-    std::unique_ptr<ServerSender> sender;
-    if (const Server* server = std::get_if<Server>(&location_))
-        sender = std::make_unique<ServerSender>(*server);
-    // False once the server has refused: records are then only kept.
-    bool sending = sender != nullptr;
-    bool failure_told = false;
+bool RecordWriter::woken() const {
+    return !pending_.empty() || closing_ || try_now_ || queued_elsewhere_;
+}
+
+void RecordWriter::wake_locked() {
+    if (serve_posted_ || ended_ || !woken())
+        return;
+    serve_posted_ = true;
+    worker_.post([this] { serve(); });
+}
+
+void RecordWriter::serve() {
     std::unique_lock lock(mutex_);
-    for (;;) {
-        const auto woken = [this] { return !pending_.empty() || closing_ || try_now_ || queued_elsewhere_; };
-        sending = sending && !queuing_only_;
-        if (sending && sender->server_away()) {
-            if (!changed_.wait_until(lock, sender->next_try(), woken))
-                try_now_ = true;
-        } else {
-            changed_.wait(lock, woken);
-        }
+    serve_posted_ = false;
+    // Nothing to do any more: the writer waits on, for the end of the server's pause too.
+    if (!ended_ && woken())
+        write_while_woken(lock);
+}
+
+void RecordWriter::retry(Clock::time_point due) {
+    if (retry_at_ != due)
+        return; // another time was set since, or none
+    retry_at_.reset();
+    std::unique_lock lock(mutex_);
+    if (ended_)
+        return;
+    if (!woken())
+        try_now_ = true;
+    write_while_woken(lock);
+}
+
+void RecordWriter::write_while_woken(std::unique_lock<std::mutex>& lock) {
+    do {
         if (pending_.empty() && closing_)
             return;
-        sending = sending && !queuing_only_;
+        sending_ = sending_ && !queuing_only_;
         if (pending_.empty() && !try_now_) {
             // Only records queued elsewhere: a server away is tried again when its pause is over.
             queued_elsewhere_ = false;
-            if (!sending || sender->server_away())
+            if (!sending_ || sender_->server_away())
                 continue;
         }
-        // A team's server takes what waits at once: one transaction for the queue, and few for the server.
-        std::vector<Pending> batch;
-        while (!pending_.empty() && (batch.empty() || (sender && batch.size() < records_per_batch))) {
-            batch.push_back(std::move(pending_.front()));
-            pending_.pop_front();
-        }
+        std::vector<Pending> batch = take_batch();
         // A try asked for while this one runs is another try: whoever asked waits for one that began after.
         if (batch.empty())
             try_now_ = false;
-        writing_ = true;
         lock.unlock();
-
-        WriteResult written;
-        if (!sender) {
-            written = write_one(store, batch.front());
-        } else if (!batch.empty()) {
-            std::vector<QueuedRecord> records;
-            records.reserve(batch.size());
-            for (Pending& record : batch)
-                records.push_back({0,
-                                   {record.id, sender->user_name(), sender->machine_name()},
-                                   record.searched_at,
-                                   std::move(record.found)});
-            written = sending ? sender->add(records) : sender->keep(records);
-        } else if (sending) {
-            written = sender->send_waiting();
-        }
-        // Told before the record counts as done, so that whoever waited for it has heard the news too.
-        if (written)
-            for (size_t i = 0; i < batch.size(); ++i)
-                events_.written();
-        if (!written && !failure_told) {
-            failure_told = true;
-            events_.failed(written.failure());
-        }
-
+        const WriteResult written = write(batch);
         lock.lock();
-        writing_ = false;
-        if (sender)
-            server_wait_ = {sender->waiting(), sender->away()};
-        if (written_ && !written)
-            written_ = written;
-        const bool refused = sender && !written && written.failure().on_server;
-        if (refused) {
-            sending = false;
-            try_now_ = false;
-        }
-        if (!written && !refused) {
-            ended_ = true;
-            try_now_ = false;
-            unwritten_ += int(batch.size() + pending_.size());
-            pending_.clear();
-        }
-        changed_.notify_all();
-        if (ended_) {
-            // Nothing more is written; only the close is waited for.
-            changed_.wait(lock, [this] { return closing_; });
+        if (!note(written, batch.size())) {
+            retry_at_.reset(); // nothing more is written
             return;
         }
+    } while (woken());
+    sending_ = sending_ && !queuing_only_;
+    if (!sending_ || !sender_->server_away()) {
+        retry_at_.reset();
+    } else if (retry_at_ != sender_->next_try()) {
+        const Clock::time_point due = sender_->next_try();
+        retry_at_ = due;
+        worker_.post_at(due, [this, due](const std::stop_token&) { retry(due); });
     }
 }
 
-WriteResult RecordWriter::write_one(std::unique_ptr<Store>& store, const Pending& record) const {
+std::vector<RecordWriter::Pending> RecordWriter::take_batch() {
+    // A team's server takes what waits at once: one transaction for the queue, and few for the server.
+    std::vector<Pending> batch;
+    while (!pending_.empty() && (batch.empty() || (sender_ && batch.size() < records_per_batch))) {
+        batch.push_back(std::move(pending_.front()));
+        pending_.pop_front();
+    }
+    return batch;
+}
+
+WriteResult RecordWriter::write(std::vector<Pending>& batch) {
     WriteResult written;
-    if (!store) {
-        store = std::visit([](const auto& where) { return std::make_unique<Store>(where); }, location_);
-        written = open_patiently(*store);
+    if (!sender_) {
+        written = write_one(batch.front());
+    } else if (!batch.empty()) {
+        std::vector<QueuedRecord> records;
+        records.reserve(batch.size());
+        for (Pending& record : batch)
+            records.push_back({0,
+                               {record.id, sender_->user_name(), sender_->machine_name()},
+                               record.searched_at,
+                               std::move(record.found)});
+        written = sending_ ? sender_->add(records) : sender_->keep(records);
+    } else if (sending_) {
+        written = sender_->send_waiting();
+    }
+    // Told before the record counts as done, so that whoever waited for it has heard the news too.
+    if (written)
+        for (size_t i = 0; i < batch.size(); ++i)
+            events_.written();
+    if (!written && !failure_told_) {
+        failure_told_ = true;
+        events_.failed(written.failure());
+    }
+    return written;
+}
+
+bool RecordWriter::note(const WriteResult& written, size_t records) {
+    if (sender_)
+        server_wait_ = {sender_->waiting(), sender_->away()};
+    if (written_ && !written)
+        written_ = written;
+    const bool refused = sender_ && !written && written.failure().on_server;
+    if (refused) {
+        sending_ = false;
+        try_now_ = false;
+    }
+    if (!written && !refused) {
+        ended_ = true;
+        try_now_ = false;
+        unwritten_ += int(records + pending_.size());
+        pending_.clear();
+    }
+    return !ended_;
+}
+
+WriteResult RecordWriter::write_one(const Pending& record) {
+    WriteResult written;
+    if (!store_) {
+        store_ = std::visit([](const auto& where) { return std::make_unique<Store>(where); }, location_);
+        written = open_patiently(*store_);
     }
     if (written)
-        written = store->append(record.found, record.searched_at);
+        written = store_->append(record.found, record.searched_at);
     if (!written)
-        store.reset();
+        store_.reset();
     return written;
 }
 

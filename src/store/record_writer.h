@@ -2,23 +2,23 @@
 
 #include "store/store_failure.h"
 #include "store/team_server.h"
-#include "threads/pooled_thread.h"
+#include "threads/serial_worker.h"
 #include "values/findings.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
 
-#include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace history {
 
+class ServerSender;
 class Store;
 
 // Appends records to the history file on a thread of its own, with a connection of its own, so that a search
@@ -78,17 +78,33 @@ private:
         QDateTime searched_at;
         QUuid id; // for a team's server
     };
+    using Clock = threads::SerialWorker::Clock;
 
-    void write_all();
+    // Whether the writer has something to do. With mutex_ held, as for each function below that is given the lock.
+    bool woken() const;
+    // Has the writer's thread serve() unless it is about to.
+    void wake_locked();
+    // On the writer's thread: writes what waits, and tries the server when asked, unless there is nothing to do.
+    void serve();
+    // On the writer's thread, once the server's pause is over: tries it again, unless woken since.
+    void retry(Clock::time_point due);
+    // On the writer's thread: writes and tries the server as long as there is something to do, then has it tried
+    // again once its pause is over, while it is away.
+    void write_while_woken(std::unique_lock<std::mutex>& lock);
+    // Takes the next records: one for a file, all that wait (up to a batch) for a team's server.
+    std::vector<Pending> take_batch();
+    // On the writer's thread, the lock released: writes the records (none: tries the server) and tells the events.
+    WriteResult write(std::vector<Pending>& batch);
     // Opens the store at the first record; a failure closes it.
-    WriteResult write_one(std::unique_ptr<Store>& store, const Pending& record) const;
+    WriteResult write_one(const Pending& record);
+    // Takes in what writing `records` gave; false once the writing has ended.
+    bool note(const WriteResult& written, size_t records);
 
     const HistoryLocation location_;
     const Events events_;
     std::mutex mutex_;
-    std::condition_variable changed_;
     std::deque<Pending> pending_;
-    bool writing_ = false;
+    bool serve_posted_ = false; // a serve() is queued that has not begun
     bool closing_ = false;
     bool ended_ = false;   // nothing more is written
     bool try_now_ = false; // a team's server: send what waits now, away or not
@@ -97,7 +113,13 @@ private:
     int unwritten_ = 0;
     WriteResult written_;
     ServerWait server_wait_;
-    threads::PooledThread thread_;
+    // The writer's thread's alone: made, used and closed there, as a connection must be.
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<ServerSender> sender_;
+    bool sending_ = false; // false once the server has refused: records are then only kept
+    bool failure_told_ = false;
+    std::optional<Clock::time_point> retry_at_; // when the server is tried again, as posted last
+    threads::SerialWorker worker_;              // last: its jobs reach the members above
 };
 
 } // namespace history

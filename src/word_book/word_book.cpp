@@ -9,23 +9,21 @@
 
 namespace roots {
 
+// What the book's thread reads is handed to the book on its own thread, and dropped if the book is gone by then.
 WordBook::WordBook(std::string lexicon_folder, Keeping keeping, QObject* parent)
-    : QObject(parent), lexicon_folder_(std::move(lexicon_folder)), keeping_(std::move(keeping)) {}
+    : QObject(parent), lexicon_folder_(std::move(lexicon_folder)), keeping_(std::move(keeping)),
+      jobs_(threads::StopRule::drain, [this](std::function<void()> answer) {
+          QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
+      }) {}
 
 void WordBook::load() {
     if (loading_)
         return;
     loading_ = true;
-    jobs_.post([this, folder = lexicon_folder_, read = keeping_.read] {
-        std::shared_ptr<Segmenter> segmenter = Segmenter::load(folder);
-        QMetaObject::invokeMethod(
-            this, [this, segmenter] { take_segmenter(segmenter); }, Qt::QueuedConnection);
-        if (!read)
-            return;
-        if (std::optional<WordLists> kept = read())
-            QMetaObject::invokeMethod(
-                this, [this, lists = *kept] { take_kept_lists(lists); }, Qt::QueuedConnection);
-    });
+    jobs_.ask([folder = lexicon_folder_]() -> std::shared_ptr<Segmenter> { return Segmenter::load(folder); },
+              [this](std::shared_ptr<Segmenter> segmenter) { take_segmenter(std::move(segmenter)); });
+    if (keeping_.read)
+        read_kept_lists();
 }
 
 WordBook::~WordBook() = default;
@@ -34,11 +32,15 @@ void WordBook::read_kept_lists_again() {
     if (!loading_ || !keeping_.read)
         return;
     edited_ = false;
-    jobs_.post([this, read = keeping_.read] {
-        if (std::optional<WordLists> kept = read())
-            QMetaObject::invokeMethod(
-                this, [this, lists = *kept] { take_kept_lists(lists); }, Qt::QueuedConnection);
-    });
+    read_kept_lists();
+}
+
+void WordBook::read_kept_lists() {
+    jobs_.ask([read = keeping_.read] { return read(); },
+              [this](const std::optional<WordLists>& kept) {
+                  if (kept)
+                      take_kept_lists(*kept);
+              });
 }
 
 void WordBook::set_lists(const WordLists& lists) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "root_words/keyword_roots.h"
-#include "threads/job_queue.h"
+#include "threads/serial_worker.h"
 #include "values/word_lists.h"
 
 #include <QObject>
@@ -56,6 +56,8 @@ signals:
     void changed();
 
 private:
+    // Reads the kept lists on the book's thread, after the jobs given before, for take_kept_lists().
+    void read_kept_lists();
     void take_segmenter(std::shared_ptr<Segmenter> segmenter);
     void take_kept_lists(const WordLists& kept);
     void adopt(const WordLists& lists);
@@ -69,7 +71,7 @@ private:
     bool lexicons_missing_ = false;
     std::shared_ptr<Segmenter> segmenter_;
     std::unordered_map<std::string, std::vector<std::string>> words_; // each keyword's, as split last
-    threads::JobQueue jobs_;                                          // last: its jobs reach the members above
+    threads::SerialWorker jobs_;                                      // last: its jobs reach the members above
 };
 
 } // namespace roots
