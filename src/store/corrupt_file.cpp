@@ -1,6 +1,6 @@
 #include "store/corrupt_file.h"
 
-#include "store/instance_mark.h"
+#include "store/history_use_lock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -29,7 +29,7 @@ QString move_aside(const QString& path) {
 
 QString set_aside_corrupt(const QString& path) {
     QString aside;
-    if (!while_no_instance_holds_a_mark(path, [&path, &aside] { aside = move_aside(path); }))
+    if (!while_no_instance_uses(path, [&path, &aside] { aside = move_aside(path); }))
         return QStringLiteral("，另一个正在运行的本程序仍在使用它，文件保持原样");
     if (aside.isEmpty())
         return QStringLiteral("，且无法将它移开");

@@ -1,6 +1,6 @@
 #include "store/in_use_marker.h"
 
-#include "store/instance_mark.h"
+#include "store/history_use_lock.h"
 
 namespace history {
 
@@ -12,13 +12,13 @@ void InUseMarker::mark_in_use(const HistoryLocation& location) {
     const QString* path = std::get_if<QString>(&location);
     if (!path)
         return;
-    if (!mark_)
-        mark_ = std::make_unique<InstanceMark>(*path);
-    mark_->hold();
+    if (!lock_)
+        lock_ = std::make_unique<HistoryUseLock>(*path);
+    lock_->hold();
 }
 
 void InUseMarker::release() {
-    mark_.reset();
+    lock_.reset();
 }
 
 } // namespace history

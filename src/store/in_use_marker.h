@@ -6,12 +6,12 @@
 
 namespace history {
 
-class InstanceMark;
+class HistoryUseLock;
 
-// The in-use marker of this instance: tells other running instances that this one uses the history file (an
-// InstanceMark), so that none of them sets the file aside as corrupt while this one uses it. Taken before the first
-// connection, and asked for again at each use until held: another instance may have been checking for markers the
-// last time. A team's server needs none: nobody sets it aside.
+// The in-use marker of this instance: holds its HistoryUseLock, which tells other running instances that this one
+// uses the history file, so that none of them sets the file aside as corrupt while this one uses it. Taken before
+// the first connection, and asked for again at each use until held: another instance may have been checking for
+// locks the last time. A team's server needs none: nobody sets it aside.
 class InUseMarker {
 public:
     InUseMarker();
@@ -25,7 +25,7 @@ public:
     void release();
 
 private:
-    std::unique_ptr<InstanceMark> mark_;
+    std::unique_ptr<HistoryUseLock> lock_;
 };
 
 } // namespace history

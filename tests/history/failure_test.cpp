@@ -2,7 +2,7 @@
 
 #include "history/search_history.h"
 #include "store/history_store.h"
-#include "store/instance_mark.h"
+#include "store/history_use_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,9 +41,9 @@ protected:
 // The first search's mark was refused while another instance checked for marks: the next search takes it, so that
 // no instance takes the file for unused while this one runs.
 TEST_F(FailureTest, AMarkRefusedWhileAnotherInstanceCheckedIsTakenAtTheNextSearch) {
-    ASSERT_TRUE(history::while_no_instance_holds_a_mark(history_path, [this] { search(QStringLiteral("创业")); }));
+    ASSERT_TRUE(history::while_no_instance_uses(history_path, [this] { search(QStringLiteral("创业")); }));
     search(QStringLiteral("加盟"));
-    EXPECT_FALSE(history::while_no_instance_holds_a_mark(history_path, [] {}));
+    EXPECT_FALSE(history::while_no_instance_uses(history_path, [] {}));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 

@@ -1,5 +1,5 @@
+#include "store/history_use_lock.h"
 #include "store/in_use_marker.h"
-#include "store/instance_mark.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -12,7 +12,7 @@ class InUseMarkerTest : public testing::Test {
 protected:
     // Whether another instance, checking now, would find the file unused.
     bool unused() const {
-        return history::while_no_instance_holds_a_mark(path, [] {});
+        return history::while_no_instance_uses(path, [] {});
     }
 
     QTemporaryDir folder;
@@ -33,7 +33,7 @@ TEST_F(InUseMarkerTest, AFileIsInUseFromTheFirstUseUntilReleasedHoweverOftenItIs
 
 // Refused while another instance checks whether the file is unused, it is asked for again at the next use.
 TEST_F(InUseMarkerTest, RefusedWhileAnotherInstanceChecksItIsTakenAtTheNextUse) {
-    ASSERT_TRUE(history::while_no_instance_holds_a_mark(path, [this] { marker.mark_in_use(path); }));
+    ASSERT_TRUE(history::while_no_instance_uses(path, [this] { marker.mark_in_use(path); }));
     marker.mark_in_use(path);
     EXPECT_FALSE(unused());
 }

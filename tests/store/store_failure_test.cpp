@@ -2,7 +2,7 @@
 
 #include "store/corrupt_file.h"
 #include "store/history_store.h"
-#include "store/instance_mark.h"
+#include "store/history_use_lock.h"
 #include "store/schema.h"
 
 #include <QDir>
@@ -174,7 +174,7 @@ protected:
 };
 
 TEST_F(CorruptFileTest, NoInstanceHoldingItTheFileIsMovedAsideWhole) {
-    history::InstanceMark ours(path);
+    history::HistoryUseLock ours(path);
     ASSERT_TRUE(ours.hold());
     ours.release();
     const QString where = history::set_aside_corrupt(path);
@@ -186,7 +186,7 @@ TEST_F(CorruptFileTest, NoInstanceHoldingItTheFileIsMovedAsideWhole) {
 
 TEST_F(CorruptFileTest, AnotherInstanceHoldingItTheFileStaysAsItIs) {
     // Another instance, as far as the lock is concerned: a mark of its own, held.
-    history::InstanceMark other(path);
+    history::HistoryUseLock other(path);
     ASSERT_TRUE(other.hold());
     const QString where = history::set_aside_corrupt(path);
     EXPECT_TRUE(where.contains(QStringLiteral("另一个正在运行的本程序"))) << where.toStdString();
@@ -200,20 +200,20 @@ TEST_F(CorruptFileTest, AnotherInstanceHoldingItTheFileStaysAsItIs) {
 }
 
 TEST_F(CorruptFileTest, AMarkIsHeldUntilReleasedAndAgainAfterwards) {
-    history::InstanceMark first(path);
-    history::InstanceMark second(path);
+    history::HistoryUseLock first(path);
+    history::HistoryUseLock second(path);
     ASSERT_TRUE(first.hold());
     ASSERT_TRUE(second.hold());
     int runs = 0;
-    EXPECT_FALSE(history::while_no_instance_holds_a_mark(path, [&runs] { ++runs; }));
+    EXPECT_FALSE(history::while_no_instance_uses(path, [&runs] { ++runs; }));
     first.release();
-    EXPECT_FALSE(history::while_no_instance_holds_a_mark(path, [&runs] { ++runs; }));
+    EXPECT_FALSE(history::while_no_instance_uses(path, [&runs] { ++runs; }));
     second.release();
-    EXPECT_TRUE(history::while_no_instance_holds_a_mark(path, [&runs] { ++runs; }));
+    EXPECT_TRUE(history::while_no_instance_uses(path, [&runs] { ++runs; }));
     EXPECT_EQ(runs, 1);
     // A mark can be taken again once the check has ended.
     EXPECT_TRUE(first.hold());
-    EXPECT_FALSE(history::while_no_instance_holds_a_mark(path, [&runs] { ++runs; }));
+    EXPECT_FALSE(history::while_no_instance_uses(path, [&runs] { ++runs; }));
 }
 
 // Another instance checking for marks holds the mark's file for a moment: a mark asked for then waits it out.
@@ -222,7 +222,7 @@ TEST_F(CorruptFileTest, AMarkAskedForWhileAnotherInstanceChecksIsTakenWhenTheChe
     std::condition_variable changed;
     bool checking = false, asking = false;
     std::thread other([&] {
-        history::while_no_instance_holds_a_mark(path, [&] {
+        history::while_no_instance_uses(path, [&] {
             std::unique_lock lock(mutex);
             checking = true;
             changed.notify_all();
@@ -235,10 +235,10 @@ TEST_F(CorruptFileTest, AMarkAskedForWhileAnotherInstanceChecksIsTakenWhenTheChe
         asking = true;
         changed.notify_all();
     }
-    history::InstanceMark ours(path);
+    history::HistoryUseLock ours(path);
     EXPECT_TRUE(ours.hold());
     other.join();
-    EXPECT_FALSE(history::while_no_instance_holds_a_mark(path, [] {}));
+    EXPECT_FALSE(history::while_no_instance_uses(path, [] {}));
 }
 
 } // namespace

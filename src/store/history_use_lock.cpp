@@ -1,4 +1,4 @@
-#include "store/instance_mark.h"
+#include "store/history_use_lock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,39 +11,39 @@ namespace history {
 
 namespace {
 
-std::atomic<int> marks_made{0};
+std::atomic<int> locks_made{0};
 
-// An in-use marker is refused only while another instance checks for them, which takes as long as moving a file.
-constexpr int mark_patience_ms = 1000;
+// A use lock is refused only while another instance checks for them, which takes as long as moving a file.
+constexpr int lock_patience_ms = 1000;
 
-QSqlDatabase mark_connection(const QString& mark_path, const QString& name, int busy_timeout_ms) {
+QSqlDatabase lock_connection(const QString& lock_path, const QString& name, int busy_timeout_ms) {
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    database.setDatabaseName(mark_path);
+    database.setDatabaseName(lock_path);
     database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(busy_timeout_ms));
     return database;
 }
 
 } // namespace
 
-QString instance_mark_path(const QString& history_path) {
+QString history_use_lock_path(const QString& history_path) {
     return history_path.isEmpty() ? QString() : history_path + QStringLiteral("-instances");
 }
 
-InstanceMark::InstanceMark(const QString& history_path)
-    : path_(instance_mark_path(history_path)),
-      connection_name_(QStringLiteral("history-mark-") + QString::number(marks_made++)) {}
+HistoryUseLock::HistoryUseLock(const QString& history_path)
+    : path_(history_use_lock_path(history_path)),
+      connection_name_(QStringLiteral("history-mark-") + QString::number(locks_made++)) {}
 
-InstanceMark::~InstanceMark() {
+HistoryUseLock::~HistoryUseLock() {
     release();
 }
 
-bool InstanceMark::hold() {
+bool HistoryUseLock::hold() {
     if (held_)
         return true;
     if (path_.isEmpty() || !QDir().mkpath(QFileInfo(path_).absolutePath()))
         return false;
     {
-        QSqlDatabase database = mark_connection(path_, connection_name_, mark_patience_ms);
+        QSqlDatabase database = lock_connection(path_, connection_name_, lock_patience_ms);
         if (database.open()) {
             // A read transaction keeps SQLite's shared lock on the file until it ends.
             QSqlQuery query(database);
@@ -58,7 +58,7 @@ bool InstanceMark::hold() {
     return held_;
 }
 
-void InstanceMark::release() {
+void HistoryUseLock::release() {
     if (!held_)
         return;
     held_ = false;
@@ -70,12 +70,12 @@ void InstanceMark::release() {
     QSqlDatabase::removeDatabase(connection_name_);
 }
 
-bool while_no_instance_holds_a_mark(const QString& history_path, const std::function<void()>& action) {
-    const QString name = QStringLiteral("history-mark-check-") + QString::number(marks_made++);
+bool while_no_instance_uses(const QString& history_path, const std::function<void()>& action) {
+    const QString name = QStringLiteral("history-mark-check-") + QString::number(locks_made++);
     bool alone = false;
     {
-        // Never wait: an in-use marker held elsewhere is the answer, not something to wait out.
-        QSqlDatabase database = mark_connection(instance_mark_path(history_path), name, 0);
+        // Never wait: a use lock held elsewhere is the answer, not something to wait out.
+        QSqlDatabase database = lock_connection(history_use_lock_path(history_path), name, 0);
         if (database.open()) {
             QSqlQuery query(database);
             // The exclusive lock is refused while any shared one is held, and keeps new ones out until it ends.
