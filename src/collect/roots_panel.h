@@ -1,7 +1,6 @@
 #pragma once
 
 #include "root_words/keyword_roots.h"
-#include "values/findings.h"
 
 #include <QStandardItemModel>
 #include <QStringList>
