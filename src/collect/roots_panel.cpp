@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -32,19 +33,6 @@ QString excluded_mark() {
     return QStringLiteral("排除");
 }
 
-QList<QStandardItem*> figure_items(const std::string& name, const roots::Figures& figures) {
-    QList<QStandardItem*> items{new QStandardItem(QString::fromStdString(name))};
-    for (qlonglong number : {qlonglong(figures.keywords), qlonglong(figures.searches), qlonglong(figures.demand),
-                             qlonglong(figures.opportunities)}) {
-        auto* item = new QStandardItem;
-        item->setData(number, Qt::DisplayRole); // sorts as a number
-        items.append(item);
-    }
-    for (QStandardItem* item : items)
-        item->setEditable(false);
-    return items;
-}
-
 QTableView* figures_table(QAbstractItemModel* model, const char* object_name, const char* accessible_name) {
     auto* table = named(new QTableView, object_name, accessible_name);
     table->setModel(model);
@@ -63,7 +51,8 @@ QList<QStringList> with_group_column(QList<QStringList> rows, const QStringList&
     return rows;
 }
 
-RootsPanel::RootsPanel(roots::WordBook& book, QWidget* parent) : QWidget(parent), book_(book) {
+RootsPanel::RootsPanel(roots::WordBook& book, QWidget* parent)
+    : QWidget(parent), book_(book), root_rows_(QStringLiteral("词根")) {
     refresh_pacer_.setSingleShot(true);
     refresh_pacer_.setInterval(refresh_interval_ms);
     build();
@@ -73,7 +62,6 @@ RootsPanel::RootsPanel(roots::WordBook& book, QWidget* parent) : QWidget(parent)
 }
 
 void RootsPanel::build() {
-    root_rows_.setHorizontalHeaderLabels(QStringList{QStringLiteral("词根")} + roots::figure_headers());
     root_view_ = new QSortFilterProxyModel(this);
     root_view_->setSourceModel(&root_rows_);
     root_view_->setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -160,14 +148,26 @@ void RootsPanel::connect_controls() {
 }
 
 void RootsPanel::set_keywords(std::vector<roots::KeywordFigures> keywords) {
+    const bool added_to = keywords.size() >= keywords_.size() &&
+                          std::equal(keywords_.begin(), keywords_.end(), keywords.begin(),
+                                     [](const roots::KeywordFigures& a, const roots::KeywordFigures& b) {
+                                         return a.keyword == b.keyword;
+                                     });
+    if (split_under_way_ && !added_to)
+        replaced_while_splitting_ = true;
     keywords_ = std::move(keywords);
     if (!refresh_pacer_.isActive())
         refresh_pacer_.start();
 }
 
 void RootsPanel::catch_up() {
-    if (refresh_pacer_.isActive())
-        refresh();
+    if (!refresh_pacer_.isActive() && !split_under_way_ && !changed_while_splitting_)
+        return;
+    refresh_pacer_.stop();
+    split_under_way_.reset();
+    changed_while_splitting_ = false;
+    replaced_while_splitting_ = false;
+    show_split(book_.split_now(keywords_));
 }
 
 bool RootsPanel::shown(std::size_t row) const {
@@ -210,21 +210,37 @@ void RootsPanel::choose_roots(const QStringList& roots) {
 
 void RootsPanel::refresh() {
     refresh_pacer_.stop();
-    excluded_.assign(keywords_.size(), false);
-    counted_.clear();
-    std::vector<roots::KeywordFigures> counted;
-    std::vector<roots::KeywordFigures> excluded;
-    for (std::size_t row = 0; row < keywords_.size(); ++row) {
-        excluded_[row] = book_.excluded(QString::fromStdString(keywords_[row].keyword));
-        if (excluded_[row]) {
-            excluded.push_back(keywords_[row]);
-        } else {
-            counted_.push_back(row);
-            counted.push_back(keywords_[row]);
-        }
+    if (split_under_way_) {
+        changed_while_splitting_ = true;
+        return;
     }
-    roots_ = book_.roots_of(std::move(counted));
-    excluded_roots_ = book_.roots_of(std::move(excluded));
+    const int split = ++splits_asked_;
+    split_under_way_ = split;
+    replaced_while_splitting_ = false;
+    book_.split(keywords_, [panel = QPointer(this), split](roots::SplitKeywords found) {
+        if (panel)
+            panel->take_split(split, std::move(found));
+    });
+}
+
+// A split of rows since replaced is not shown; one of rows since added to is, the new rows following.
+void RootsPanel::take_split(int split, roots::SplitKeywords found) {
+    if (split_under_way_ != split)
+        return;
+    split_under_way_.reset();
+    if (!replaced_while_splitting_)
+        show_split(std::move(found));
+    if (changed_while_splitting_ || replaced_while_splitting_) {
+        changed_while_splitting_ = false;
+        refresh();
+    }
+}
+
+void RootsPanel::show_split(roots::SplitKeywords found) {
+    excluded_ = std::move(found.excluded);
+    counted_ = std::move(found.counted);
+    roots_ = std::move(found.roots);
+    excluded_roots_ = std::move(found.excluded_roots);
     fill_roots();
     fill_groups();
     mark_rows();
@@ -232,9 +248,7 @@ void RootsPanel::refresh() {
 
 void RootsPanel::fill_roots() {
     const QSignalBlocker quiet(roots_table_->selectionModel());
-    root_rows_.removeRows(0, root_rows_.rowCount());
-    for (const roots::RootFigures& root : roots_.roots())
-        root_rows_.appendRow(figure_items(root.root, root.figures));
+    root_rows_.set_rows(roots_.roots());
     std::erase_if(chosen_, [this](const std::string& root) {
         return std::none_of(roots_.roots().begin(), roots_.roots().end(),
                             [&](const roots::RootFigures& known) { return known.root == root; });
@@ -258,15 +272,15 @@ void RootsPanel::fill_groups() {
 void RootsPanel::mark_rows() {
     const std::vector<std::string> groups = roots::utf8_words(book_.lists().groups);
     const roots::RootMatch match = any_root_->isChecked() ? roots::RootMatch::any : roots::RootMatch::all;
-    groups_.assign(keywords_.size(), QString());
-    shown_.assign(keywords_.size(), false);
+    groups_.assign(excluded_.size(), QString());
+    shown_.assign(excluded_.size(), false);
     for (std::size_t counted = 0; counted < counted_.size(); ++counted) {
         const std::size_t row = counted_[counted];
         groups_[row] = QString::fromStdString(roots_.group_of(counted, groups));
         shown_[row] = roots_.matches(counted, chosen_, match);
     }
     std::size_t excluded = 0;
-    for (std::size_t row = 0; row < keywords_.size(); ++row)
+    for (std::size_t row = 0; row < excluded_.size(); ++row)
         if (excluded_[row]) {
             groups_[row] = excluded_mark();
             shown_[row] = show_excluded_->isChecked() && excluded_roots_.matches(excluded++, chosen_, match);
@@ -278,7 +292,7 @@ void RootsPanel::mark_rows() {
     else
         summary_->setText(QStringLiteral("%1 个词根，已排除 %2 个关键字")
                               .arg(roots_.roots().size())
-                              .arg(keywords_.size() - counted_.size()));
+                              .arg(excluded_.size() - counted_.size()));
     emit marks_changed();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "collect/root_figures_model.h"
 #include "root_words/keyword_roots.h"
 
-#include <QStandardItemModel>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -19,6 +20,7 @@ class QTableWidget;
 
 namespace roots {
 class WordBook;
+struct SplitKeywords;
 struct WordLists;
 } // namespace roots
 
@@ -27,7 +29,8 @@ namespace collect {
 // 词根: the root words of the keywords of the table beside it, with their figures, sortable and filtered by a
 // box; the roots chosen filter the table (keywords holding all of them, or any with 任一词根即可). Below, the groups
 // with the same figures. Keywords holding a negative word are left out of everything, and hidden from the table
-// unless 显示已排除 is on. The table asks each of its rows whether it is shown and its group.
+// unless 显示已排除 is on. The table asks each of its rows whether it is shown and its group. Keywords are split on
+// the word book's thread, one split at a time: changes that come while one is under way make one more.
 class RootsPanel : public QWidget {
     Q_OBJECT
 
@@ -36,6 +39,7 @@ public:
 
     // The table's keywords, by its source rows; the panel and the marks follow a moment later, or at catch_up().
     void set_keywords(std::vector<roots::KeywordFigures> keywords);
+    // Splits what is not split yet and waits for it: for an export, which must hold what the table is about to show.
     void catch_up();
     bool shown(std::size_t row) const;
     bool excluded(std::size_t row) const;
@@ -55,7 +59,10 @@ signals:
 private:
     void build();
     void connect_controls();
+    // Splits the keywords unless a split is under way, after which it comes again.
     void refresh();
+    void take_split(int split, roots::SplitKeywords found);
+    void show_split(roots::SplitKeywords found);
     void fill_roots();
     void fill_groups();
     void mark_rows();
@@ -69,6 +76,11 @@ private:
 
     roots::WordBook& book_;
     std::vector<roots::KeywordFigures> keywords_;
+    int splits_asked_ = 0;
+    std::optional<int> split_under_way_;
+    bool changed_while_splitting_ = false;
+    bool replaced_while_splitting_ = false; // not just added to: the split under way marks other rows
+    // What the last split shown found, for the first rows of keywords_ (rows added since have no marks yet).
     std::vector<bool> excluded_;
     std::vector<std::size_t> counted_; // the keywords without a negative word
     roots::KeywordRoots roots_;        // of the counted keywords
@@ -78,7 +90,7 @@ private:
     std::vector<std::string> chosen_;
     QTimer refresh_pacer_;
 
-    QStandardItemModel root_rows_;
+    RootFiguresModel root_rows_;
     QSortFilterProxyModel* root_view_ = nullptr;
     QLineEdit* filter_ = nullptr;
     QTableView* roots_table_ = nullptr;

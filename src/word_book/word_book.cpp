@@ -6,13 +6,86 @@
 #include <QCoreApplication>
 
 #include <future>
+#include <unordered_map>
 
 namespace roots {
 
-// What the book's thread reads is handed to the book on its own thread, and dropped if the book is gone by then.
+namespace {
+
+// A team's keyword list is some 100,000 keywords; a cache of every keyword ever split would grow without end.
+constexpr std::size_t most_keywords_remembered = 200000;
+
+} // namespace
+
+// The segmenter and what it split, on the splitting thread.
+struct WordBook::Splitting {
+    std::unique_ptr<Segmenter> segmenter;
+    std::vector<std::string> user_words;
+    std::unordered_map<std::string, std::vector<std::string>> words; // each keyword's, as split last
+
+    void load(const std::string& lexicon_folder) {
+        segmenter = Segmenter::load(lexicon_folder);
+        if (segmenter)
+            segmenter->set_user_words(user_words);
+    }
+
+    void set_user_words(std::vector<std::string> user) {
+        user_words = std::move(user);
+        words.clear();
+        if (segmenter)
+            segmenter->set_user_words(user_words);
+    }
+
+    const std::vector<std::string>& words_of(const std::string& keyword) {
+        auto known = words.find(keyword);
+        if (known != words.end())
+            return known->second;
+        if (words.size() >= most_keywords_remembered)
+            words.clear();
+        return words.emplace(keyword, segmenter->words(keyword)).first->second;
+    }
+
+    KeywordRoots roots_of(std::vector<KeywordFigures> keywords) {
+        std::vector<std::vector<std::string>> split;
+        if (segmenter) {
+            split.reserve(keywords.size());
+            for (const KeywordFigures& keyword : keywords)
+                split.push_back(words_of(keyword.keyword));
+        }
+        return {std::move(keywords), std::move(split)};
+    }
+
+    SplitKeywords split(std::vector<KeywordFigures> keywords, const QStringList& excluded_words) {
+        SplitKeywords split;
+        split.excluded.assign(keywords.size(), false);
+        std::vector<KeywordFigures> counted;
+        std::vector<KeywordFigures> excluded;
+        for (std::size_t row = 0; row < keywords.size(); ++row) {
+            split.excluded[row] =
+                collect::holds_excluded_word(QString::fromStdString(keywords[row].keyword), excluded_words);
+            if (split.excluded[row]) {
+                excluded.push_back(std::move(keywords[row]));
+            } else {
+                split.counted.push_back(row);
+                counted.push_back(std::move(keywords[row]));
+            }
+        }
+        split.roots = roots_of(std::move(counted));
+        split.excluded_roots = roots_of(std::move(excluded));
+        return split;
+    }
+};
+
+// What the book's threads read or split is handed to the book on its own thread, and dropped if the book is gone
+// by then. Splits nobody waits for are dropped when the book goes.
 WordBook::WordBook(std::string lexicon_folder, Keeping keeping, QObject* parent)
     : QObject(parent), lexicon_folder_(std::move(lexicon_folder)), keeping_(std::move(keeping)),
-      jobs_(threads::StopRule::drain, [this](std::function<void()> answer) {
+      splitting_(std::make_unique<Splitting>()),
+      jobs_(threads::StopRule::drain,
+            [this](std::function<void()> answer) {
+                QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
+            }),
+      splitter_(threads::StopRule::drop, [this](std::function<void()> answer) {
           QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
       }) {}
 
@@ -20,8 +93,16 @@ void WordBook::load() {
     if (loading_)
         return;
     loading_ = true;
-    jobs_.ask([folder = lexicon_folder_]() -> std::shared_ptr<Segmenter> { return Segmenter::load(folder); },
-              [this](std::shared_ptr<Segmenter> segmenter) { take_segmenter(std::move(segmenter)); });
+    splitter_.ask(
+        [splitting = splitting_.get(), folder = lexicon_folder_] {
+            splitting->load(folder);
+            return splitting->segmenter != nullptr;
+        },
+        [this](bool loaded) {
+            lexicons_loaded_ = loaded;
+            lexicons_missing_ = !loaded;
+            emit changed();
+        });
     if (keeping_.read)
         read_kept_lists();
 }
@@ -56,30 +137,30 @@ bool WordBook::excluded(const QString& keyword) const {
     return collect::holds_excluded_word(keyword, lists_.excluded);
 }
 
-KeywordRoots WordBook::roots_of(std::vector<KeywordFigures> keywords) {
-    std::vector<std::vector<std::string>> words;
-    if (segmenter_) {
-        words.reserve(keywords.size());
-        for (const KeywordFigures& keyword : keywords)
-            words.push_back(words_of(keyword.keyword));
-    }
-    return {std::move(keywords), std::move(words)};
+void WordBook::split(std::vector<KeywordFigures> keywords, std::function<void(SplitKeywords)> done) {
+    splitter_.ask([splitting = splitting_.get(), keywords = std::move(keywords),
+                   excluded = lists_.excluded]() mutable { return splitting->split(std::move(keywords), excluded); },
+                  std::move(done));
+}
+
+SplitKeywords WordBook::split_now(std::vector<KeywordFigures> keywords) {
+    std::promise<SplitKeywords> split;
+    splitter_.post(
+        [&split, splitting = splitting_.get(), keywords = std::move(keywords), excluded = lists_.excluded]() mutable {
+            split.set_value(splitting->split(std::move(keywords), excluded));
+        });
+    return split.get_future().get();
 }
 
 void WordBook::wait_until_loaded() {
     load();
-    std::promise<void> reached;
-    jobs_.post([&reached] { reached.set_value(); });
-    reached.get_future().wait();
+    std::promise<void> read;
+    std::promise<void> loaded;
+    jobs_.post([&read] { read.set_value(); });
+    splitter_.post([&loaded] { loaded.set_value(); });
+    read.get_future().wait();
+    loaded.get_future().wait();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
-void WordBook::take_segmenter(std::shared_ptr<Segmenter> segmenter) {
-    lexicons_missing_ = segmenter == nullptr;
-    segmenter_ = std::move(segmenter);
-    if (segmenter_)
-        segmenter_->set_user_words(utf8_words(lists_.user_words));
-    emit changed();
 }
 
 void WordBook::take_kept_lists(const WordLists& kept) {
@@ -88,20 +169,12 @@ void WordBook::take_kept_lists(const WordLists& kept) {
 }
 
 void WordBook::adopt(const WordLists& lists) {
-    if (lists.user_words != lists_.user_words) {
-        words_.clear();
-        if (segmenter_)
-            segmenter_->set_user_words(utf8_words(lists.user_words));
-    }
+    if (lists.user_words != lists_.user_words)
+        splitter_.post([splitting = splitting_.get(), words = utf8_words(lists.user_words)]() mutable {
+            splitting->set_user_words(std::move(words));
+        });
     lists_ = lists;
     emit changed();
-}
-
-const std::vector<std::string>& WordBook::words_of(const std::string& keyword) {
-    auto known = words_.find(keyword);
-    if (known == words_.end())
-        known = words_.emplace(keyword, segmenter_->words(keyword)).first;
-    return known->second;
 }
 
 } // namespace roots

@@ -370,12 +370,18 @@ TEST_F(BatchTest, NegativeWordsAndGroupsApplyToTheBatchsTable) {
     panel->word_book().set_lists({{QStringLiteral("测试")}, {}, {QStringLiteral("加盟")}});
 
     auto* table = in_dialog<QTableWidget>(dialog, "results");
-    QStringList shown;
-    for (int row = 0; row < table->rowCount(); ++row)
-        if (!table->isRowHidden(row))
-            shown.append(table->item(row, 0)->text() + u':' + table->item(row, result_columns)->text());
-    EXPECT_EQ(shown, QStringList({QStringLiteral("创业:其他"), QStringLiteral("网店:其他"), QStringLiteral("加盟:加盟"),
-                                  QStringLiteral("培训:其他")}));
+    const auto shown = [table] {
+        QStringList rows;
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (!table->isRowHidden(row))
+                rows.append(table->item(row, 0)->text() + u':' + table->item(row, result_columns)->text());
+        return rows;
+    };
+    // The keywords are split again off the window's thread: the table follows a moment later.
+    EXPECT_TRUE(wait_for([&shown] {
+        return shown() == QStringList({QStringLiteral("创业:其他"), QStringLiteral("网店:其他"),
+                                       QStringLiteral("加盟:加盟"), QStringLiteral("培训:其他")});
+    })) << shown().join(u' ').toStdString();
 
     QTemporaryDir folder;
     chosen_export_path = folder.filePath(QStringLiteral("批量.csv"));

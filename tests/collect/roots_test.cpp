@@ -1,17 +1,21 @@
 #include "collect_fixture.h"
 #include "file_bytes.h"
 #include "mining_fixture.h"
+#include "patience.h"
 #include "workbook_reading.h"
 
 #include "collect/roots_panel.h"
+#include "root_words/lexicon_folder.h"
 #include "word_book/word_book.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QLabel>
-#include <QStandardItemModel>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +37,12 @@ protected:
     }
 
     roots::WordBook& book() { return panel->word_book(); }
-    void set_lists(const QStringList& excluded, const QStringList& groups) { book().set_lists({excluded, {}, groups}); }
+    // Keywords are split again off the window's thread: the table follows a moment later.
+    void set_lists(const QStringList& excluded, const QStringList& groups) {
+        QSignalSpy marked(panel, &collect::RootsPanel::marks_changed);
+        book().set_lists({excluded, {}, groups});
+        ASSERT_TRUE(QTest::qWaitFor([&marked] { return !marked.isEmpty(); }, patience_ms));
+    }
     QAbstractItemModel* roots_model() const { return panel->findChild<QTableView*>(QStringLiteral("roots"))->model(); }
     // The figures of `root` in the panel: 关键字数, then the two sums and 蕴含商机数.
     QStringList root_figures(const QString& root) const {
@@ -166,6 +175,32 @@ TEST(RootsMiningTest, AMiningRunNeitherSearchesNorExpandsANegativeWordsKeywords)
     EXPECT_TRUE(mining.dialog->findChild<QLabel*>(QStringLiteral("progress"))
                     ->text()
                     .contains(QStringLiteral("已排除 %1 个").arg(mining.dialog->runner().excluded())));
+}
+
+// Keywords replaced while the panel splits the earlier ones (a history reloaded, another person chosen): the split
+// under way marks rows that are no longer theirs, so it is never shown; the marks shown are always the rows' own.
+TEST(RootsPanelTest, ASplitOfKeywordsReplacedMeanwhileIsNeverShown) {
+    roots::WordBook book(roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()), {});
+    collect::RootsPanel panel(book);
+    book.wait_until_loaded();
+    ASSERT_TRUE(book.ready()) << "friso's lexicons";
+    panel.catch_up();
+    const std::vector<roots::KeywordFigures> before{{"淘宝开店", 10, 1, false}, {"奶茶加盟", 20, 2, true}};
+    const std::vector<roots::KeywordFigures> after{
+        {"奶茶加盟", 20, 2, true}, {"淘宝开店", 10, 1, false}, {"火锅加盟", 5, 1, false}};
+    QStringList first_groups_shown;
+    QObject::connect(&panel, &collect::RootsPanel::marks_changed,
+                     [&] { first_groups_shown.append(panel.group(0) + u'/' + panel.group(1)); });
+
+    panel.set_keywords(before);
+    book.set_lists({{}, {}, {QStringLiteral("加盟")}}); // splits `before` at once
+    panel.set_keywords(after);                          // before that split has come back
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.group(2) == QStringLiteral("加盟"); }, patience_ms));
+
+    EXPECT_EQ(panel.group(0), QStringLiteral("加盟"));
+    EXPECT_EQ(panel.group(1), QStringLiteral("其他"));
+    for (const QString& shown : first_groups_shown)
+        EXPECT_TRUE(shown == QStringLiteral("/") || shown == QStringLiteral("加盟/其他")) << shown.toStdString();
 }
 
 } // namespace

@@ -42,14 +42,14 @@ TEST(WordBookTest, TheKeptListsArriveAndTheirUserWordsSplitAtOnce) {
     ASSERT_TRUE(book.ready());
     EXPECT_EQ(book.lists(), kept);
     EXPECT_TRUE(book.excluded(QStringLiteral("免费下载")));
-    EXPECT_EQ(root_names(book.roots_of({{"直播带货怎么做"}})), std::vector<std::string>{"直播带货"});
+    EXPECT_EQ(root_names(book.split_now({{"直播带货怎么做"}}).roots), std::vector<std::string>{"直播带货"});
 
     roots::WordLists changed = kept;
     changed.user_words.clear();
     QSignalSpy told(&book, &roots::WordBook::changed);
     book.set_lists(changed);
     EXPECT_EQ(told.count(), 1);
-    EXPECT_EQ(root_names(book.roots_of({{"直播带货怎么做"}})),
+    EXPECT_EQ(root_names(book.split_now({{"直播带货怎么做"}}).roots),
               (std::vector<std::string>{"带货", "直播"})) // ties by text
         << "a keyword split before is split again";
     book.wait_until_loaded(); // the write has run by then: the book's thread takes its jobs in order
@@ -77,7 +77,7 @@ TEST(WordBookTest, WithoutLexiconsEveryKeywordHasNoRootsAndTheBookSaysSo) {
     book.wait_until_loaded();
     EXPECT_FALSE(book.ready());
     EXPECT_TRUE(book.unavailable());
-    const roots::KeywordRoots roots = book.roots_of({{"淘宝开店", 5, 1, true}});
+    const roots::KeywordRoots roots = book.split_now({{"淘宝开店", 5, 1, true}}).roots;
     EXPECT_TRUE(roots.roots().empty());
     EXPECT_EQ(roots.group_of(0, {"淘宝"}), "其他");
 }
