@@ -1,15 +1,19 @@
 // 历史与趋势 at a team's volume: 1,000,000 records over 100,000 keywords, on the SQLite file and on a PostgreSQL
 // server of its own (as the tests start one), beside the same dialog on an empty history. For each: the time from
 // the dialog's construction to its first frame with the keyword list arrived, the memory the process grew by,
-// and each keystroke in the filter box from the key to the list's answer. Prints a table; see README.md.
+// and each keystroke in the filter box from the key to the list's answer. With --roots-tab, on the file only: the
+// window's longest stall while the 词根与分组 tab fills with every keyword, then while the list is read again after
+// each record of a batch. Prints a table; see README.md.
 //
-// Usage: history_dialog_bench [--file-only] [--records N] [--keywords N] [--runs N]
+// Usage: history_dialog_bench [--file-only | --roots-tab] [--records N] [--keywords N] [--runs N]
 
 #include "postgres_server.h"
 
 #include "history/history_dialog.h"
+#include "root_words/lexicon_folder.h"
 #include "store/history_store.h"
 #include "store/team_server.h"
+#include "word_book/word_book.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,8 +22,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -156,6 +162,59 @@ void measure(const char* where, const history::HistoryLocation& full, const hist
     }
 }
 
+// The longest gap between the ticks of a 5 ms timer on the window's thread.
+class StallMeter {
+public:
+    StallMeter() {
+        QObject::connect(&ticker_, &QTimer::timeout, [this] { longest_ = std::max(longest_, since_tick_.restart()); });
+        ticker_.start(5);
+        since_tick_.start();
+    }
+    qint64 longest_ms() const { return std::max(longest_, since_tick_.elapsed()); }
+
+private:
+    QTimer ticker_;
+    QElapsedTimer since_tick_;
+    qint64 longest_ = 0;
+};
+
+void run_events_for(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// A batch against a service answering each post after 300 ms records a search every 1.5 s; the dialog reads its
+// list again after each.
+void measure_roots_tab(const history::HistoryLocation& full, int batch_records) {
+    roots::WordBook book(roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()), {});
+    history::HistoryDialog::Actions with_book = actions;
+    with_book.word_book = &book;
+    history::HistoryDialog dialog(full, with_book, QString(), nullptr);
+    dialog.show();
+    wait_for_list(dialog);
+    auto* tabs = dialog.findChild<QTabWidget*>();
+    const QAbstractItemModel* roots = dialog.findChild<QTableView*>(QStringLiteral("roots"))->model();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        StallMeter meter;
+        tabs->setCurrentIndex(1);
+        while (roots->rowCount() == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        std::printf("roots tab: filled with %d roots in %.0f ms, the window's longest stall %lld ms (target 50 ms)\n",
+                    roots->rowCount(), double(clock.elapsed()), meter.longest_ms());
+    }
+    StallMeter meter;
+    for (int record = 0; record < batch_records; ++record) {
+        dialog.reload();
+        run_events_for(1500);
+    }
+    std::printf("roots tab open during a batch of %d records: the window's longest stall %lld ms (target 50 ms)\n",
+                batch_records, meter.longest_ms());
+}
+
 bool fill_file(const QString& path, const Volume& volume) {
     history::Store store(path);
     if (!store.open())
@@ -186,10 +245,13 @@ int main(int argc, char** argv) {
     Volume volume;
     int runs = 7;
     bool file_only = false;
+    bool roots_tab = false;
     const QStringList arguments = application.arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("--file-only"))
             file_only = true;
+        else if (arguments[i] == QStringLiteral("--roots-tab"))
+            roots_tab = true;
         else if (arguments[i] == QStringLiteral("--records") && i + 1 < arguments.size())
             volume.records = arguments[++i].toInt();
         else if (arguments[i] == QStringLiteral("--keywords") && i + 1 < arguments.size())
@@ -198,7 +260,8 @@ int main(int argc, char** argv) {
             runs = arguments[++i].toInt();
     }
     if (volume.records < 1 || volume.keywords < 1 || runs < 1) {
-        std::fputs("usage: history_dialog_bench [--file-only] [--records N] [--keywords N] [--runs N]\n", stderr);
+        std::fputs("usage: history_dialog_bench [--file-only | --roots-tab] [--records N] [--keywords N] [--runs N]\n",
+                   stderr);
         return 2;
     }
 
@@ -209,6 +272,10 @@ int main(int argc, char** argv) {
         history::Store store(empty);
         if (!store.open() || !fill_file(full, volume))
             return 1;
+    }
+    if (roots_tab) {
+        measure_roots_tab(history::HistoryLocation(full), runs);
+        return 0;
     }
     measure("file", history::HistoryLocation(full), history::HistoryLocation(empty), runs);
     if (file_only)

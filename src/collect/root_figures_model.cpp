@@ -7,12 +7,12 @@ namespace collect {
 RootFiguresModel::RootFiguresModel(QString name_header, QObject* parent)
     : QAbstractTableModel(parent), headers_(QStringList{std::move(name_header)} + roots::figure_headers()) {}
 
-void RootFiguresModel::set_rows(const std::vector<roots::RootFigures>& rows) {
+void RootFiguresModel::set_rows(const std::vector<roots::RootFigures>& rows, const std::vector<QString>& names) {
     beginResetModel();
     rows_.clear();
     rows_.reserve(rows.size());
-    for (const roots::RootFigures& row : rows)
-        rows_.push_back({QString::fromStdString(row.root), row.figures});
+    for (std::size_t row = 0; row < rows.size() && row < names.size(); ++row)
+        rows_.push_back({names[row], rows[row].figures});
     endResetModel();
 }
 

@@ -16,7 +16,8 @@ class RootFiguresModel : public QAbstractTableModel {
 public:
     explicit RootFiguresModel(QString name_header, QObject* parent = nullptr);
 
-    void set_rows(const std::vector<roots::RootFigures>& rows);
+    // `names[i]`: the text of `rows[i].root`.
+    void set_rows(const std::vector<roots::RootFigures>& rows, const std::vector<QString>& names);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

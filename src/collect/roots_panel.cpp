@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 namespace collect {
 
@@ -125,7 +127,7 @@ void RootsPanel::connect_controls() {
             [this] { add_words(&roots::WordLists::groups, selected_roots()); });
     connect(suggest_groups_, &QPushButton::clicked, this, [this] {
         const std::vector<std::string> suggested =
-            roots_.suggest_groups(roots::utf8_words(book_.lists().groups), suggested_groups);
+            split_.roots.suggest_groups(roots::utf8_words(book_.lists().groups), suggested_groups);
         QStringList roots;
         for (const std::string& root : suggested)
             roots.append(QString::fromStdString(root));
@@ -175,7 +177,7 @@ bool RootsPanel::shown(std::size_t row) const {
 }
 
 bool RootsPanel::excluded(std::size_t row) const {
-    return row < excluded_.size() && excluded_[row];
+    return row < split_.excluded.size() && split_.excluded[row];
 }
 
 QString RootsPanel::group(std::size_t row) const {
@@ -183,16 +185,16 @@ QString RootsPanel::group(std::size_t row) const {
 }
 
 int RootsPanel::excluded_count() const {
-    return static_cast<int>(std::count(excluded_.begin(), excluded_.end(), true));
+    return static_cast<int>(std::count(split_.excluded.begin(), split_.excluded.end(), true));
 }
 
 QList<QStringList> RootsPanel::group_summary() const {
-    return roots::group_summary(roots_, book_.lists().groups);
+    return roots::group_summary(split_.roots, book_.lists().groups);
 }
 
 QStringList RootsPanel::top_roots(int count) const {
     QStringList roots;
-    for (const roots::RootFigures& root : roots_.roots()) {
+    for (const roots::RootFigures& root : split_.roots.roots()) {
         if (roots.size() == count)
             break;
         roots.append(QString::fromStdString(root.root));
@@ -236,11 +238,9 @@ void RootsPanel::take_split(int split, roots::SplitKeywords found) {
     }
 }
 
+// Freeing a team's split takes the window's thread some 20 ms: the book's thread frees the one shown before.
 void RootsPanel::show_split(roots::SplitKeywords found) {
-    excluded_ = std::move(found.excluded);
-    counted_ = std::move(found.counted);
-    roots_ = std::move(found.roots);
-    excluded_roots_ = std::move(found.excluded_roots);
+    book_.free_on_its_thread(std::exchange(split_, std::move(found)));
     fill_roots();
     fill_groups();
     mark_rows();
@@ -248,9 +248,9 @@ void RootsPanel::show_split(roots::SplitKeywords found) {
 
 void RootsPanel::fill_roots() {
     const QSignalBlocker quiet(roots_table_->selectionModel());
-    root_rows_.set_rows(roots_.roots());
+    root_rows_.set_rows(split_.roots.roots(), split_.root_names);
     std::erase_if(chosen_, [this](const std::string& root) {
-        return std::none_of(roots_.roots().begin(), roots_.roots().end(),
+        return std::none_of(split_.roots.roots().begin(), split_.roots.roots().end(),
                             [&](const roots::RootFigures& known) { return known.root == root; });
     });
     QStringList chosen;
@@ -260,7 +260,7 @@ void RootsPanel::fill_roots() {
 }
 
 void RootsPanel::fill_groups() {
-    const std::vector<roots::RootFigures> groups = roots_.group_figures(roots::utf8_words(book_.lists().groups));
+    const std::vector<roots::RootFigures> groups = split_.roots.group_figures(roots::utf8_words(book_.lists().groups));
     groups_table_->setRowCount(static_cast<int>(groups.size()));
     for (std::size_t row = 0; row < groups.size(); ++row) {
         const QStringList texts = roots::figure_texts(groups[row].root, groups[row].figures);
@@ -272,18 +272,23 @@ void RootsPanel::fill_groups() {
 void RootsPanel::mark_rows() {
     const std::vector<std::string> groups = roots::utf8_words(book_.lists().groups);
     const roots::RootMatch match = any_root_->isChecked() ? roots::RootMatch::any : roots::RootMatch::all;
-    groups_.assign(excluded_.size(), QString());
-    shown_.assign(excluded_.size(), false);
-    for (std::size_t counted = 0; counted < counted_.size(); ++counted) {
-        const std::size_t row = counted_[counted];
-        groups_[row] = QString::fromStdString(roots_.group_of(counted, groups));
-        shown_[row] = roots_.matches(counted, chosen_, match);
+    const std::size_t rows = split_.excluded.size();
+    groups_.assign(rows, QString());
+    shown_.assign(rows, false);
+    std::unordered_map<std::string, QString> group_texts; // a few groups for many keywords
+    for (std::size_t counted = 0; counted < split_.counted.size(); ++counted) {
+        const std::size_t row = split_.counted[counted];
+        auto [group, added] = group_texts.try_emplace(split_.roots.group_of(counted, groups));
+        if (added)
+            group->second = QString::fromStdString(group->first);
+        groups_[row] = group->second;
+        shown_[row] = split_.roots.matches(counted, chosen_, match);
     }
     std::size_t excluded = 0;
-    for (std::size_t row = 0; row < excluded_.size(); ++row)
-        if (excluded_[row]) {
+    for (std::size_t row = 0; row < rows; ++row)
+        if (split_.excluded[row]) {
             groups_[row] = excluded_mark();
-            shown_[row] = show_excluded_->isChecked() && excluded_roots_.matches(excluded++, chosen_, match);
+            shown_[row] = show_excluded_->isChecked() && split_.excluded_roots.matches(excluded++, chosen_, match);
         }
     if (book_.unavailable())
         summary_->setText(QStringLiteral("未找到分词词典，无法列出词根。"));
@@ -291,8 +296,8 @@ void RootsPanel::mark_rows() {
         summary_->setText(QStringLiteral("正在载入分词词典…"));
     else
         summary_->setText(QStringLiteral("%1 个词根，已排除 %2 个关键字")
-                              .arg(roots_.roots().size())
-                              .arg(excluded_.size() - counted_.size()));
+                              .arg(split_.roots.roots().size())
+                              .arg(rows - split_.counted.size()));
     emit marks_changed();
 }
 

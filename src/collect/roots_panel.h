@@ -2,6 +2,7 @@
 
 #include "collect/root_figures_model.h"
 #include "root_words/keyword_roots.h"
+#include "word_book/word_book.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -17,12 +18,6 @@ class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
 class QTableWidget;
-
-namespace roots {
-class WordBook;
-struct SplitKeywords;
-struct WordLists;
-} // namespace roots
 
 namespace collect {
 
@@ -81,10 +76,7 @@ private:
     bool changed_while_splitting_ = false;
     bool replaced_while_splitting_ = false; // not just added to: the split under way marks other rows
     // What the last split shown found, for the first rows of keywords_ (rows added since have no marks yet).
-    std::vector<bool> excluded_;
-    std::vector<std::size_t> counted_; // the keywords without a negative word
-    roots::KeywordRoots roots_;        // of the counted keywords
-    roots::KeywordRoots excluded_roots_;
+    roots::SplitKeywords split_;
     std::vector<QString> groups_;
     std::vector<bool> shown_;
     std::vector<std::string> chosen_;

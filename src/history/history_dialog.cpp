@@ -306,7 +306,11 @@ void HistoryDialog::read_whole_list() {
     whole_list_ = true;
     const int read = ++*latest_list_;
     reader_->run<ReadResult<std::vector<KeywordSummary>>>(
-        [user_name = chosen_user()](Store& store) { return store.keywords(user_name); },
+        [user_name = chosen_user(), read, latest = latest_list_](Store& store) {
+            // A burst of records reloads the list as often: a later read is waiting behind this one.
+            return *latest == read ? store.keywords(user_name)
+                                   : ReadResult<std::vector<KeywordSummary>>(std::vector<KeywordSummary>());
+        },
         [this, read](ReadResult<std::vector<KeywordSummary>> keywords) {
             if (read != *latest_list_ || !answered(keywords.ok() ? nullptr : &keywords.failure()))
                 return;

@@ -72,6 +72,9 @@ struct WordBook::Splitting {
         }
         split.roots = roots_of(std::move(counted));
         split.excluded_roots = roots_of(std::move(excluded));
+        split.root_names.reserve(split.roots.roots().size());
+        for (const RootFigures& root : split.roots.roots())
+            split.root_names.push_back(QString::fromStdString(root.root));
         return split;
     }
 };
@@ -150,6 +153,10 @@ SplitKeywords WordBook::split_now(std::vector<KeywordFigures> keywords) {
             split.set_value(splitting->split(std::move(keywords), excluded));
         });
     return split.get_future().get();
+}
+
+void WordBook::free_on_its_thread(SplitKeywords split) {
+    splitter_.post([split = std::move(split)] {});
 }
 
 void WordBook::wait_until_loaded() {

@@ -23,6 +23,7 @@ struct SplitKeywords {
     std::vector<std::size_t> counted; // the rows without a negative word, in order
     KeywordRoots roots;               // of the counted rows, in their order
     KeywordRoots excluded_roots;      // of the excluded rows, in their order
+    std::vector<QString> root_names;  // of roots.roots(), made off the window's thread
 };
 
 // The program's word lists and its segmenter, shared by every view that shows roots. The kept lists are read and
@@ -57,6 +58,8 @@ public:
     void split(std::vector<KeywordFigures> keywords, std::function<void(SplitKeywords)> done);
     // The same, waited for: for an export, which must hold what the view is about to show.
     SplitKeywords split_now(std::vector<KeywordFigures> keywords);
+    // Frees a split no longer shown on the splitting thread.
+    void free_on_its_thread(SplitKeywords split);
     // The place the lists are kept has changed: once loaded, the lists kept there replace these (unless none can be
     // read there), and edits from now on are written there.
     void read_kept_lists_again();
