@@ -1,6 +1,6 @@
 #include "history/mining_journals.h"
 
-#include "store/mining_records.h"
+#include "store/queued_mining_journal.h"
 
 namespace history {
 
@@ -17,9 +17,9 @@ MiningJournals::MiningJournals(std::function<void(const Failure& failure)> faile
 
 MiningJournals::~MiningJournals() = default;
 
-MiningRecords& MiningJournals::journal(const HistoryLocation& location) {
+QueuedMiningJournal& MiningJournals::journal(const HistoryLocation& location) {
     if (!journal_) {
-        journal_ = std::make_unique<MiningRecords>(
+        journal_ = std::make_unique<QueuedMiningJournal>(
             location, MiningRecords::Events{[this](const Failure& failure) {
                                                 QMetaObject::invokeMethod(
                                                     &on_window_thread_, [this, failure] { failed_(failure); },

@@ -14,11 +14,11 @@
 
 namespace history {
 
-class MiningRecords;
+class QueuedMiningJournal;
 
-// Where the window's long-tail mining keeps its runs: a MiningRecords of the history in use, made at the first run.
-// Its news reaches the window's thread after the journal's call has returned, as the writer's does: a failure is
-// handed on, and a run replaced by another instance's is said once.
+// Where the window's long-tail mining keeps its runs: a journal of the history in use, made at the first run, that
+// writes on a thread of its own. Its news reaches the window's thread, as the writer's does: a failure is handed on,
+// and a run replaced by another instance's is said once.
 class MiningJournals {
 public:
     MiningJournals(std::function<void(const Failure& failure)> failed, search::ShowMessage show_message);
@@ -26,7 +26,7 @@ public:
     MiningJournals(const MiningJournals&) = delete;
     MiningJournals& operator=(const MiningJournals&) = delete;
 
-    MiningRecords& journal(const HistoryLocation& location);
+    QueuedMiningJournal& journal(const HistoryLocation& location);
     // What waits for a team's server in the journal's queue; nothing before the first run.
     std::optional<RecordWriter::ServerWait> server_wait();
     // The history has failed. The journal is kept, closed: a mining run may still hold it, and learns from its next
@@ -40,9 +40,9 @@ private:
     search::ShowMessage show_message_;
     // Where the journals' news is handled; destroyed after them, it takes news still on its way with it.
     QObject on_window_thread_;
-    std::unique_ptr<MiningRecords> journal_;
+    std::unique_ptr<QueuedMiningJournal> journal_;
     // Journals of places left while a run may still hold them.
-    std::vector<std::unique_ptr<MiningRecords>> left_;
+    std::vector<std::unique_ptr<QueuedMiningJournal>> left_;
 };
 
 } // namespace history

@@ -2,7 +2,7 @@
 
 #include "history/word_lists_in_history.h"
 #include "store/corrupt_file.h"
-#include "store/mining_records.h"
+#include "store/queued_mining_journal.h"
 
 namespace history {
 

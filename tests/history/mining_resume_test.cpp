@@ -111,6 +111,8 @@ TEST_F(MiningResumeTest, ARunReplacedByAnotherInstanceIsToldOnceAndTheHistorySta
     collect::MiningJournal* journal = history->mining_journal();
     ASSERT_NE(journal, nullptr);
     ASSERT_TRUE(journal->begin({{seeds, 1, 10, 0}, {}, {{seeds[0], 0, {}}, {seeds[1], 0, {}}}}));
+    // The journal writes on a thread of its own; its read comes after what was given before it.
+    ASSERT_TRUE(journal->unfinished_run()) << "begun and kept before the other instance begins";
     history::MiningRecords other(path, {});
     ASSERT_TRUE(other.begin({{{QStringLiteral("开店")}, 1, 10, 0}, {}, {{QStringLiteral("开店"), 0, {}}}}));
 

@@ -2,8 +2,11 @@
 
 #include "store/history_store.h"
 #include "store/mining_records.h"
+#include "store/queued_mining_journal.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,33 @@ TEST_F(MiningStoreTest, OfTwoInstancesGoingOnWithOneRunTheFirstToRecordKeepsIt) 
               (QStringList{QStringLiteral("创业加盟/1/创业"), QStringLiteral("创业项目加盟/2/创业项目")}));
     EXPECT_TRUE(first.finish());
     EXPECT_FALSE(history::MiningRecords(path, {}).unfinished_run());
+}
+
+// Another program holds the file as a run goes on: the window's journal returns at once from each call, and what
+// it was given is written, in order, once the file is free.
+TEST_F(MiningStoreTest, AQueuedJournalNeitherWaitsForABusyFileNorLosesWhatItWasGiven) {
+    ASSERT_TRUE(succeeded(history::Store(path).open()));
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(path);
+        ASSERT_TRUE(holder.open());
+        QSqlQuery hold(holder);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+        history::QueuedMiningJournal journal(path, heard.events());
+        EXPECT_TRUE(journal.begin({{{QStringLiteral("创业")}, 2, 50, 0}, {}, {queued("创业", 0, "")}}));
+        EXPECT_TRUE(journal.record(mined("创业", 0, ""), {queued("创业项目", 1, "创业")}));
+        ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
+        hold.finish();
+
+        const std::optional<collect::MiningState> kept = journal.unfinished_run();
+        ASSERT_TRUE(kept) << failures.join(u'\n').toStdString();
+        ASSERT_EQ(kept->mined.size(), 1u);
+        EXPECT_EQ(keywords_of(kept->queue), QStringList{QStringLiteral("创业项目/1/创业")});
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    EXPECT_EQ(stored_records(path).size(), 1u);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
 
 } // namespace
