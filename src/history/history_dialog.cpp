@@ -69,8 +69,9 @@ HistoryDialog::HistoryDialog(HistoryLocation place, Actions actions, const QStri
         read_user_names();
 }
 
+// An export under way goes on to its end: closing the dialog waits for none of it.
 HistoryDialog::~HistoryDialog() {
-    stop_reading();
+    reader_->leave();
 }
 
 void HistoryDialog::stop_reading() {

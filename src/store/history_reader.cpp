@@ -81,18 +81,26 @@ Reader::Reader(HistoryLocation place)
           [shared = shared_] { shared->store.reset(); }) {}
 
 Reader::~Reader() {
-    stop();
+    leave();
 }
 
 void Reader::stop() {
+    end(!on_server_);
+}
+
+void Reader::leave() {
+    end(false);
+}
+
+void Reader::end(bool wait_for_a_file) {
     if (stopped_)
         return;
     stopped_ = true;
     shared_->delivering = false;
-    if (on_server_)
-        worker_.stop_without_waiting();
-    else
+    if (wait_for_a_file)
         worker_.stop();
+    else
+        worker_.stop_without_waiting();
     QObject* receiver = nullptr;
     {
         const std::lock_guard lock(shared_->mutex);
