@@ -543,17 +543,16 @@ void HistoryDialog::clear_history() {
 
 // Counted first, on the reader's thread: the question says how many records go, and those are the ones that go.
 void HistoryDialog::remove_asking(const QString& keyword, const QString& member) {
-    reader_->run<ReadResult<Removal>>(
-        [keyword, member](Store& store) { return store.removal(keyword, member); },
-        [this](ReadResult<Removal> counted) {
-            if (!answered(counted.ok() ? nullptr : &counted.failure()))
-                return;
-            const Removal& removal = counted.rows();
-            if (removal.records == 0)
-                return actions_.show_message(QStringLiteral("没有可删除的记录。"));
-            if (actions_.confirm(removal_question(removal)))
-                write([removal](Store& store) { return store.remove(removal); });
-        });
+    reader_->run<ReadResult<Removal>>([keyword, member](Store& store) { return store.removal(keyword, member); },
+                                      [this](ReadResult<Removal> counted) {
+                                          if (!answered(counted.ok() ? nullptr : &counted.failure()))
+                                              return;
+                                          const Removal& removal = counted.rows();
+                                          if (removal.records == 0)
+                                              return actions_.show_message(QStringLiteral("没有可删除的记录。"));
+                                          if (actions_.confirm(removal_question(removal)))
+                                              write([removal](Store& store) { return store.remove(removal); });
+                                      });
 }
 
 QString HistoryDialog::removal_question(const Removal& removal) const {
@@ -575,7 +574,7 @@ QString HistoryDialog::removal_question(const Removal& removal) const {
                QStringLiteral(" 条历史记录？") + cannot_undo;
     }
     const QString whose = removal.member.isEmpty() ? QStringLiteral("（整个团队所有成员的）")
-                          : mine ? QStringLiteral("（我的，其他成员的记录保留）")
+                          : mine                   ? QStringLiteral("（我的，其他成员的记录保留）")
                                  : QStringLiteral("（成员 ") + person_->currentText() + QStringLiteral(" 的）");
     return QStringLiteral("删除「") + removal.keyword + QStringLiteral("」的全部 ") + records +
            QStringLiteral(" 条记录") + whose + QStringLiteral("？") + cannot_undo;

@@ -80,8 +80,7 @@ void RecordsModel::ask_for_page(int page) const {
     reader_->run<ReadResult<QList<QStringList>>>(
         [keyword = keyword_, member = member_, offset = page * page_size_,
          count = page_size_](Store& store) -> ReadResult<QList<QStringList>> {
-            const ReadResult<std::vector<SearchRecord>> records =
-                store.newest_records(keyword, offset, count, member);
+            const ReadResult<std::vector<SearchRecord>> records = store.newest_records(keyword, offset, count, member);
             if (!records.ok())
                 return records.failure();
             QList<QStringList> rows;

@@ -232,8 +232,8 @@ ReadResult<std::vector<KeywordSummary>> Store::keywords(const QString& member) {
     const std::optional<Statement> by_member = backend_->keywords_by_member(member);
     const QString counted = by_member ? by_member->text : QStringLiteral("keywords");
     const QString unsearched = by_member ? QString()
-                                       : QStringLiteral(" UNION ALL SELECT keyword, 0, NULL, 1, 0, 0, 0 FROM watched"
-                                                        " WHERE keyword NOT IN (SELECT keyword FROM keywords)");
+                                         : QStringLiteral(" UNION ALL SELECT keyword, 0, NULL, 1, 0, 0, 0 FROM watched"
+                                                          " WHERE keyword NOT IN (SELECT keyword FROM keywords)");
     std::vector<KeywordSummary> summaries;
     const std::optional<QSqlError> error = read(
         QStringLiteral("SELECT keywords.keyword, records, last_search,"

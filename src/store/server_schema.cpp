@@ -123,11 +123,12 @@ static_assert(std::size(migrations) == server_schema_version);
 
 // Refused as the server refuses what a role may not do, saying who may.
 QSqlError owner_needed(const QString& owner, int version) {
-    return QSqlError(QStringLiteral("QPSQL"),
-                     (version == 0 ? QStringLiteral("历史记录的表还没有建立") : QStringLiteral("历史记录的表需要升级")) +
-                         QStringLiteral("，这只能由团队的所有者（数据库所有者角色 ") + owner +
-                         QStringLiteral(" 或它的成员）用本版本连接一次来完成"),
-                     QSqlError::StatementError, QStringLiteral("42501"));
+    return QSqlError(
+        QStringLiteral("QPSQL"),
+        (version == 0 ? QStringLiteral("历史记录的表还没有建立") : QStringLiteral("历史记录的表需要升级")) +
+            QStringLiteral("，这只能由团队的所有者（数据库所有者角色 ") + owner +
+            QStringLiteral(" 或它的成员）用本版本连接一次来完成"),
+        QSqlError::StatementError, QStringLiteral("42501"));
 }
 
 } // namespace

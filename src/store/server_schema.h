@@ -19,8 +19,7 @@ inline constexpr qint64 server_migration_lock = 0x6b7773636f7574;
 // Brings the server's database to server_schema_version (or an older `target`, as an older program left it), one
 // program at a time: the first to connect creates or migrates it while the others wait. Only the team's owner may:
 // a member of the database owner's role. Leaves a newer schema alone; `version` is the one found.
-std::optional<QSqlError> migrate_server(const QSqlDatabase& database, int& version,
-                                        int target = server_schema_version);
+std::optional<QSqlError> migrate_server(const QSqlDatabase& database, int& version, int target = server_schema_version);
 
 // Names this connection's records with the person and machine that make them (the columns' defaults).
 std::optional<QSqlError> name_the_recorder(const QSqlDatabase& database, const QString& user_name,

@@ -514,10 +514,11 @@ void make_server_of_version(const QString& conninfo, int version) {
 
 // A record as a program of version 3 or older wrote it: by the name it was given, whatever its login.
 QString old_record_sql(const QString& keyword, const QString& user_name, qint64 searched_at) {
-    return QStringLiteral("INSERT INTO searches (searched_at, keyword, total, biz, verdict, \"similar\", exact, regions,"
-                          " volumes, count_day, opportunity, total_count, biz_count, user_name, machine_name)"
-                          " VALUES (%1, '%2', '100', '50', '蕴含商机', '[]', '[]', '[]', '[]', '2026-03-01', true, 100,"
-                          " 50, '%3', 'old-pc')")
+    return QStringLiteral(
+               "INSERT INTO searches (searched_at, keyword, total, biz, verdict, \"similar\", exact, regions,"
+               " volumes, count_day, opportunity, total_count, biz_count, user_name, machine_name)"
+               " VALUES (%1, '%2', '100', '50', '蕴含商机', '[]', '[]', '[]', '[]', '2026-03-01', true, 100,"
+               " 50, '%3', 'old-pc')")
         .arg(searched_at)
         .arg(keyword, user_name);
 }
@@ -657,14 +658,15 @@ TEST_F(TeamStoreTest, AMemberDeletesOnlyTheirOwnRecordsAndTheOwnersClearEmptiesT
               QStringList({team.lead + QStringLiteral("|加盟|1"), team.zhao + QStringLiteral("|网店|1")}));
     EXPECT_EQ(derived(), derived_from_records());
     // A record written by hand in another member's name is its maker's.
-    EXPECT_TRUE(server
-                    .sql_as(team.qian, team.database,
-                            QStringLiteral("INSERT INTO searches (searched_at, keyword, total, biz, verdict, \"similar\","
-                                           " exact, regions, volumes, count_day, opportunity, total_count, biz_count,"
-                                           " user_name, machine_name, member) VALUES (1, '冒名', '1', '1', '没有商机',"
-                                           " '[]', '[]', '[]', '[]', '2026-03-01', false, 1, 1, '赵一', 'pc', '") +
-                                team.zhao + QStringLiteral("')"))
-                    .done);
+    EXPECT_TRUE(
+        server
+            .sql_as(team.qian, team.database,
+                    QStringLiteral("INSERT INTO searches (searched_at, keyword, total, biz, verdict, \"similar\","
+                                   " exact, regions, volumes, count_day, opportunity, total_count, biz_count,"
+                                   " user_name, machine_name, member) VALUES (1, '冒名', '1', '1', '没有商机',"
+                                   " '[]', '[]', '[]', '[]', '2026-03-01', false, 1, 1, '赵一', 'pc', '") +
+                        team.zhao + QStringLiteral("')"))
+            .done);
     EXPECT_EQ(on_server(QStringLiteral("SELECT member, user_name FROM searches WHERE keyword = '冒名'")),
               QStringList{team.qian + QStringLiteral("|赵一")});
 
@@ -721,8 +723,8 @@ TEST_F(TeamStoreTest, AMemberBeforeTheOwnerIsToldTheOwnerMustConnectFirst) {
     const history::WriteResult refused = zhao.open();
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.failure().kind, Failure::Kind::cannot_open);
-    EXPECT_TRUE(refused.failure().message().contains(QStringLiteral("只能由团队的所有者（数据库所有者角色 ") +
-                                                     team.owner))
+    EXPECT_TRUE(
+        refused.failure().message().contains(QStringLiteral("只能由团队的所有者（数据库所有者角色 ") + team.owner))
         << refused.failure().message().toStdString();
     Store lead(as(team.lead, QStringLiteral("组长")));
     ASSERT_TRUE(succeeded(lead.open()));
@@ -746,18 +748,19 @@ TEST(OldTeamTest, AnOldTeamsRecordsKeepTheirMemberAndTheAdministratorsLinesMakeM
     Store zhao(Server{server.conninfo(team.database, team.zhao), QStringLiteral("赵一"), QStringLiteral("pc"), {}});
     ASSERT_TRUE(succeeded(zhao.open()));
     EXPECT_EQ(server.sql(team.database, QStringLiteral("SELECT user_name, member FROM members_mapped ORDER BY 1")),
-              QStringList({team.qian + u'|' + team.qian, team.zhao + u'|' + team.zhao,
-                           QStringLiteral("钱二|") + team.owner}));
-    EXPECT_EQ(server.sql(team.database,
-                         QStringLiteral("SELECT keyword, user_name, member FROM searches ORDER BY searched_at")),
-              QStringList({QStringLiteral("创业|") + team.zhao + u'|' + team.zhao,
-                           QStringLiteral("创业|钱二|") + team.owner, QStringLiteral("加盟|") + team.qian + u'|' + team.qian}));
+              QStringList(
+                  {team.qian + u'|' + team.qian, team.zhao + u'|' + team.zhao, QStringLiteral("钱二|") + team.owner}));
+    EXPECT_EQ(
+        server.sql(team.database,
+                   QStringLiteral("SELECT keyword, user_name, member FROM searches ORDER BY searched_at")),
+        QStringList({QStringLiteral("创业|") + team.zhao + u'|' + team.zhao, QStringLiteral("创业|钱二|") + team.owner,
+                     QStringLiteral("加盟|") + team.qian + u'|' + team.qian}));
     EXPECT_EQ(server.sql(team.database, QStringLiteral("SELECT member FROM watched")), QStringList{team.zhao});
     const history::ReadResult<std::vector<history::Member>> members = zhao.members();
     ASSERT_TRUE(members.ok());
-    EXPECT_EQ(members.rows(), (std::vector<history::Member>{{team.owner, QStringLiteral("钱二")},
-                                                            {team.qian, team.qian},
-                                                            {team.zhao, team.zhao}}));
+    EXPECT_EQ(members.rows(),
+              (std::vector<history::Member>{
+                  {team.owner, QStringLiteral("钱二")}, {team.qian, team.qian}, {team.zhao, team.zhao}}));
     EXPECT_TRUE(zhao.rights().rows().team_owner);
 
     // README's lines for a team set up before: the members' own role, the owner's role taken from them.

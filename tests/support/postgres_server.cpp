@@ -172,8 +172,8 @@ QString PostgresServer::new_database() {
 
 PostgresServer::Team PostgresServer::new_team(TeamSetup setup) {
     const QString name = QStringLiteral("team_%1").arg(++databases_made_);
-    const Team team{name, name + QStringLiteral("_owner"), name + QStringLiteral("_lead"), name + QStringLiteral("_zhao"),
-                    name + QStringLiteral("_qian")};
+    const Team team{name, name + QStringLiteral("_owner"), name + QStringLiteral("_lead"),
+                    name + QStringLiteral("_zhao"), name + QStringLiteral("_qian")};
     const QString members = name + QStringLiteral("_members");
     const QString postgres = QStringLiteral("postgres");
     sql(postgres, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(team.owner));
