@@ -555,29 +555,32 @@ void HistoryDialog::remove_asking(const QString& keyword, const QString& member)
                                       });
 }
 
+// On a server the question says whose records go: the whole team's, mine (the others' stay), or one member's.
 QString HistoryDialog::removal_question(const Removal& removal) const {
     const QString records = QString::number(removal.records);
     const QString cannot_undo = QStringLiteral("删除后无法恢复。");
-    const bool mine = rights_ && removal.member == rights_->member;
     if (!reader_->on_server())
         return removal.keyword.isEmpty() ? QStringLiteral("清空全部历史记录？") + cannot_undo
                                          : QStringLiteral("删除「") + removal.keyword + QStringLiteral("」的全部 ") +
                                                records + QStringLiteral(" 条记录？") + cannot_undo;
+    const bool whole_team = removal.member.isEmpty();
+    const bool mine = !whole_team && rights_ && removal.member == rights_->member;
+    const QString member = person_->itemText(person_->findData(removal.member));
     if (removal.keyword.isEmpty()) {
-        if (removal.member.isEmpty())
-            return QStringLiteral("清空整个团队的全部 ") + records + QStringLiteral(" 条历史记录（所有成员的）？") +
-                   cannot_undo;
-        if (mine)
-            return QStringLiteral("清空我的全部 ") + records + QStringLiteral(" 条历史记录（其他成员的记录保留）？") +
-                   cannot_undo;
-        return QStringLiteral("清空成员 ") + person_->currentText() + QStringLiteral(" 的全部 ") + records +
-               QStringLiteral(" 条历史记录？") + cannot_undo;
+        const QString whose = whole_team ? QStringLiteral("整个团队")
+                              : mine     ? QStringLiteral("我")
+                                         : QStringLiteral("成员 ") + member + u' ';
+        const QString note = whole_team ? QStringLiteral("（所有成员的）")
+                             : mine     ? QStringLiteral("（其他成员的记录保留）")
+                                        : QString();
+        return QStringLiteral("清空") + whose + QStringLiteral("的全部 ") + records + QStringLiteral(" 条历史记录") +
+               note + QStringLiteral("？") + cannot_undo;
     }
-    const QString whose = removal.member.isEmpty() ? QStringLiteral("（整个团队所有成员的）")
-                          : mine                   ? QStringLiteral("（我的，其他成员的记录保留）")
-                                 : QStringLiteral("（成员 ") + person_->currentText() + QStringLiteral(" 的）");
+    const QString whose = whole_team ? QStringLiteral("整个团队所有成员的")
+                          : mine     ? QStringLiteral("我的，其他成员的记录保留")
+                                     : QStringLiteral("成员 ") + member + QStringLiteral(" 的");
     return QStringLiteral("删除「") + removal.keyword + QStringLiteral("」的全部 ") + records +
-           QStringLiteral(" 条记录") + whose + QStringLiteral("？") + cannot_undo;
+           QStringLiteral(" 条记录（") + whose + QStringLiteral("）？") + cannot_undo;
 }
 
 } // namespace history
