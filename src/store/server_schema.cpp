@@ -154,10 +154,13 @@ std::optional<QSqlError> migrate_server(const QSqlDatabase& database, int& versi
         version = query.value(0).toInt();
     }
     // Tables made and changed as the database's owner: a team's database belongs to the team's role, and only the
-    // team's owner may make or change its tables. A member finds them made.
+    // team's owner may make or change its tables. A member finds them made. Tables made before by someone else (a
+    // login that was no member of the owner's role) are changed as the one who made them.
     if (version < target) {
-        if (!query.exec(QStringLiteral("SELECT pg_get_userbyid(datdba), pg_has_role(datdba, 'MEMBER') FROM pg_database"
-                                       " WHERE datname = current_database()")) ||
+        if (!query.exec(QStringLiteral(
+                "SELECT owner, pg_has_role(owner, 'MEMBER') FROM (SELECT COALESCE((SELECT pg_get_userbyid(relowner)"
+                " FROM pg_class WHERE oid = to_regclass('schema_version')), (SELECT pg_get_userbyid(datdba) FROM"
+                " pg_database WHERE datname = current_database())) AS owner) AS tables")) ||
             !query.next())
             return undone();
         const QString owner = query.value(0).toString();
@@ -165,8 +168,10 @@ std::optional<QSqlError> migrate_server(const QSqlDatabase& database, int& versi
             query.exec(QStringLiteral("ROLLBACK"));
             return owner_needed(owner, version);
         }
-        if (!query.exec(QStringLiteral("SELECT set_config('role', pg_get_userbyid(datdba)::text, true) FROM pg_database"
-                                       " WHERE datname = current_database()")))
+        if (!query.prepare(QStringLiteral("SELECT set_config('role', ?, true)")))
+            return undone();
+        query.addBindValue(owner);
+        if (!query.exec())
             return undone();
     }
     for (int step = version; step < target; ++step)

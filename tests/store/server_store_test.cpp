@@ -566,6 +566,29 @@ TEST_F(ServerStoreTest, AServerOfVersionTwoGetsTheIndexOfEachMembersRecords) {
 
 namespace {
 
+// A database of someone else's where an older program made the tables as a login granted the right to, no member
+// of the owner's role: that login migrates them still.
+TEST_F(ServerStoreTest, TablesMadeByALoginOutsideTheOwnersRoleAreMigratedByIt) {
+    const QString made = database + QStringLiteral("_of_postgres");
+    server.sql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1 OWNER postgres").arg(made));
+    server.sql(made, QStringLiteral("GRANT CREATE ON SCHEMA public TO scout"));
+    ASSERT_NO_FATAL_FAILURE(make_server_of_version(server.conninfo(made, QStringLiteral("postgres")), 3));
+    for (const char* table : {"schema_version", "searches", "keywords", "days", "watched", "word_lists"})
+        server.sql(made, QStringLiteral("ALTER TABLE %1 OWNER TO scout").arg(QLatin1String(table)));
+    server.sql(made, QStringLiteral("ALTER FUNCTION search_counted() OWNER TO scout"));
+    server.sql(made, old_record_sql(QStringLiteral("创业"), QStringLiteral("scout"), 1772326800000));
+
+    Store store(as_recorder(server.conninfo(made)));
+    ASSERT_TRUE(succeeded(store.open()));
+    EXPECT_EQ(server.sql(made, QStringLiteral("SELECT version FROM schema_version")),
+              QStringList{QString::number(history::server_schema_version)});
+    EXPECT_EQ(store.record_count(QStringLiteral("创业"), QStringLiteral("scout")).rows(), 1);
+}
+
+} // namespace
+
+namespace {
+
 using Team = PostgresServer::Team;
 
 // A team of real roles on the test server: its owner, two members, each recording as the settings say.
