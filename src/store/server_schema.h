@@ -21,7 +21,8 @@ inline constexpr qint64 server_migration_lock = 0x6b7773636f7574;
 // a member of the database owner's role. Leaves a newer schema alone; `version` is the one found.
 std::optional<QSqlError> migrate_server(const QSqlDatabase& database, int& version, int target = server_schema_version);
 
-// Names this connection's records with the person and machine that make them (the columns' defaults).
+// Names this connection's records with the name they are shown by and the machine that makes them (the columns'
+// defaults); who made them is the server's to say.
 std::optional<QSqlError> name_the_recorder(const QSqlDatabase& database, const QString& user_name,
                                            const QString& machine_name);
 
