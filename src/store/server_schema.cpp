@@ -15,8 +15,8 @@ namespace {
 // sort by code point, as in the file, whatever the database's locale. Each record names the name it is shown by
 // and the machine that made it, by default from what the connection was told (name_the_recorder), the member who
 // made it as the server knows them (version 4), and a record sent from the local queue its own id, so that one
-// sent twice is kept once. `watched.rowid` stands for
-// SQLite's implicit rowid, which orders keywords watched in the same millisecond.
+// sent twice is kept once. `watched.rowid` stands for SQLite's implicit rowid, which orders keywords watched in
+// the same millisecond.
 const QStringList migrations[] = {
     // 1: the file's version 7, with who recorded each search and watched each keyword.
     {QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
