@@ -391,9 +391,11 @@ void HistoryDialog::show_removal_rights() {
     if (!reader_->on_server())
         return;
     const QString member = removal_member();
-    if (member.isEmpty())
+    if (!rights_)
+        clear_all_->setText(QStringLiteral("清空历史"));
+    else if (member.isEmpty())
         clear_all_->setText(QStringLiteral("清空整个团队的历史"));
-    else if (rights_ && member == rights_->member)
+    else if (member == rights_->member)
         clear_all_->setText(QStringLiteral("清空我的历史"));
     else
         clear_all_->setText(QStringLiteral("清空此成员的历史"));

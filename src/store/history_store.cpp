@@ -131,23 +131,28 @@ void Store::add_search(const search::Findings& found, const QDateTime& searched_
     backend_->add_insert(found, searched_at, origin, statements, values);
 }
 
-ReadResult<Removal> Store::removal(const QString& keyword, const QString& member) {
-    Removal counted{keyword, member};
-    QString statement = QStringLiteral("SELECT COUNT(*), COALESCE(MAX(id), 0) FROM searches WHERE 1 = 1");
-    QVariantList values;
+Statement Store::records_of(const QString& keyword, const QString& member) const {
+    Statement where{QStringLiteral(" WHERE 1 = 1"), {}};
     if (!keyword.isEmpty()) {
-        statement += QStringLiteral(" AND keyword = ?");
-        values.append(keyword);
+        where.text += QStringLiteral(" AND keyword = ?");
+        where.values.append(keyword);
     }
     if (const std::optional<Statement> by_member = backend_->records_by_member(member)) {
-        statement += by_member->text;
-        values += by_member->values;
+        where.text += by_member->text;
+        where.values += by_member->values;
     }
+    return where;
+}
+
+ReadResult<Removal> Store::removal(const QString& keyword, const QString& member) {
+    Removal counted{keyword, member};
+    const Statement where = records_of(keyword, member);
     const std::optional<QSqlError> error =
-        read(statement + backend_->deletable(), values, [&counted](const QSqlQuery& row) {
-            counted.records = row.value(0).toInt();
-            counted.last_id = row.value(1).toLongLong();
-        });
+        read(QStringLiteral("SELECT COUNT(*), COALESCE(MAX(id), 0) FROM searches") + where.text + backend_->deletable(),
+             where.values, [&counted](const QSqlQuery& row) {
+                 counted.records = row.value(0).toInt();
+                 counted.last_id = row.value(1).toLongLong();
+             });
     return error ? ReadResult<Removal>(failure(*error)) : counted;
 }
 
@@ -441,22 +446,13 @@ ReadResult<qint64> Store::total_records() {
 
 ReadResult<int> Store::each_record(const QString& keyword, const QString& member,
                                    const std::function<bool(const SearchRecord&)>& take) {
-    QString where = QStringLiteral(" WHERE 1 = 1");
-    QVariantList values;
-    if (!keyword.isEmpty()) {
-        where += QStringLiteral(" AND keyword = ?");
-        values.append(keyword);
-    }
-    if (const std::optional<Statement> by_member = backend_->records_by_member(member)) {
-        where += by_member->text;
-        values += by_member->values;
-    }
+    const Statement where = records_of(keyword, member);
     int taken = 0;
     bool taking = true;
     const std::optional<QSqlError> error =
-        read(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches") + where +
+        read(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches") + where.text +
                  QStringLiteral(" ORDER BY searched_at, id"),
-             values, [&](const QSqlQuery& row) {
+             where.values, [&](const QSqlQuery& row) {
                  if (taking && (taking = take(record_from(row, true))))
                      ++taken;
              });

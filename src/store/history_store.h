@@ -24,6 +24,7 @@ class QSqlQuery;
 namespace history {
 
 class Backend;
+struct Statement;
 
 inline constexpr int default_busy_timeout_ms = 3000;
 
@@ -206,6 +207,9 @@ public:
 private:
     explicit Store(std::unique_ptr<Backend> backend);
 
+    // The condition on searches that keeps the keyword's records (every keyword's when empty) of the member
+    // (everyone's when empty), with its values.
+    Statement records_of(const QString& keyword, const QString& member) const;
     // The statements that keep a search, with their values.
     void add_search(const search::Findings& found, const QDateTime& searched_at, const Origin& origin,
                     QStringList& statements, QList<QVariantList>& values) const;
