@@ -220,7 +220,7 @@ std::optional<Statement> PostgresBackend::trend_by_member(const QString& keyword
 
 // The delete policy's own condition (server_schema.cpp), so that what is counted is what the server lets go.
 QString PostgresBackend::deletable() const {
-    return QStringLiteral(" AND (member = session_user OR is_team_owner())");
+    return QStringLiteral(" AND (member = session_user OR (SELECT is_team_owner()))");
 }
 
 // The server keeps keywords and days as the records go (searches_removed); a record made after the count stays.

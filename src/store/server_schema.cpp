@@ -114,8 +114,9 @@ const QStringList migrations[] = {
      QStringLiteral("ALTER TABLE searches FORCE ROW LEVEL SECURITY"),
      QStringLiteral("CREATE POLICY team_reads ON searches FOR SELECT USING (true)"),
      QStringLiteral("CREATE POLICY own_records ON searches FOR INSERT WITH CHECK (member = session_user)"),
+     // The owner's rights asked once per statement, not once per record.
      QStringLiteral("CREATE POLICY own_or_owners_deletes ON searches FOR DELETE"
-                    " USING (member = session_user OR is_team_owner())"),
+                    " USING (member = session_user OR (SELECT is_team_owner()))"),
      QStringLiteral("GRANT SELECT ON schema_version, keywords, days, members_mapped TO PUBLIC"),
      QStringLiteral("GRANT SELECT, INSERT, DELETE ON searches TO PUBLIC"),
      QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON watched, word_lists TO PUBLIC")},
