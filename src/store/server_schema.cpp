@@ -108,10 +108,9 @@ const QStringList migrations[] = {
          " RETURN NULL; END $$"),
      QStringLiteral("CREATE TRIGGER searches_removed AFTER DELETE ON searches REFERENCING OLD TABLE AS removed"
                     " FOR EACH STATEMENT EXECUTE FUNCTION searches_removed()"),
-     // Forced, so that the owner's own connections follow the same rules (a later step that updates records
-     // needs a policy for it first).
+     // Not forced on the owner, whom the policies allow everything: forced, it could not COPY records in (a
+     // restore, a bulk load).
      QStringLiteral("ALTER TABLE searches ENABLE ROW LEVEL SECURITY"),
-     QStringLiteral("ALTER TABLE searches FORCE ROW LEVEL SECURITY"),
      QStringLiteral("CREATE POLICY team_reads ON searches FOR SELECT USING (true)"),
      QStringLiteral("CREATE POLICY own_records ON searches FOR INSERT WITH CHECK (member = session_user)"),
      // The owner's rights asked once per statement, not once per record.
