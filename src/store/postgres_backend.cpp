@@ -159,14 +159,8 @@ std::optional<Statement> PostgresBackend::rights() const {
     return Statement{QStringLiteral("SELECT session_user, is_team_owner()"), {}};
 }
 
-// Each member's first record found through the index by member, rather than every record read.
 std::optional<Statement> PostgresBackend::members() const {
-    return Statement{QStringLiteral("WITH RECURSIVE roles (role) AS (SELECT MIN(member) FROM searches"
-                                    " UNION ALL SELECT (SELECT MIN(member) FROM searches WHERE member > role)"
-                                    " FROM roles WHERE role IS NOT NULL)"
-                                    " SELECT role, (SELECT user_name FROM searches WHERE member = role"
-                                    " ORDER BY searched_at DESC, id DESC LIMIT 1) FROM roles WHERE role IS NOT NULL"),
-                     {}};
+    return Statement{QStringLiteral("SELECT member, display_name FROM members ORDER BY member"), {}};
 }
 
 // One member's counts come from their records, through the index by member.

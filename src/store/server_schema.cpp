@@ -63,8 +63,8 @@ const QStringList migrations[] = {
     // (session_user), set on insert whatever the client sends; user_name stays as the name the member is shown
     // by. A member reads everyone's records and deletes only their own; the team's owner (the database owner's
     // role, or a role granted it) deletes anyone's. The rights go to PUBLIC: who belongs to the team is who may
-    // connect to the database. keywords and days follow the records through functions run as the owner, so a
-    // member can neither change them by hand nor leave them wrong for the others.
+    // connect to the database. keywords, days and members follow the records through functions run as the
+    // owner, so a member can neither change them by hand nor leave them wrong for the others.
     {// Existing records keep their member: the role of the name they carry, else the database owner's role.
      // members_mapped says which name went to which role.
      QStringLiteral("CREATE TABLE members_mapped (user_name TEXT PRIMARY KEY, member TEXT NOT NULL)"),
@@ -94,10 +94,29 @@ const QStringList migrations[] = {
                     " SELECT pg_has_role(session_user, datdba, 'MEMBER') FROM pg_database"
                     " WHERE datname = current_database() $$"),
      QStringLiteral("ALTER FUNCTION search_counted() SECURITY DEFINER SET search_path = public, pg_temp"),
-     // The keywords of the records deleted, counted again from what is left, in one go however many went.
+     // Who recorded, with the name of their last record: the dialog's member chooser, read at every reload,
+     // without going through everyone's records.
+     QStringLiteral("CREATE TABLE members (member TEXT COLLATE \"C\" PRIMARY KEY, display_name TEXT NOT NULL,"
+                    " last_search BIGINT NOT NULL)"),
+     QStringLiteral("INSERT INTO members SELECT DISTINCT ON (member) member, user_name, searched_at FROM searches"
+                    " ORDER BY member, searched_at DESC, id DESC"),
+     QStringLiteral("CREATE FUNCTION members_recorded() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+                    " SET search_path = public, pg_temp AS $$ BEGIN"
+                    " INSERT INTO members SELECT DISTINCT ON (member) member, user_name, searched_at FROM added"
+                    " ORDER BY member, searched_at DESC, id DESC ON CONFLICT (member) DO UPDATE"
+                    " SET display_name = excluded.display_name, last_search = excluded.last_search"
+                    " WHERE excluded.last_search >= members.last_search;"
+                    " RETURN NULL; END $$"),
+     QStringLiteral("CREATE TRIGGER members_recorded AFTER INSERT ON searches REFERENCING NEW TABLE AS added"
+                    " FOR EACH STATEMENT EXECUTE FUNCTION members_recorded()"),
+     // The keywords and members of the records deleted, counted again from what is left, in one go however many
+     // went.
      QStringLiteral(
          "CREATE FUNCTION searches_removed() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
          " SET search_path = public, pg_temp AS $$ BEGIN"
+         " DELETE FROM members WHERE member IN (SELECT member FROM removed);"
+         " INSERT INTO members SELECT DISTINCT ON (member) member, user_name, searched_at FROM searches"
+         " WHERE member IN (SELECT member FROM removed) ORDER BY member, searched_at DESC, id DESC;"
          " DELETE FROM keywords WHERE keyword IN (SELECT keyword FROM removed);"
          " DELETE FROM days WHERE keyword IN (SELECT keyword FROM removed);"
          " INSERT INTO keywords SELECT keyword, COUNT(*), MAX(searched_at) FROM searches"
@@ -116,7 +135,7 @@ const QStringList migrations[] = {
      // The owner's rights asked once per statement, not once per record.
      QStringLiteral("CREATE POLICY own_or_owners_deletes ON searches FOR DELETE"
                     " USING (member = session_user OR (SELECT is_team_owner()))"),
-     QStringLiteral("GRANT SELECT ON schema_version, keywords, days, members_mapped TO PUBLIC"),
+     QStringLiteral("GRANT SELECT ON schema_version, keywords, days, members, members_mapped TO PUBLIC"),
      QStringLiteral("GRANT SELECT, INSERT, DELETE ON searches TO PUBLIC"),
      QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON watched, word_lists TO PUBLIC")},
 };

@@ -423,6 +423,9 @@ TEST_F(ServerDialogTest, AMembersDeleteAndClearTakeTheirOwnRecordsAndSaySo) {
     EXPECT_EQ(questions[1], QStringLiteral("清空我的全部 1 条历史记录（其他成员的记录保留）？删除后无法恢复。"));
     ASSERT_TRUE(wait_for([this] { return on_server().size() == 2; }));
     EXPECT_EQ(on_server(), QStringList({team.qian + QStringLiteral("|创业|1"), team.qian + QStringLiteral("|加盟|1")}));
+    // Without records left, the member is no longer among those who recorded.
+    ASSERT_TRUE(wait_for([member] { return member->count() == 2; }));
+    EXPECT_EQ(member->itemText(1), shown_as(team.qian, "李四"));
     EXPECT_TRUE(failures.empty());
     EXPECT_TRUE(messages.isEmpty());
 }

@@ -605,16 +605,19 @@ protected:
         return on_server(QStringLiteral("SELECT member, keyword, count(*) FROM searches GROUP BY member, keyword"
                                         " ORDER BY member, keyword"));
     }
-    // What keywords and days hold, beside what the records say they should.
+    // What keywords, days and members hold, beside what the records say they should.
     QStringList derived() const {
         return on_server(QStringLiteral("SELECT keyword, records, last_search FROM keywords ORDER BY keyword")) +
-               on_server(QStringLiteral("SELECT keyword, count_day, total FROM days ORDER BY keyword, count_day"));
+               on_server(QStringLiteral("SELECT keyword, count_day, total FROM days ORDER BY keyword, count_day")) +
+               on_server(QStringLiteral("SELECT member, display_name FROM members ORDER BY member"));
     }
     QStringList derived_from_records() const {
         return on_server(QStringLiteral("SELECT keyword, count(*), max(searched_at) FROM searches GROUP BY keyword"
                                         " ORDER BY keyword")) +
                on_server(QStringLiteral("SELECT DISTINCT ON (keyword, count_day) keyword, count_day, total"
-                                        " FROM searches ORDER BY keyword, count_day, searched_at DESC, id DESC"));
+                                        " FROM searches ORDER BY keyword, count_day, searched_at DESC, id DESC")) +
+               on_server(QStringLiteral("SELECT DISTINCT ON (member) member, user_name FROM searches"
+                                        " ORDER BY member, searched_at DESC, id DESC"));
     }
     void record(Store& store, const QString& keyword, const QString& total, int day) {
         ASSERT_TRUE(succeeded(store.append(found(keyword, total, QStringLiteral("1"), search::verdict_text(false)),
