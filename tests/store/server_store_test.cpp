@@ -668,6 +668,8 @@ TEST_F(TeamStoreTest, AMemberDeletesOnlyTheirOwnRecordsAndTheOwnersClearEmptiesT
     } by_hand[] = {
         {QStringLiteral("DELETE FROM searches"), true},
         {QStringLiteral("DELETE FROM keywords"), false},
+        {QStringLiteral("DELETE FROM members"), false},
+        {QStringLiteral("TRUNCATE searches"), false},
         {QStringLiteral("UPDATE days SET total = '0'"), false},
         {QStringLiteral("UPDATE searches SET member = current_user"), false},
         {QStringLiteral("ALTER TABLE searches DISABLE ROW LEVEL SECURITY"), false},
