@@ -11,7 +11,7 @@ namespace app {
 struct HistoryChoice {
     bool on_server = false;
     QString conninfo;
-    QString user_name;    // empty: the login's
+    QString user_name;    // the name records are shown by (显示名); empty: the login's
     QString machine_name; // empty: the machine's
 
     bool operator==(const HistoryChoice&) const = default;

@@ -55,7 +55,7 @@ void SettingsDialog::make_controls() {
     conninfo_ = line(current_.choice.conninfo, "连接字符串");
     conninfo_->setPlaceholderText(QStringLiteral("host=… port=5432 dbname=… user=… sslmode=verify-full，或 service=…"));
     const history::Server defaults = history::server_for_this_person({});
-    user_name_ = line(current_.choice.user_name, "用户名");
+    user_name_ = line(current_.choice.user_name, "显示名");
     user_name_->setPlaceholderText(defaults.user_name);
     machine_name_ = line(current_.choice.machine_name, "机器名");
     machine_name_->setPlaceholderText(defaults.machine_name);
@@ -80,12 +80,13 @@ void SettingsDialog::lay_out() {
     file_path->setWordWrap(true);
     auto* server_form = new QFormLayout;
     server_form->addRow(QStringLiteral("连接字符串"), conninfo_);
-    server_form->addRow(QStringLiteral("用户名"), user_name_);
+    server_form->addRow(QStringLiteral("显示名"), user_name_);
     server_form->addRow(QStringLiteral("机器名"), machine_name_);
     server_form->addRow(QStringLiteral("密码（仅本次运行）"), password_);
     auto* hint = new QLabel(QStringLiteral("密码不会保存：留空时由密码文件提供（Linux 上是 ~/.pgpass，"
                                            "Windows 上是 %APPDATA%\\postgresql\\pgpass.conf）。"
-                                           "用户名和机器名记在每条记录上，留空则用本机登录名和计算机名。"));
+                                           "显示名和机器名记在每条记录上，留空则用本机登录名和计算机名；"
+                                           "记录属于哪位成员，由服务器按登录的角色决定。"));
     hint->setWordWrap(true);
     auto* tests = new QHBoxLayout;
     tests->addWidget(test_);

@@ -66,7 +66,10 @@ HistoryDialog::HistoryDialog(HistoryLocation place, Actions actions, const QStri
     shown_keyword_ = keyword;
     read_keywords(true);
     if (reader_->on_server())
-        read_user_names();
+        read_members();
+    else
+        rights_ = TeamRights{};
+    show_removal_rights();
 }
 
 // An export under way goes on to its end: closing the dialog waits for none of it.
@@ -127,6 +130,7 @@ void HistoryDialog::make_controls() {
     watch_->setObjectName(QStringLiteral("关注"));
     delete_keyword_ = button(this, QStringLiteral("删除此关键字的记录"));
     clear_all_ = button(this, QStringLiteral("清空全部历史"));
+    clear_all_->setObjectName(QStringLiteral("清空"));
     close_ = button(this, QStringLiteral("关闭"));
 }
 
@@ -171,7 +175,10 @@ void HistoryDialog::connect_controls() {
     connect(count_pacer_, &QTimer::timeout, this, &HistoryDialog::read_count);
     connect(filter_, &QLineEdit::textChanged, this, &HistoryDialog::apply_filter);
     connect(watched_only_, &QCheckBox::toggled, this, &HistoryDialog::apply_filter);
-    connect(person_, &QComboBox::currentIndexChanged, this, [this] { read_keywords(true); });
+    connect(person_, &QComboBox::currentIndexChanged, this, [this] {
+        show_removal_rights();
+        read_keywords(true);
+    });
     if (roots_) {
         connect(roots_, &collect::RootsPanel::marks_changed, this, &HistoryDialog::apply_roots);
         connect(tabs_, &QTabWidget::currentChanged, this, [this] {
@@ -217,12 +224,12 @@ void HistoryDialog::fail(const Failure& failure) {
     actions_.store_failed(failure);
 }
 
-QString HistoryDialog::chosen_user() const {
+QString HistoryDialog::chosen_member() const {
     return person_->currentData().toString();
 }
 
 KeywordQuery HistoryDialog::query() const {
-    return {filter_->text().trimmed(), watched_only_->isChecked(), chosen_user()};
+    return {filter_->text().trimmed(), watched_only_->isChecked(), chosen_member()};
 }
 
 void HistoryDialog::read_keywords(bool show_again) {
@@ -307,9 +314,9 @@ void HistoryDialog::read_whole_list() {
     whole_list_ = true;
     const int read = ++*latest_list_;
     reader_->run<ReadResult<std::vector<KeywordSummary>>>(
-        [user_name = chosen_user(), read, latest = latest_list_](Store& store) {
+        [member = chosen_member(), read, latest = latest_list_](Store& store) {
             // A burst of records reloads the list as often: a later read is waiting behind this one.
-            return *latest == read ? store.keywords(user_name)
+            return *latest == read ? store.keywords(member)
                                    : ReadResult<std::vector<KeywordSummary>>(std::vector<KeywordSummary>());
         },
         [this, read](ReadResult<std::vector<KeywordSummary>> keywords) {
@@ -328,19 +335,71 @@ void HistoryDialog::read_whole_list() {
         });
 }
 
-void HistoryDialog::read_user_names() {
-    reader_->run<ReadResult<QStringList>>([](Store& store) { return store.user_names(); },
-                                          [this](ReadResult<QStringList> names) {
-                                              if (!answered(names.ok() ? nullptr : &names.failure()))
-                                                  return;
-                                              const QSignalBlocker quiet(person_);
-                                              const QString chosen = chosen_user();
-                                              while (person_->count() > 1)
-                                                  person_->removeItem(1);
-                                              for (const QString& name : names.rows())
-                                                  person_->addItem(name, name);
-                                              person_->setCurrentIndex(std::max(0, person_->findData(chosen)));
-                                          });
+void HistoryDialog::read_members() {
+    struct Team {
+        TeamRights rights;
+        std::vector<Member> members;
+    };
+    reader_->run<ReadResult<Team>>(
+        [](Store& store) -> ReadResult<Team> {
+            ReadResult<TeamRights> rights = store.rights();
+            if (!rights.ok())
+                return rights.failure();
+            ReadResult<std::vector<Member>> members = store.members();
+            if (!members.ok())
+                return members.failure();
+            return Team{rights.rows(), std::move(members).rows()};
+        },
+        [this](ReadResult<Team> team) {
+            if (!answered(team.ok() ? nullptr : &team.failure()))
+                return;
+            rights_ = team.rows().rights;
+            const QSignalBlocker quiet(person_);
+            const QString chosen = chosen_member();
+            while (person_->count() > 1)
+                person_->removeItem(1);
+            for (const Member& member : team.rows().members)
+                person_->addItem(shown_name(member), member.role);
+            person_->setCurrentIndex(std::max(0, person_->findData(chosen)));
+            show_removal_rights();
+        });
+}
+
+// The role names the member; the name their records are shown by, when it differs, tells who that is.
+QString HistoryDialog::shown_name(const Member& member) {
+    if (member.display_name.isEmpty() || member.display_name == member.role)
+        return member.role;
+    return member.display_name + QStringLiteral("（") + member.role + QStringLiteral("）");
+}
+
+// Whose records a deletion takes: the chosen member's; with everyone shown, the whole team's for its owner and a
+// member's own for a member.
+QString HistoryDialog::removal_member() const {
+    const QString chosen = chosen_member();
+    if (!chosen.isEmpty() || !rights_ || rights_->team_owner)
+        return chosen;
+    return rights_->member;
+}
+
+// The server would delete none of another member's records: a member is not offered it.
+bool HistoryDialog::may_remove() const {
+    return rights_ && (rights_->team_owner || removal_member() == rights_->member);
+}
+
+void HistoryDialog::show_removal_rights() {
+    delete_keyword_->setEnabled(!shown_keyword_.isEmpty() && may_remove());
+    clear_all_->setEnabled(may_remove());
+    if (!reader_->on_server())
+        return;
+    const QString member = removal_member();
+    if (!rights_)
+        clear_all_->setText(QStringLiteral("清空历史"));
+    else if (member.isEmpty())
+        clear_all_->setText(QStringLiteral("清空整个团队的历史"));
+    else if (member == rights_->member)
+        clear_all_->setText(QStringLiteral("清空我的历史"));
+    else
+        clear_all_->setText(QStringLiteral("清空此成员的历史"));
 }
 
 void HistoryDialog::select_quietly(int row) {
@@ -355,7 +414,7 @@ void HistoryDialog::select_quietly(int row) {
 void HistoryDialog::reload() {
     read_keywords(true);
     if (reader_->on_server())
-        read_user_names();
+        read_members();
 }
 
 void HistoryDialog::apply_filter() {
@@ -397,10 +456,10 @@ QString HistoryDialog::selected_keyword() const {
 
 void HistoryDialog::show_selected() {
     shown_keyword_ = selected_keyword();
-    records_model_->show_keyword(shown_keyword_, chosen_user());
+    records_model_->show_keyword(shown_keyword_, chosen_member());
     show_trend();
     export_keyword_->setEnabled(!shown_keyword_.isEmpty());
-    delete_keyword_->setEnabled(!shown_keyword_.isEmpty());
+    show_removal_rights();
     show_watch_state();
 }
 
@@ -426,7 +485,7 @@ void HistoryDialog::show_trend() {
     if (keyword.isEmpty())
         return chart_->show_trend(QStringLiteral("请在左侧选择关键字"), {});
     reader_->run<ReadResult<std::vector<TrendPoint>>>(
-        [keyword, user_name = chosen_user()](Store& store) { return store.trend(keyword, user_name); },
+        [keyword, member = chosen_member()](Store& store) { return store.trend(keyword, member); },
         [this, read, keyword](ReadResult<std::vector<TrendPoint>> days) {
             if (read == trend_read_ && answered(days.ok() ? nullptr : &days.failure()))
                 chart_->show_trend(QStringLiteral("「") + keyword + QStringLiteral("」的趋势"), std::move(days).rows());
@@ -440,7 +499,7 @@ void HistoryDialog::export_records(const QString& keyword, const QString& name) 
     if (path.isEmpty())
         return;
     reader_->run<ReadResult<std::optional<QString>>>(
-        [keyword, path](Store& store) -> ReadResult<std::optional<QString>> {
+        [keyword, member = chosen_member(), path](Store& store) -> ReadResult<std::optional<QString>> {
             collect::CsvExport file(path);
             QList<QStringList> rows{history_headers()};
             const auto hand_over = [&file, &rows] {
@@ -448,10 +507,11 @@ void HistoryDialog::export_records(const QString& keyword, const QString& name) 
                 rows.clear();
                 return written;
             };
-            const ReadResult<int> taken = store.each_record(keyword, [&rows, &hand_over](const SearchRecord& record) {
-                rows.append(history_row(record));
-                return rows.size() < export_chunk || hand_over();
-            });
+            const ReadResult<int> taken =
+                store.each_record(keyword, member, [&rows, &hand_over](const SearchRecord& record) {
+                    rows.append(history_row(record));
+                    return rows.size() < export_chunk || hand_over();
+                });
             if (!taken.ok())
                 return taken.failure();
             hand_over();
@@ -475,18 +535,55 @@ void HistoryDialog::write(std::function<WriteResult(Store&)> writing) {
 }
 
 void HistoryDialog::delete_keyword() {
-    const QString keyword = shown_keyword_;
-    const QString question = QStringLiteral("删除「") + keyword + QStringLiteral("」的全部 ") +
-                             QString::number(records_model_->rowCount()) + QStringLiteral(" 条记录？删除后无法恢复。");
-    if (keyword.isEmpty() || !actions_.confirm(question))
-        return;
-    write([keyword](Store& store) { return store.remove_keyword(keyword); });
+    if (!shown_keyword_.isEmpty() && may_remove())
+        remove_asking(shown_keyword_, removal_member());
 }
 
 void HistoryDialog::clear_history() {
-    if (!actions_.confirm(QStringLiteral("清空全部历史记录？删除后无法恢复。")))
-        return;
-    write([](Store& store) { return store.clear(); });
+    if (may_remove())
+        remove_asking({}, removal_member());
+}
+
+// Counted first, on the reader's thread: the question says how many records go, and those are the ones that go.
+void HistoryDialog::remove_asking(const QString& keyword, const QString& member) {
+    reader_->run<ReadResult<Removal>>([keyword, member](Store& store) { return store.removal(keyword, member); },
+                                      [this](ReadResult<Removal> counted) {
+                                          if (!answered(counted.ok() ? nullptr : &counted.failure()))
+                                              return;
+                                          const Removal& removal = counted.rows();
+                                          if (removal.records == 0)
+                                              return actions_.show_message(QStringLiteral("没有可删除的记录。"));
+                                          if (actions_.confirm(removal_question(removal)))
+                                              write([removal](Store& store) { return store.remove(removal); });
+                                      });
+}
+
+// On a server the question says whose records go: the whole team's, mine (the others' stay), or one member's.
+QString HistoryDialog::removal_question(const Removal& removal) const {
+    const QString records = QString::number(removal.records);
+    const QString cannot_undo = QStringLiteral("删除后无法恢复。");
+    if (!reader_->on_server())
+        return removal.keyword.isEmpty() ? QStringLiteral("清空全部历史记录？") + cannot_undo
+                                         : QStringLiteral("删除「") + removal.keyword + QStringLiteral("」的全部 ") +
+                                               records + QStringLiteral(" 条记录？") + cannot_undo;
+    const bool whole_team = removal.member.isEmpty();
+    const bool mine = !whole_team && rights_ && removal.member == rights_->member;
+    const QString member = person_->itemText(person_->findData(removal.member));
+    if (removal.keyword.isEmpty()) {
+        const QString whose = whole_team ? QStringLiteral("整个团队")
+                              : mine     ? QStringLiteral("我")
+                                         : QStringLiteral("成员 ") + member + u' ';
+        const QString note = whole_team ? QStringLiteral("（所有成员的）")
+                             : mine     ? QStringLiteral("（其他成员的记录保留）")
+                                        : QString();
+        return QStringLiteral("清空") + whose + QStringLiteral("的全部 ") + records + QStringLiteral(" 条历史记录") +
+               note + QStringLiteral("？") + cannot_undo;
+    }
+    const QString whose = whole_team ? QStringLiteral("整个团队所有成员的")
+                          : mine     ? QStringLiteral("我的，其他成员的记录保留")
+                                     : QStringLiteral("成员 ") + member + QStringLiteral(" 的");
+    return QStringLiteral("删除「") + removal.keyword + QStringLiteral("」的全部 ") + records +
+           QStringLiteral(" 条记录（") + whose + QStringLiteral("）？") + cannot_undo;
 }
 
 } // namespace history

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -85,7 +86,7 @@ private:
     void lay_out();
     void connect_controls();
     KeywordQuery query() const;
-    QString chosen_user() const;
+    QString chosen_member() const;
     // Asks for the keyword list as the filters say, with the shown keyword's place; `show_again` reads the shown
     // keyword's records and trend again too.
     void read_keywords(bool show_again);
@@ -94,7 +95,13 @@ private:
     void read_count();
     // The whole list with each keyword's figures, for the 词根 tab, read when the tab is first shown.
     void read_whole_list();
-    void read_user_names();
+    // Who this connection is in the team, and who recorded.
+    void read_members();
+    static QString shown_name(const Member& member);
+    QString removal_member() const;
+    bool may_remove() const;
+    // Enables deletion and clearing as far as the server allows them, and names whose records clearing takes.
+    void show_removal_rights();
     // Selects the row without a signal, or none.
     void select_quietly(int row);
     void apply_filter();
@@ -107,6 +114,10 @@ private:
     void toggle_watch();
     void show_watch_state();
     void clear_history();
+    // Counts what deleting the keyword's records (every keyword's when empty) of the member (everyone's when
+    // empty) takes, asks, and deletes what it counted.
+    void remove_asking(const QString& keyword, const QString& member);
+    QString removal_question(const Removal& removal) const;
     // Takes note of a read's answer: a server away is shown above the lists, which keep what they show; any
     // other failure is the history's end. True when the read gave its rows.
     bool answered(const Failure* failure);
@@ -115,6 +126,8 @@ private:
     std::shared_ptr<Reader> reader_;
     Actions actions_;
     bool failed_ = false;
+    // Known once read: until then nothing is offered for deletion.
+    std::optional<TeamRights> rights_;
     // The latest keyword list asked for: a read begun for an older filter gives no answer, and an answer of one is
     // dropped.
     std::shared_ptr<std::atomic<int>> latest_list_ = std::make_shared<std::atomic<int>>(0);

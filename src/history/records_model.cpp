@@ -12,10 +12,10 @@ RecordsModel::RecordsModel(std::shared_ptr<Reader> reader, std::function<void(co
     : QAbstractTableModel(parent), reader_(std::move(reader)), answered_(std::move(answered)), page_size_(page_size),
       headers_(history_headers()) {}
 
-void RecordsModel::show_keyword(const QString& keyword, const QString& user_name) {
+void RecordsModel::show_keyword(const QString& keyword, const QString& member) {
     beginResetModel();
     keyword_ = keyword;
-    user_name_ = user_name;
+    member_ = member;
     ++shown_;
     count_ = 0;
     counted_ = keyword.isEmpty();
@@ -24,7 +24,7 @@ void RecordsModel::show_keyword(const QString& keyword, const QString& user_name
     endResetModel();
     if (keyword.isEmpty())
         return;
-    reader_->run<ReadResult<int>>([keyword, user_name](Store& store) { return store.record_count(keyword, user_name); },
+    reader_->run<ReadResult<int>>([keyword, member](Store& store) { return store.record_count(keyword, member); },
                                   [this, shown = shown_](ReadResult<int> count) {
                                       if (shown != shown_)
                                           return;
@@ -78,10 +78,9 @@ void RecordsModel::ask_for_page(int page) const {
         return;
     auto* self = const_cast<RecordsModel*>(this);
     reader_->run<ReadResult<QList<QStringList>>>(
-        [keyword = keyword_, user_name = user_name_, offset = page * page_size_,
+        [keyword = keyword_, member = member_, offset = page * page_size_,
          count = page_size_](Store& store) -> ReadResult<QList<QStringList>> {
-            const ReadResult<std::vector<SearchRecord>> records =
-                store.newest_records(keyword, offset, count, user_name);
+            const ReadResult<std::vector<SearchRecord>> records = store.newest_records(keyword, offset, count, member);
             if (!records.ok())
                 return records.failure();
             QList<QStringList> rows;

@@ -25,8 +25,8 @@ public:
                  int page_size = 20);
 
     // Reads the keyword's number of records again and forgets the pages read; none for an empty keyword. On a
-    // team's server, only `user_name`'s records when one is given.
-    void show_keyword(const QString& keyword, const QString& user_name = {});
+    // team's server, only `member`'s records when one is given.
+    void show_keyword(const QString& keyword, const QString& member = {});
     const QString& keyword() const { return keyword_; }
     // True once the shown keyword's number of records has arrived.
     bool has_count() const { return counted_; }
@@ -46,7 +46,7 @@ private:
     const int page_size_;
     const QStringList headers_;
     QString keyword_;
-    QString user_name_;
+    QString member_;
     // Which keyword an answer belongs to: one for a keyword shown before is dropped.
     int shown_ = 0;
     int count_ = 0;

@@ -22,6 +22,7 @@ struct Findings;
 namespace history {
 
 struct KeywordQuery;
+struct Removal;
 struct ServerRecord;
 
 // A statement with the values it binds, in order.
@@ -64,24 +65,34 @@ public:
     // case of its Latin letters.
     virtual QString contains(const QString& column) const = 0;
 
-    // One person's part of a history whose records name who made them. Nothing where there is no such part (a file
-    // is one person's; an empty name means everyone): the store then reads everyone's.
+    // Who this connection is in the team: its member and whether it is the team's owner. Nothing for a file, which is
+    // one person's, who may do anything with it.
+    virtual std::optional<Statement> rights() const = 0;
 
-    // Who recorded, by name.
-    virtual std::optional<Statement> user_names() const = 0;
-    // Takes the place of the `keywords` table: the person's keywords with their records and last search.
-    virtual std::optional<Statement> keywords_by_user(const QString& user_name) const = 0;
-    // The keywords the query keeps among the person's, as Store::kept_keywords() gives them; `kept` gives the
+    // One member's part of a history whose records name who made them. Nothing where there is no such part (a file
+    // is one person's; an empty member means everyone): the store then reads everyone's.
+
+    // Who recorded, by member, each with the name their last record is shown by.
+    virtual std::optional<Statement> members() const = 0;
+    // Takes the place of the `keywords` table: the member's keywords with their records and last search.
+    virtual std::optional<Statement> keywords_by_member(const QString& member) const = 0;
+    // The keywords the query keeps among the member's, as Store::kept_keywords() gives them; `kept` gives the
     // query's condition on a column and adds its values.
-    virtual std::optional<QString> kept_keywords_by_user(const KeywordQuery& query, bool summaries,
-                                                         const std::function<QString(const QString& column)>& kept,
-                                                         QVariantList& values) const = 0;
+    virtual std::optional<QString> kept_keywords_by_member(const KeywordQuery& query, bool summaries,
+                                                           const std::function<QString(const QString& column)>& kept,
+                                                           QVariantList& values) const = 0;
     // A condition to add to one on the searches table.
-    virtual std::optional<Statement> records_by_user(const QString& user_name) const = 0;
-    // The number of the person's records of the keyword.
-    virtual std::optional<Statement> record_count_by_user(const QString& keyword, const QString& user_name) const = 0;
-    // The count_day, total_count, biz_count and opportunity of the person's last search of each day, by day.
-    virtual std::optional<Statement> trend_by_user(const QString& keyword, const QString& user_name) const = 0;
+    virtual std::optional<Statement> records_by_member(const QString& member) const = 0;
+    // The number of the member's records of the keyword.
+    virtual std::optional<Statement> record_count_by_member(const QString& keyword, const QString& member) const = 0;
+    // The count_day, total_count, biz_count and opportunity of the member's last search of each day, by day.
+    virtual std::optional<Statement> trend_by_member(const QString& keyword, const QString& member) const = 0;
+
+    // A condition to add to one on the searches table that keeps the records this connection may delete, as the
+    // server decides it; empty for a file.
+    virtual QString deletable() const = 0;
+    // The statements, with their values, that delete what `removal` counted.
+    virtual void add_removal(const Removal& removal, QStringList& statements, QList<QVariantList>& values) const = 0;
 };
 
 } // namespace history

@@ -131,17 +131,36 @@ void Store::add_search(const search::Findings& found, const QDateTime& searched_
     backend_->add_insert(found, searched_at, origin, statements, values);
 }
 
-WriteResult Store::remove_keyword(const QString& keyword) {
-    return write({QStringLiteral("DELETE FROM searches WHERE keyword = ?"),
-                  QStringLiteral("DELETE FROM keywords WHERE keyword = ?"),
-                  QStringLiteral("DELETE FROM days WHERE keyword = ?")},
-                 {{keyword}, {keyword}, {keyword}});
+Statement Store::records_of(const QString& keyword, const QString& member) const {
+    Statement where{QStringLiteral(" WHERE 1 = 1"), {}};
+    if (!keyword.isEmpty()) {
+        where.text += QStringLiteral(" AND keyword = ?");
+        where.values.append(keyword);
+    }
+    if (const std::optional<Statement> by_member = backend_->records_by_member(member)) {
+        where.text += by_member->text;
+        where.values += by_member->values;
+    }
+    return where;
 }
 
-WriteResult Store::clear() {
-    return write({QStringLiteral("DELETE FROM searches"), QStringLiteral("DELETE FROM keywords"),
-                  QStringLiteral("DELETE FROM days")},
-                 {});
+ReadResult<Removal> Store::removal(const QString& keyword, const QString& member) {
+    Removal counted{keyword, member};
+    const Statement where = records_of(keyword, member);
+    const std::optional<QSqlError> error =
+        read(QStringLiteral("SELECT COUNT(*), COALESCE(MAX(id), 0) FROM searches") + where.text + backend_->deletable(),
+             where.values, [&counted](const QSqlQuery& row) {
+                 counted.records = row.value(0).toInt();
+                 counted.last_id = row.value(1).toLongLong();
+             });
+    return error ? ReadResult<Removal>(failure(*error)) : counted;
+}
+
+WriteResult Store::remove(const Removal& removal) {
+    QStringList statements;
+    QList<QVariantList> values;
+    backend_->add_removal(removal, statements, values);
+    return write(statements, values);
 }
 
 WriteResult Store::watch(const QString& keyword, const QDateTime& since) {
@@ -213,13 +232,13 @@ WriteResult Store::write(const QStringList& statements, const QList<QVariantList
     return error ? WriteResult(failure(*error)) : WriteResult();
 }
 
-ReadResult<std::vector<KeywordSummary>> Store::keywords(const QString& user_name) {
+ReadResult<std::vector<KeywordSummary>> Store::keywords(const QString& member) {
     // The latest figures are the service's, the same for everyone.
-    const std::optional<Statement> by_user = backend_->keywords_by_user(user_name);
-    const QString counted = by_user ? by_user->text : QStringLiteral("keywords");
-    const QString unsearched = by_user ? QString()
-                                       : QStringLiteral(" UNION ALL SELECT keyword, 0, NULL, 1, 0, 0, 0 FROM watched"
-                                                        " WHERE keyword NOT IN (SELECT keyword FROM keywords)");
+    const std::optional<Statement> by_member = backend_->keywords_by_member(member);
+    const QString counted = by_member ? by_member->text : QStringLiteral("keywords");
+    const QString unsearched = by_member ? QString()
+                                         : QStringLiteral(" UNION ALL SELECT keyword, 0, NULL, 1, 0, 0, 0 FROM watched"
+                                                          " WHERE keyword NOT IN (SELECT keyword FROM keywords)");
     std::vector<KeywordSummary> summaries;
     const std::optional<QSqlError> error = read(
         QStringLiteral("SELECT keywords.keyword, records, last_search,"
@@ -230,7 +249,7 @@ ReadResult<std::vector<KeywordSummary>> Store::keywords(const QString& user_name
                            " ON days.keyword = keywords.keyword AND days.count_day ="
                            " (SELECT MAX(count_day) FROM days WHERE keyword = keywords.keyword)") +
             unsearched + QStringLiteral(" ORDER BY 1"),
-        by_user ? by_user->values : QVariantList{}, [&summaries](const QSqlQuery& row) {
+        by_member ? by_member->values : QVariantList{}, [&summaries](const QSqlQuery& row) {
             summaries.push_back({row.value(0).toString(), row.value(1).toInt(),
                                  row.value(2).isNull() ? QDateTime() : utc_time(row.value(2)), row.value(3).toBool(),
                                  row.value(4).toInt(), row.value(5).toInt(), row.value(6).toBool()});
@@ -267,8 +286,8 @@ QString Store::kept_keywords(const KeywordQuery& query, const QString& extra, co
         return condition;
     };
     const bool summaries = columns == summary_columns;
-    if (std::optional<QString> by_user = backend_->kept_keywords_by_user(query, summaries, kept, values))
-        return *by_user;
+    if (std::optional<QString> by_member = backend_->kept_keywords_by_member(query, summaries, kept, values))
+        return *by_member;
     if (query.watched_only)
         return QStringLiteral("SELECT watched.keyword") +
                (summaries ? QStringLiteral(", COALESCE(records, 0), last_search, 1") : QString()) +
@@ -335,9 +354,27 @@ ReadResult<int> Store::keyword_row(const KeywordQuery& query, const QString& key
     return number(QStringLiteral("SELECT COUNT(*) FROM (") + kept + QStringLiteral(") AS kept"), values);
 }
 
-ReadResult<QStringList> Store::user_names() {
-    const std::optional<Statement> names = backend_->user_names();
-    return names ? keyword_column(names->text, names->values) : QStringList();
+ReadResult<TeamRights> Store::rights() {
+    const std::optional<Statement> asked = backend_->rights();
+    if (!asked)
+        return TeamRights{};
+    TeamRights rights;
+    const std::optional<QSqlError> error = read(asked->text, asked->values, [&rights](const QSqlQuery& row) {
+        rights = {row.value(0).toString(), row.value(1).toBool()};
+    });
+    return error ? ReadResult<TeamRights>(failure(*error)) : rights;
+}
+
+ReadResult<std::vector<Member>> Store::members() {
+    const std::optional<Statement> asked = backend_->members();
+    std::vector<Member> members;
+    const std::optional<QSqlError> error =
+        asked ? read(asked->text, asked->values,
+                     [&members](const QSqlQuery& row) {
+                         members.push_back({row.value(0).toString(), row.value(1).toString()});
+                     })
+              : std::nullopt;
+    return error ? ReadResult<std::vector<Member>>(failure(*error)) : std::move(members);
 }
 
 namespace {
@@ -407,14 +444,15 @@ ReadResult<qint64> Store::total_records() {
     return error ? ReadResult<qint64>(failure(*error)) : total;
 }
 
-ReadResult<int> Store::each_record(const QString& keyword, const std::function<bool(const SearchRecord&)>& take) {
-    const QString where = keyword.isEmpty() ? QString() : QStringLiteral(" WHERE keyword = ?");
+ReadResult<int> Store::each_record(const QString& keyword, const QString& member,
+                                   const std::function<bool(const SearchRecord&)>& take) {
+    const Statement where = records_of(keyword, member);
     int taken = 0;
     bool taking = true;
     const std::optional<QSqlError> error =
-        read(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches") + where +
+        read(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches") + where.text +
                  QStringLiteral(" ORDER BY searched_at, id"),
-             keyword.isEmpty() ? QVariantList{} : QVariantList{keyword}, [&](const QSqlQuery& row) {
+             where.values, [&](const QSqlQuery& row) {
                  if (taking && (taking = take(record_from(row, true))))
                      ++taken;
              });
@@ -422,27 +460,27 @@ ReadResult<int> Store::each_record(const QString& keyword, const std::function<b
 }
 
 ReadResult<std::vector<SearchRecord>> Store::newest_records(const QString& keyword, int offset, int count,
-                                                            const QString& user_name) {
-    const std::optional<Statement> by_user = backend_->records_by_user(user_name);
+                                                            const QString& member) {
+    const std::optional<Statement> by_member = backend_->records_by_member(member);
     QVariantList values{keyword};
-    if (by_user)
-        values += by_user->values;
+    if (by_member)
+        values += by_member->values;
     values << count << offset;
     return select(QStringLiteral("SELECT ") + record_columns + QStringLiteral(" FROM searches WHERE keyword = ?") +
-                      (by_user ? by_user->text : QString()) +
+                      (by_member ? by_member->text : QString()) +
                       QStringLiteral(" ORDER BY searched_at DESC, id DESC LIMIT ? OFFSET ?"),
                   values, with_lists);
 }
 
-ReadResult<int> Store::record_count(const QString& keyword, const QString& user_name) {
-    if (const std::optional<Statement> by_user = backend_->record_count_by_user(keyword, user_name))
-        return number(by_user->text, by_user->values);
+ReadResult<int> Store::record_count(const QString& keyword, const QString& member) {
+    if (const std::optional<Statement> by_member = backend_->record_count_by_member(keyword, member))
+        return number(by_member->text, by_member->values);
     return number(QStringLiteral("SELECT records FROM keywords WHERE keyword = ?"), {keyword});
 }
 
 // Only the columns drawn: the chart of a long history reads a thousand days each time its dialog opens.
-ReadResult<std::vector<TrendPoint>> Store::trend(const QString& keyword, const QString& user_name) {
-    std::optional<Statement> statement = backend_->trend_by_user(keyword, user_name);
+ReadResult<std::vector<TrendPoint>> Store::trend(const QString& keyword, const QString& member) {
+    std::optional<Statement> statement = backend_->trend_by_member(keyword, member);
     if (!statement)
         statement = Statement{QStringLiteral("SELECT count_day, total_count, biz_count, opportunity FROM days"
                                              " WHERE keyword = ? ORDER BY count_day"),

@@ -24,6 +24,7 @@ class QSqlQuery;
 namespace history {
 
 class Backend;
+struct Statement;
 
 inline constexpr int default_busy_timeout_ms = 3000;
 
@@ -37,12 +38,38 @@ struct MiningRunMark {
 };
 
 // Which keywords the dialog's list shows: those holding `contains` (ignoring the case of Latin letters; all for
-// an empty text), only the watched ones, and on a team's server only those `user_name` searched (everyone's when
+// an empty text), only the watched ones, and on a team's server only those `member` searched (everyone's when
 // empty).
 struct KeywordQuery {
     QString contains;
     bool watched_only = false;
-    QString user_name;
+    QString member;
+};
+
+// Who a connection is in the team. On a team's server `member` is the role the server authenticated, which every
+// record it makes carries, and a team's owner (the database owner's role, or a role granted it) may delete anyone's
+// records where a member deletes only their own. A file is one person's, who may do anything with it.
+struct TeamRights {
+    QString member;
+    bool team_owner = true;
+};
+
+// A member of a team, by role, with the name their last record is shown by (the 显示名 of 设置…).
+struct Member {
+    QString role;
+    QString display_name;
+
+    bool operator==(const Member&) const = default;
+};
+
+// What a deletion takes: the keyword's records (every keyword's when empty) of `member` (of everyone when empty)
+// among those this connection may delete, counted, up to the last of them, so that on a team's server a record
+// made after the count is kept: what was counted is what goes.
+struct Removal {
+    QString keyword;
+    QString member;
+    int records = 0;
+    qint64 last_id = 0;
 };
 
 struct KeptMiningRun {
@@ -93,8 +120,10 @@ public:
     // that the transaction takes little longer than its commit. `added`, when given, counts the records written
     // (not one the server had already).
     WriteResult append_all(const std::vector<ServerRecord>& records, int* added = nullptr);
-    WriteResult remove_keyword(const QString& keyword);
-    WriteResult clear();
+    // What deleting the keyword's records (every keyword's when empty) of `member` (everyone's when empty) would
+    // take of those this connection may delete; then their deletion. On a team's server keywords and days follow.
+    ReadResult<Removal> removal(const QString& keyword, const QString& member = {});
+    WriteResult remove(const Removal& removal);
 
     // The watch list: keywords collected every day (采集关注的关键字, --watched). Watching a watched keyword keeps
     // its first `since`; deleting a keyword's records or clearing the history leaves the list as it is.
@@ -112,16 +141,18 @@ public:
     ReadResult<QStringList> watched_not_searched_on(const QDate& day);
 
     // Each keyword with its number of records and its last search, by keyword; watched keywords without records
-    // among them. With `user_name` on a team's server, the keywords that person searched, with their records alone.
-    ReadResult<std::vector<KeywordSummary>> keywords(const QString& user_name = {});
+    // among them. With `member` on a team's server, the keywords that member searched, with their records alone.
+    ReadResult<std::vector<KeywordSummary>> keywords(const QString& member = {});
     // The keywords the query keeps, by keyword, without their counts: the number of them, the `offset`-th and up
     // to `count` after it, and the place of one among them (-1 when the query leaves it out). Read a page at a
     // time, a team's list of a hundred thousand keywords never has to be held.
     ReadResult<int> keyword_count(const KeywordQuery& query);
     ReadResult<std::vector<KeywordSummary>> keyword_page(const KeywordQuery& query, int offset, int count);
     ReadResult<int> keyword_row(const KeywordQuery& query, const QString& keyword);
-    // Who recorded on a team's server, by name; none in a file, which is one person's.
-    ReadResult<QStringList> user_names();
+    // Who this connection is in the team.
+    ReadResult<TeamRights> rights();
+    // Who recorded on a team's server, by role; none in a file, which is one person's.
+    ReadResult<std::vector<Member>> members();
 
     // In time order; every keyword's when `keyword` is empty.
     ReadResult<std::vector<SearchRecord>> records(const QString& keyword = {});
@@ -129,17 +160,18 @@ public:
     // (0: the first), each with its number.
     ReadResult<std::vector<std::pair<qint64, SearchRecord>>> records_after(qint64 after, int count);
     ReadResult<qint64> total_records();
-    // records() a row at a time, none of them held: `take` is handed each in turn, and stops the read by returning
-    // false. The number taken.
-    ReadResult<int> each_record(const QString& keyword, const std::function<bool(const SearchRecord&)>& take);
-    // Up to `count` of the keyword's records, newest first, from the `offset`-th newest on. Below, `user_name`
-    // keeps only that person's records on a team's server.
+    // records() a row at a time, none of them held, only `member`'s on a team's server when given: `take` is handed
+    // each in turn, and stops the read by returning false. The number taken.
+    ReadResult<int> each_record(const QString& keyword, const QString& member,
+                                const std::function<bool(const SearchRecord&)>& take);
+    // Up to `count` of the keyword's records, newest first, from the `offset`-th newest on. Below, `member` keeps
+    // only that member's records on a team's server.
     ReadResult<std::vector<SearchRecord>> newest_records(const QString& keyword, int offset, int count,
-                                                         const QString& user_name = {});
-    ReadResult<int> record_count(const QString& keyword, const QString& user_name = {});
+                                                         const QString& member = {});
+    ReadResult<int> record_count(const QString& keyword, const QString& member = {});
     // The counts of the keyword's last search of each day that gave them, by day: what the chart draws. A day
     // without a search is missing.
-    ReadResult<std::vector<TrendPoint>> trend(const QString& keyword, const QString& user_name = {});
+    ReadResult<std::vector<TrendPoint>> trend(const QString& keyword, const QString& member = {});
 
     // The last long-tail mining run, the only one kept (mining_store.cpp): begun with its seeds queued, in place of
     // the one before; each keyword searched with the keywords its search queued; marked finished when it ended by
@@ -175,6 +207,9 @@ public:
 private:
     explicit Store(std::unique_ptr<Backend> backend);
 
+    // The condition on searches that keeps the keyword's records (every keyword's when empty) of the member
+    // (everyone's when empty), with its values.
+    Statement records_of(const QString& keyword, const QString& member) const;
     // The statements that keep a search, with their values.
     void add_search(const search::Findings& found, const QDateTime& searched_at, const Origin& origin,
                     QStringList& statements, QList<QVariantList>& values) const;

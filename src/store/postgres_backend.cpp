@@ -155,62 +155,82 @@ QString PostgresBackend::contains(const QString& column) const {
     return QStringLiteral("lower(") + column + QStringLiteral(") LIKE lower(?) ESCAPE '!'");
 }
 
-// Each name's first record found through the index by name, rather than every record read.
-std::optional<Statement> PostgresBackend::user_names() const {
-    return Statement{QStringLiteral("WITH RECURSIVE names (name) AS (SELECT MIN(user_name) FROM searches"
-                                    " UNION ALL SELECT (SELECT MIN(user_name) FROM searches WHERE user_name > name)"
-                                    " FROM names WHERE name IS NOT NULL)"
-                                    " SELECT name FROM names WHERE name IS NOT NULL"),
-                     {}};
+std::optional<Statement> PostgresBackend::rights() const {
+    return Statement{QStringLiteral("SELECT session_user, is_team_owner()"), {}};
 }
 
-// One person's counts come from their records, through the index by name.
-std::optional<Statement> PostgresBackend::keywords_by_user(const QString& user_name) const {
-    if (user_name.isEmpty())
+std::optional<Statement> PostgresBackend::members() const {
+    return Statement{QStringLiteral("SELECT member, display_name FROM members ORDER BY member"), {}};
+}
+
+// One member's counts come from their records, through the index by member.
+std::optional<Statement> PostgresBackend::keywords_by_member(const QString& member) const {
+    if (member.isEmpty())
         return std::nullopt;
     return Statement{QStringLiteral("(SELECT keyword, COUNT(*) AS records, MAX(searched_at) AS last_search FROM"
-                                    " searches WHERE user_name = ? GROUP BY keyword) AS keywords"),
-                     {user_name}};
+                                    " searches WHERE member = ? GROUP BY keyword) AS keywords"),
+                     {member}};
 }
 
-std::optional<QString> PostgresBackend::kept_keywords_by_user(const KeywordQuery& query, bool summaries,
-                                                              const std::function<QString(const QString&)>& kept,
-                                                              QVariantList& values) const {
-    if (query.user_name.isEmpty())
+std::optional<QString> PostgresBackend::kept_keywords_by_member(const KeywordQuery& query, bool summaries,
+                                                                const std::function<QString(const QString&)>& kept,
+                                                                QVariantList& values) const {
+    if (query.member.isEmpty())
         return std::nullopt;
-    values.append(query.user_name);
+    values.append(query.member);
     const QString condition = kept(QStringLiteral("searches.keyword"));
     return QStringLiteral("SELECT searches.keyword") +
            (summaries ? QStringLiteral(", COUNT(*), MAX(searched_at), CASE WHEN watched.keyword IS NULL THEN 0"
                                        " ELSE 1 END")
                       : QString()) +
            QStringLiteral(" FROM searches LEFT JOIN watched ON watched.keyword = searches.keyword"
-                          " WHERE searches.user_name = ? AND ") +
+                          " WHERE searches.member = ? AND ") +
            condition + (query.watched_only ? QStringLiteral(" AND watched.keyword IS NOT NULL") : QString()) +
            QStringLiteral(" GROUP BY searches.keyword, watched.keyword");
 }
 
-std::optional<Statement> PostgresBackend::records_by_user(const QString& user_name) const {
-    if (user_name.isEmpty())
+std::optional<Statement> PostgresBackend::records_by_member(const QString& member) const {
+    if (member.isEmpty())
         return std::nullopt;
-    return Statement{QStringLiteral(" AND user_name = ?"), {user_name}};
+    return Statement{QStringLiteral(" AND member = ?"), {member}};
 }
 
-std::optional<Statement> PostgresBackend::record_count_by_user(const QString& keyword, const QString& user_name) const {
-    if (user_name.isEmpty())
+std::optional<Statement> PostgresBackend::record_count_by_member(const QString& keyword, const QString& member) const {
+    if (member.isEmpty())
         return std::nullopt;
-    return Statement{QStringLiteral("SELECT COUNT(*) FROM searches WHERE keyword = ? AND user_name = ?"),
-                     {keyword, user_name}};
+    return Statement{QStringLiteral("SELECT COUNT(*) FROM searches WHERE keyword = ? AND member = ?"),
+                     {keyword, member}};
 }
 
-// One person's days are that person's last search of each day, from the records.
-std::optional<Statement> PostgresBackend::trend_by_user(const QString& keyword, const QString& user_name) const {
-    if (user_name.isEmpty())
+// One member's days are that member's last search of each day, from the records.
+std::optional<Statement> PostgresBackend::trend_by_member(const QString& keyword, const QString& member) const {
+    if (member.isEmpty())
         return std::nullopt;
     return Statement{QStringLiteral("SELECT DISTINCT ON (count_day) count_day, total_count, biz_count, opportunity"
-                                    " FROM searches WHERE keyword = ? AND user_name = ? AND verdict <> ''"
+                                    " FROM searches WHERE keyword = ? AND member = ? AND verdict <> ''"
                                     " AND count_day <> '' ORDER BY count_day, searched_at DESC, id DESC"),
-                     {keyword, user_name}};
+                     {keyword, member}};
+}
+
+// The delete policy's own condition (server_schema.cpp), so that what is counted is what the server lets go.
+QString PostgresBackend::deletable() const {
+    return QStringLiteral(" AND (member = session_user OR (SELECT is_team_owner()))");
+}
+
+// The server keeps keywords and days as the records go (searches_removed); a record made after the count stays.
+void PostgresBackend::add_removal(const Removal& removal, QStringList& statements, QList<QVariantList>& values) const {
+    QString statement = QStringLiteral("DELETE FROM searches WHERE id <= ?");
+    QVariantList bound{removal.last_id};
+    if (!removal.keyword.isEmpty()) {
+        statement += QStringLiteral(" AND keyword = ?");
+        bound.append(removal.keyword);
+    }
+    if (const std::optional<Statement> by_member = records_by_member(removal.member)) {
+        statement += by_member->text;
+        bound += by_member->values;
+    }
+    statements.append(statement);
+    values.append(bound);
 }
 
 } // namespace history

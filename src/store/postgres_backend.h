@@ -4,7 +4,8 @@
 
 namespace history {
 
-// The history on a team's PostgreSQL server: each record names who made it where.
+// The history on a team's PostgreSQL server: each record names who made it where, and the server decides who may
+// delete what.
 class PostgresBackend final : public Backend {
 public:
     explicit PostgresBackend(Server server);
@@ -26,14 +27,17 @@ public:
 
     QString contains(const QString& column) const override;
 
-    std::optional<Statement> user_names() const override;
-    std::optional<Statement> keywords_by_user(const QString& user_name) const override;
-    std::optional<QString> kept_keywords_by_user(const KeywordQuery& query, bool summaries,
-                                                 const std::function<QString(const QString& column)>& kept,
-                                                 QVariantList& values) const override;
-    std::optional<Statement> records_by_user(const QString& user_name) const override;
-    std::optional<Statement> record_count_by_user(const QString& keyword, const QString& user_name) const override;
-    std::optional<Statement> trend_by_user(const QString& keyword, const QString& user_name) const override;
+    std::optional<Statement> rights() const override;
+    std::optional<Statement> members() const override;
+    std::optional<Statement> keywords_by_member(const QString& member) const override;
+    std::optional<QString> kept_keywords_by_member(const KeywordQuery& query, bool summaries,
+                                                   const std::function<QString(const QString& column)>& kept,
+                                                   QVariantList& values) const override;
+    std::optional<Statement> records_by_member(const QString& member) const override;
+    std::optional<Statement> record_count_by_member(const QString& keyword, const QString& member) const override;
+    std::optional<Statement> trend_by_member(const QString& keyword, const QString& member) const override;
+    QString deletable() const override;
+    void add_removal(const Removal& removal, QStringList& statements, QList<QVariantList>& values) const override;
 
 private:
     Server server_;

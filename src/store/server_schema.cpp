@@ -12,10 +12,11 @@ namespace history {
 namespace {
 
 // The file's schema in PostgreSQL's words, where the same statements of Store serve both. Keywords compare and
-// sort by code point, as in the file, whatever the database's locale. Each record names the person and machine
-// that made it, by default from what the connection was told (name_the_recorder), and a record sent from the
-// local queue its own id, so that one sent twice is kept once. `watched.rowid` stands for
-// SQLite's implicit rowid, which orders keywords watched in the same millisecond.
+// sort by code point, as in the file, whatever the database's locale. Each record names the name it is shown by
+// and the machine that made it, by default from what the connection was told (name_the_recorder), the member who
+// made it as the server knows them (version 4), and a record sent from the local queue its own id, so that one
+// sent twice is kept once. `watched.rowid` stands for SQLite's implicit rowid, which orders keywords watched in
+// the same millisecond.
 const QStringList migrations[] = {
     // 1: the file's version 7, with who recorded each search and watched each keyword.
     {QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
@@ -58,14 +59,103 @@ const QStringList migrations[] = {
                     " PRIMARY KEY (list, position))")},
     // 3: one person's keywords, records and days in the history dialog without reading everyone's.
     {QStringLiteral("CREATE INDEX searches_by_user ON searches (user_name, keyword, searched_at)")},
+    // 4: who may do what, decided by the server. A record's member is the role the server authenticated
+    // (session_user), set on insert whatever the client sends; user_name stays as the name the member is shown
+    // by. A member reads everyone's records and deletes only their own; the team's owner (the database owner's
+    // role, or a role granted it) deletes anyone's. The rights go to PUBLIC: who belongs to the team is who may
+    // connect to the database. keywords, days and members follow the records through functions run as the
+    // owner, so a member can neither change them by hand nor leave them wrong for the others.
+    {// Existing records keep their member: the role of the name they carry, else the database owner's role.
+     // members_mapped says which name went to which role.
+     QStringLiteral("CREATE TABLE members_mapped (user_name TEXT PRIMARY KEY, member TEXT NOT NULL)"),
+     QStringLiteral("INSERT INTO members_mapped SELECT names.user_name, COALESCE(pg_roles.rolname::text,"
+                    " (SELECT pg_get_userbyid(datdba)::text FROM pg_database WHERE datname = current_database()))"
+                    " FROM (SELECT user_name FROM searches UNION SELECT user_name FROM watched) AS names"
+                    " LEFT JOIN pg_roles ON pg_roles.rolname = names.user_name"),
+     QStringLiteral("ALTER TABLE searches ADD COLUMN member TEXT COLLATE \"C\""),
+     QStringLiteral("UPDATE searches SET member = members_mapped.member FROM members_mapped"
+                    " WHERE members_mapped.user_name = searches.user_name"),
+     QStringLiteral("ALTER TABLE searches ALTER COLUMN member SET NOT NULL"),
+     QStringLiteral("ALTER TABLE watched ADD COLUMN member TEXT COLLATE \"C\""),
+     QStringLiteral("UPDATE watched SET member = members_mapped.member FROM members_mapped"
+                    " WHERE members_mapped.user_name = watched.user_name"),
+     QStringLiteral("ALTER TABLE watched ALTER COLUMN member SET NOT NULL"),
+     QStringLiteral("DROP INDEX searches_by_user"),
+     QStringLiteral("CREATE INDEX searches_by_member ON searches (member, keyword, searched_at)"),
+     // Before the row is checked against the policies, so that a hand-written INSERT naming another member is
+     // recorded as its maker's.
+     QStringLiteral("CREATE FUNCTION made_by_session_user() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                    " new.member := session_user; RETURN new; END $$"),
+     QStringLiteral("CREATE TRIGGER made_by_session_user BEFORE INSERT ON searches FOR EACH ROW"
+                    " EXECUTE FUNCTION made_by_session_user()"),
+     QStringLiteral("CREATE TRIGGER made_by_session_user BEFORE INSERT ON watched FOR EACH ROW"
+                    " EXECUTE FUNCTION made_by_session_user()"),
+     QStringLiteral("CREATE FUNCTION is_team_owner() RETURNS boolean LANGUAGE sql STABLE AS $$"
+                    " SELECT pg_has_role(session_user, datdba, 'MEMBER') FROM pg_database"
+                    " WHERE datname = current_database() $$"),
+     QStringLiteral("ALTER FUNCTION search_counted() SECURITY DEFINER SET search_path = public, pg_temp"),
+     // Who recorded, with the name of their last record: the dialog's member chooser, read at every reload,
+     // without going through everyone's records.
+     QStringLiteral("CREATE TABLE members (member TEXT COLLATE \"C\" PRIMARY KEY, display_name TEXT NOT NULL,"
+                    " last_search BIGINT NOT NULL)"),
+     QStringLiteral("INSERT INTO members SELECT DISTINCT ON (member) member, user_name, searched_at FROM searches"
+                    " ORDER BY member, searched_at DESC, id DESC"),
+     QStringLiteral("CREATE FUNCTION members_recorded() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+                    " SET search_path = public, pg_temp AS $$ BEGIN"
+                    " INSERT INTO members SELECT DISTINCT ON (member) member, user_name, searched_at FROM added"
+                    " ORDER BY member, searched_at DESC, id DESC ON CONFLICT (member) DO UPDATE"
+                    " SET display_name = excluded.display_name, last_search = excluded.last_search"
+                    " WHERE excluded.last_search >= members.last_search;"
+                    " RETURN NULL; END $$"),
+     QStringLiteral("CREATE TRIGGER members_recorded AFTER INSERT ON searches REFERENCING NEW TABLE AS added"
+                    " FOR EACH STATEMENT EXECUTE FUNCTION members_recorded()"),
+     // The keywords and members of the records deleted, counted again from what is left, in one go however many
+     // went.
+     QStringLiteral(
+         "CREATE FUNCTION searches_removed() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER"
+         " SET search_path = public, pg_temp AS $$ BEGIN"
+         " DELETE FROM members WHERE member IN (SELECT member FROM removed);"
+         " INSERT INTO members SELECT DISTINCT ON (member) member, user_name, searched_at FROM searches"
+         " WHERE member IN (SELECT member FROM removed) ORDER BY member, searched_at DESC, id DESC;"
+         " DELETE FROM keywords WHERE keyword IN (SELECT keyword FROM removed);"
+         " DELETE FROM days WHERE keyword IN (SELECT keyword FROM removed);"
+         " INSERT INTO keywords SELECT keyword, COUNT(*), MAX(searched_at) FROM searches"
+         " WHERE keyword IN (SELECT keyword FROM removed) GROUP BY keyword;"
+         " INSERT INTO days SELECT DISTINCT ON (keyword, count_day) keyword, count_day, searched_at, total, biz,"
+         " verdict, opportunity, total_count, biz_count FROM searches WHERE keyword IN (SELECT keyword FROM removed)"
+         " AND verdict <> '' AND count_day <> '' ORDER BY keyword, count_day, searched_at DESC, id DESC;"
+         " RETURN NULL; END $$"),
+     QStringLiteral("CREATE TRIGGER searches_removed AFTER DELETE ON searches REFERENCING OLD TABLE AS removed"
+                    " FOR EACH STATEMENT EXECUTE FUNCTION searches_removed()"),
+     // Not forced on the owner, whom the policies allow everything: forced, it could not COPY records in (a
+     // restore, a bulk load).
+     QStringLiteral("ALTER TABLE searches ENABLE ROW LEVEL SECURITY"),
+     QStringLiteral("CREATE POLICY team_reads ON searches FOR SELECT USING (true)"),
+     QStringLiteral("CREATE POLICY own_records ON searches FOR INSERT WITH CHECK (member = session_user)"),
+     // The owner's rights asked once per statement, not once per record.
+     QStringLiteral("CREATE POLICY own_or_owners_deletes ON searches FOR DELETE"
+                    " USING (member = session_user OR (SELECT is_team_owner()))"),
+     QStringLiteral("GRANT SELECT ON schema_version, keywords, days, members, members_mapped TO PUBLIC"),
+     QStringLiteral("GRANT SELECT, INSERT, DELETE ON searches TO PUBLIC"),
+     QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON watched, word_lists TO PUBLIC")},
 };
 static_assert(std::size(migrations) == server_schema_version);
+
+// Refused as the server refuses what a role may not do, saying who may.
+QSqlError owner_needed(const QString& owner, int version) {
+    return QSqlError(
+        QStringLiteral("QPSQL"),
+        (version == 0 ? QStringLiteral("历史记录的表还没有建立") : QStringLiteral("历史记录的表需要升级")) +
+            QStringLiteral("，这只能由团队的所有者（数据库所有者角色 ") + owner +
+            QStringLiteral(" 或它的成员）用本版本连接一次来完成"),
+        QSqlError::StatementError, QStringLiteral("42501"));
+}
 
 } // namespace
 
 // One transaction under the lock: a program that waited for it finds the work done. DDL is run as it is, since
 // the driver's prepared statements take none; nothing in it comes from outside.
-std::optional<QSqlError> migrate_server(const QSqlDatabase& database, int& version) {
+std::optional<QSqlError> migrate_server(const QSqlDatabase& database, int& version, int target) {
     QSqlQuery query(database);
     const auto undone = [&query] {
         const QSqlError error = query.lastError();
@@ -83,18 +173,32 @@ std::optional<QSqlError> migrate_server(const QSqlDatabase& database, int& versi
             return undone();
         version = query.value(0).toInt();
     }
-    // Tables made as the database's owner when this user is one of that role: a team's database belongs to the
-    // team's role, so that every member can use, and migrate, what the first made.
-    if (version < server_schema_version &&
-        !query.exec(QStringLiteral("SELECT set_config('role', pg_get_userbyid(datdba)::text, true) FROM pg_database"
-                                   " WHERE datname = current_database() AND pg_has_role(datdba, 'MEMBER')")))
-        return undone();
-    for (int step = version; step < server_schema_version; ++step)
+    // Tables made and changed as the database's owner: a team's database belongs to the team's role, and only the
+    // team's owner may make or change its tables. A member finds them made. Tables made before by someone else (a
+    // login that was no member of the owner's role) are changed as the one who made them.
+    if (version < target) {
+        if (!query.exec(QStringLiteral(
+                "SELECT owner, pg_has_role(owner, 'MEMBER') FROM (SELECT COALESCE((SELECT pg_get_userbyid(relowner)"
+                " FROM pg_class WHERE oid = to_regclass('schema_version')), (SELECT pg_get_userbyid(datdba) FROM"
+                " pg_database WHERE datname = current_database())) AS owner) AS tables")) ||
+            !query.next())
+            return undone();
+        const QString owner = query.value(0).toString();
+        if (!query.value(1).toBool()) {
+            query.exec(QStringLiteral("ROLLBACK"));
+            return owner_needed(owner, version);
+        }
+        if (!query.prepare(QStringLiteral("SELECT set_config('role', ?, true)")))
+            return undone();
+        query.addBindValue(owner);
+        if (!query.exec())
+            return undone();
+    }
+    for (int step = version; step < target; ++step)
         for (const QString& statement : migrations[step])
             if (!query.exec(statement))
                 return undone();
-    if (version < server_schema_version &&
-        !query.exec(QStringLiteral("UPDATE schema_version SET version = %1").arg(server_schema_version)))
+    if (version < target && !query.exec(QStringLiteral("UPDATE schema_version SET version = %1").arg(target)))
         return undone();
     if (!query.exec(QStringLiteral("COMMIT")))
         return undone();

@@ -100,32 +100,51 @@ QString SqliteBackend::contains(const QString& column) const {
     return column + QStringLiteral(" LIKE ? ESCAPE '!'");
 }
 
-// A file is one person's: every read is of everyone's records.
+// A file is one person's, who may do anything with it: every read is of everyone's records.
 
-std::optional<Statement> SqliteBackend::user_names() const {
+std::optional<Statement> SqliteBackend::rights() const {
     return std::nullopt;
 }
 
-std::optional<Statement> SqliteBackend::keywords_by_user(const QString&) const {
+std::optional<Statement> SqliteBackend::members() const {
     return std::nullopt;
 }
 
-std::optional<QString> SqliteBackend::kept_keywords_by_user(const KeywordQuery&, bool,
-                                                            const std::function<QString(const QString&)>&,
-                                                            QVariantList&) const {
+std::optional<Statement> SqliteBackend::keywords_by_member(const QString&) const {
     return std::nullopt;
 }
 
-std::optional<Statement> SqliteBackend::records_by_user(const QString&) const {
+std::optional<QString> SqliteBackend::kept_keywords_by_member(const KeywordQuery&, bool,
+                                                              const std::function<QString(const QString&)>&,
+                                                              QVariantList&) const {
     return std::nullopt;
 }
 
-std::optional<Statement> SqliteBackend::record_count_by_user(const QString&, const QString&) const {
+std::optional<Statement> SqliteBackend::records_by_member(const QString&) const {
     return std::nullopt;
 }
 
-std::optional<Statement> SqliteBackend::trend_by_user(const QString&, const QString&) const {
+std::optional<Statement> SqliteBackend::record_count_by_member(const QString&, const QString&) const {
     return std::nullopt;
+}
+
+std::optional<Statement> SqliteBackend::trend_by_member(const QString&, const QString&) const {
+    return std::nullopt;
+}
+
+QString SqliteBackend::deletable() const {
+    return {};
+}
+
+// No trigger counts a file's keywords and days again: the keyword's records go whole, with its row in keywords and
+// its days, as they always have.
+void SqliteBackend::add_removal(const Removal& removal, QStringList& statements, QList<QVariantList>& values) const {
+    const bool one_keyword = !removal.keyword.isEmpty();
+    const QString where = one_keyword ? QStringLiteral(" WHERE keyword = ?") : QString();
+    for (const char* table : {"searches", "keywords", "days"}) {
+        statements.append(QStringLiteral("DELETE FROM ") + QLatin1String(table) + where);
+        values.append(one_keyword ? QVariantList{removal.keyword} : QVariantList{});
+    }
 }
 
 } // namespace history

@@ -26,14 +26,17 @@ public:
 
     QString contains(const QString& column) const override;
 
-    std::optional<Statement> user_names() const override;
-    std::optional<Statement> keywords_by_user(const QString& user_name) const override;
-    std::optional<QString> kept_keywords_by_user(const KeywordQuery& query, bool summaries,
-                                                 const std::function<QString(const QString& column)>& kept,
-                                                 QVariantList& values) const override;
-    std::optional<Statement> records_by_user(const QString& user_name) const override;
-    std::optional<Statement> record_count_by_user(const QString& keyword, const QString& user_name) const override;
-    std::optional<Statement> trend_by_user(const QString& keyword, const QString& user_name) const override;
+    std::optional<Statement> rights() const override;
+    std::optional<Statement> members() const override;
+    std::optional<Statement> keywords_by_member(const QString& member) const override;
+    std::optional<QString> kept_keywords_by_member(const KeywordQuery& query, bool summaries,
+                                                   const std::function<QString(const QString& column)>& kept,
+                                                   QVariantList& values) const override;
+    std::optional<Statement> records_by_member(const QString& member) const override;
+    std::optional<Statement> record_count_by_member(const QString& keyword, const QString& member) const override;
+    std::optional<Statement> trend_by_member(const QString& keyword, const QString& member) const override;
+    QString deletable() const override;
+    void add_removal(const Removal& removal, QStringList& statements, QList<QVariantList>& values) const override;
 
 private:
     QString path_;

@@ -15,7 +15,7 @@ namespace history {
 // password, which libpq reads from the user's password file.
 struct Server {
     QString conninfo;
-    QString user_name;
+    QString user_name; // the name records are shown by; the member who made them is the role the server let in
     QString machine_name;
     QString queue_path; // where records wait while the server is away (server_queue.h)
     // Asked for this run only, when the password file has none: held in memory, never stored, logged or shown.

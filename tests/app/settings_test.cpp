@@ -32,7 +32,7 @@ protected:
                               const QString& password = {}) {
         dialog->findChild<QRadioButton*>(QStringLiteral("团队服务器"))->setChecked(true);
         dialog->findChild<QLineEdit*>(QStringLiteral("连接字符串"))->setText(conninfo);
-        dialog->findChild<QLineEdit*>(QStringLiteral("用户名"))->setText(user_name);
+        dialog->findChild<QLineEdit*>(QStringLiteral("显示名"))->setText(user_name);
         dialog->findChild<QLineEdit*>(QStringLiteral("密码"))->setText(password);
     }
 

@@ -49,7 +49,10 @@ QString many_keywords_sql(int count) {
 class DialogPagesTest : public testing::Test {
 protected:
     void open(const HistoryLocation& place, const QString& keyword = {}, roots::WordBook* word_book = nullptr) {
-        HistoryDialog::Actions actions{[](const QString&) { return true; },
+        HistoryDialog::Actions actions{[this](const QString& question) {
+                                           questions.append(question);
+                                           return confirm_answer;
+                                       },
                                        [this](const QString&) { return export_path; },
                                        [this](const QString& text) { messages.append(text); },
                                        [this](const history::Failure& failure) { failures.push_back(failure); },
@@ -102,6 +105,8 @@ protected:
     QTemporaryDir folder;
     QString path = folder.filePath(QStringLiteral("history.sqlite"));
     QString export_path;
+    QStringList questions;
+    bool confirm_answer = true;
     QStringList messages;
     std::vector<history::Failure> failures;
     std::unique_ptr<HistoryDialog> dialog;
@@ -229,14 +234,22 @@ TEST_F(DialogPagesTest, TheWholeHistoryIsExportedAsItIsRead) {
 
 class ServerDialogTest : public DialogPagesTest {
 protected:
-    Server as(const QString& conninfo, const char* user_name) const {
-        return {conninfo, QString::fromUtf8(user_name), QStringLiteral("pc"), QString()};
+    Server as(const QString& conninfo, const char* display_name) const {
+        return {conninfo, QString::fromUtf8(display_name), QStringLiteral("pc"), QString()};
+    }
+    Server in_team(const QString& role, const char* display_name) const {
+        return as(postgres.conninfo(team.database, role), display_name);
     }
 
-    // 王小明 searched 创业 twice and 网店 once, 李四 创业 and 加盟 once each.
-    void record_two_members(const QString& conninfo) const {
+    // With the tables made by the team's owner, 王小明 (zhao) searched 创业 twice and 网店 once, 李四 (qian) 创业 and
+    // 加盟 once each.
+    void record_two_members() const {
+        {
+            Store lead(in_team(team.lead, "组长"));
+            ASSERT_TRUE(succeeded(lead.open()));
+        }
         const QDateTime day(QDate(2026, 3, 1), QTime(9, 0));
-        Store wang(as(conninfo, "王小明"));
+        Store wang(in_team(team.zhao, "王小明"));
         ASSERT_TRUE(succeeded(wang.open()));
         ASSERT_TRUE(succeeded(
             wang.append(found(QStringLiteral("创业"), QStringLiteral("100"), QStringLiteral("1"), none), day)));
@@ -244,12 +257,28 @@ protected:
             found(QStringLiteral("创业"), QStringLiteral("110"), QStringLiteral("1"), none), day.addDays(1))));
         ASSERT_TRUE(
             succeeded(wang.append(found(QStringLiteral("网店"), QStringLiteral("9"), QStringLiteral("1"), none), day)));
-        Store li(as(conninfo, "李四"));
+        Store li(in_team(team.qian, "李四"));
         ASSERT_TRUE(succeeded(li.open()));
         ASSERT_TRUE(succeeded(li.append(found(QStringLiteral("创业"), QStringLiteral("300"), QStringLiteral("3"), none),
                                         day.addDays(2))));
         ASSERT_TRUE(
             succeeded(li.append(found(QStringLiteral("加盟"), QStringLiteral("7"), QStringLiteral("1"), none), day)));
+    }
+
+    // The records on the server, by member and keyword.
+    QStringList on_server() const {
+        return postgres.sql(team.database, QStringLiteral("SELECT member, keyword, count(*) FROM searches"
+                                                          " GROUP BY member, keyword ORDER BY member, keyword"));
+    }
+    QPushButton* button(const QString& text) const {
+        for (QPushButton* found : dialog->findChildren<QPushButton*>())
+            if (found->text() == text)
+                return found;
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+    QString shown_as(const QString& role, const char* display_name) const {
+        return QString::fromUtf8(display_name) + QStringLiteral("（") + role + QStringLiteral("）");
     }
 
     // Each keyword of the list with its number of records.
@@ -261,20 +290,21 @@ protected:
                             model->index(row, history::KeywordsModel::count_column).data().toString());
         return keywords;
     }
+
+    PostgresServer& postgres = test_server();
+    PostgresServer::Team team = postgres.new_team();
 };
 
 // Everyone's history, or one person's: the keywords, the records and the chart follow the chosen member.
 TEST_F(ServerDialogTest, TheMemberChooserShowsEveryonesHistoryOrOnePersons) {
-    PostgresServer& server = test_server();
-    const QString conninfo = server.conninfo(server.new_database());
-    ASSERT_NO_FATAL_FAILURE(record_two_members(conninfo));
-    open(HistoryLocation(as(conninfo, "王小明")), QStringLiteral("创业"));
+    ASSERT_NO_FATAL_FAILURE(record_two_members());
+    open(HistoryLocation(in_team(team.zhao, "王小明")), QStringLiteral("创业"));
     auto* member = control<QComboBox>("成员");
     EXPECT_TRUE(member->isVisibleTo(dialog.get()));
     ASSERT_TRUE(wait_for([member] { return member->count() == 3; }));
     EXPECT_EQ(member->itemText(0), QStringLiteral("全部成员"));
-    EXPECT_EQ(member->itemText(1), QStringLiteral("李四"));
-    EXPECT_EQ(member->itemText(2), QStringLiteral("王小明"));
+    EXPECT_EQ(member->itemText(1), shown_as(team.qian, "李四"));
+    EXPECT_EQ(member->itemText(2), shown_as(team.zhao, "王小明"));
     ASSERT_TRUE(wait_for([this] { return records_model()->rowCount() == 3; }));
     EXPECT_EQ(listed(), QStringList({QStringLiteral("创业"), QStringLiteral("加盟"), QStringLiteral("网店")}));
 
@@ -297,12 +327,10 @@ TEST_F(ServerDialogTest, TheMemberChooserShowsEveryonesHistoryOrOnePersons) {
 
 // The 词根 tab works on the whole list, read at once: it follows the chosen member too, with that person's counts.
 TEST_F(ServerDialogTest, TheRootsTabsWholeListFollowsTheChosenMember) {
-    PostgresServer& server = test_server();
-    const QString conninfo = server.conninfo(server.new_database());
-    ASSERT_NO_FATAL_FAILURE(record_two_members(conninfo));
+    ASSERT_NO_FATAL_FAILURE(record_two_members());
     roots::WordBook book(roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()),
                          {[] { return std::optional(roots::WordLists{}); }, [](const roots::WordLists&) {}});
-    open(HistoryLocation(as(conninfo, "王小明")), QStringLiteral("创业"), &book);
+    open(HistoryLocation(in_team(team.zhao, "王小明")), QStringLiteral("创业"), &book);
     auto* member = control<QComboBox>("成员");
     ASSERT_TRUE(wait_for([member] { return member->count() == 3; }));
     auto* panel = dialog->findChild<collect::RootsPanel*>();
@@ -359,6 +387,111 @@ TEST_F(ServerDialogTest, AServerThatIsAwayIsShownAndTheListsKeepTheirRows) {
     dialog->reload();
     ASSERT_TRUE(wait_for([status] { return !status->isVisible(); }));
     EXPECT_EQ(listed(), QStringList{QStringLiteral("创业")});
+    EXPECT_TRUE(failures.empty());
+}
+
+// A member's 删除 and 清空 take their own records, with everyone's shown or their own; another member's are not
+// offered. The question counts what goes.
+TEST_F(ServerDialogTest, AMembersDeleteAndClearTakeTheirOwnRecordsAndSaySo) {
+    ASSERT_NO_FATAL_FAILURE(record_two_members());
+    open(HistoryLocation(in_team(team.zhao, "王小明")), QStringLiteral("创业"));
+    auto* member = control<QComboBox>("成员");
+    auto* clear = control<QPushButton>("清空");
+    ASSERT_TRUE(wait_for([member] { return member->count() == 3; }));
+    ASSERT_TRUE(wait_for([this] { return records_model()->rowCount() == 3; }));
+    EXPECT_EQ(clear->text(), QStringLiteral("清空我的历史"));
+
+    button(QStringLiteral("删除此关键字的记录"))->click();
+    ASSERT_TRUE(wait_for([this] { return questions.size() == 1; }));
+    EXPECT_EQ(questions[0],
+              QStringLiteral("删除「创业」的全部 2 条记录（我的，其他成员的记录保留）？删除后无法恢复。"));
+    ASSERT_TRUE(wait_for([this] { return records_model()->rowCount() == 1; }));
+    EXPECT_EQ(on_server(), QStringList({team.qian + QStringLiteral("|创业|1"), team.qian + QStringLiteral("|加盟|1"),
+                                        team.zhao + QStringLiteral("|网店|1")}));
+
+    member->setCurrentIndex(1);
+    EXPECT_FALSE(button(QStringLiteral("删除此关键字的记录"))->isEnabled());
+    EXPECT_FALSE(clear->isEnabled());
+    EXPECT_EQ(clear->text(), QStringLiteral("清空此成员的历史"));
+    member->setCurrentIndex(2);
+    EXPECT_TRUE(clear->isEnabled());
+    EXPECT_EQ(clear->text(), QStringLiteral("清空我的历史"));
+
+    member->setCurrentIndex(0);
+    clear->click();
+    ASSERT_TRUE(wait_for([this] { return questions.size() == 2; }));
+    EXPECT_EQ(questions[1], QStringLiteral("清空我的全部 1 条历史记录（其他成员的记录保留）？删除后无法恢复。"));
+    ASSERT_TRUE(wait_for([this] { return on_server().size() == 2; }));
+    EXPECT_EQ(on_server(), QStringList({team.qian + QStringLiteral("|创业|1"), team.qian + QStringLiteral("|加盟|1")}));
+    // Without records left, the member is no longer among those who recorded.
+    ASSERT_TRUE(wait_for([member] { return member->count() == 2; }));
+    EXPECT_EQ(member->itemText(1), shown_as(team.qian, "李四"));
+    EXPECT_TRUE(failures.empty());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// Only the team's owner is offered the whole team's records, and the question says 整个团队; a member chosen, the
+// owner deletes that member's.
+TEST_F(ServerDialogTest, OnlyTheTeamsOwnerClearsTheWholeTeamAndIsToldSo) {
+    ASSERT_NO_FATAL_FAILURE(record_two_members());
+    open(HistoryLocation(in_team(team.lead, "组长")), QStringLiteral("创业"));
+    auto* member = control<QComboBox>("成员");
+    auto* clear = control<QPushButton>("清空");
+    ASSERT_TRUE(wait_for([member] { return member->count() == 3; }));
+    ASSERT_TRUE(wait_for([this] { return records_model()->rowCount() == 3; }));
+    ASSERT_TRUE(wait_for([clear] { return clear->text() == QStringLiteral("清空整个团队的历史"); }));
+
+    confirm_answer = false;
+    button(QStringLiteral("删除此关键字的记录"))->click();
+    ASSERT_TRUE(wait_for([this] { return questions.size() == 1; }));
+    EXPECT_EQ(questions[0], QStringLiteral("删除「创业」的全部 3 条记录（整个团队所有成员的）？删除后无法恢复。"));
+
+    confirm_answer = true;
+    member->setCurrentIndex(1);
+    ASSERT_TRUE(wait_for([this] { return records_model()->rowCount() == 1; }));
+    EXPECT_EQ(clear->text(), QStringLiteral("清空此成员的历史"));
+    button(QStringLiteral("删除此关键字的记录"))->click();
+    ASSERT_TRUE(wait_for([this] { return questions.size() == 2; }));
+    EXPECT_EQ(questions[1], QStringLiteral("删除「创业」的全部 1 条记录（成员 ") + shown_as(team.qian, "李四") +
+                                QStringLiteral(" 的）？删除后无法恢复。"));
+    ASSERT_TRUE(wait_for([this] { return on_server().size() == 3; }));
+    EXPECT_EQ(on_server(), QStringList({team.qian + QStringLiteral("|加盟|1"), team.zhao + QStringLiteral("|创业|2"),
+                                        team.zhao + QStringLiteral("|网店|1")}));
+
+    member->setCurrentIndex(0);
+    clear->click();
+    ASSERT_TRUE(wait_for([this] { return questions.size() == 3; }));
+    EXPECT_EQ(questions[2], QStringLiteral("清空整个团队的全部 4 条历史记录（所有成员的）？删除后无法恢复。"));
+    ASSERT_TRUE(wait_for([this] { return on_server().isEmpty(); }));
+    EXPECT_EQ(postgres.sql(team.database, QStringLiteral("SELECT count(*) FROM keywords")), QStringList{"0"});
+    ASSERT_TRUE(wait_for([this] { return keywords_model()->rowCount() == 0; }));
+    EXPECT_TRUE(failures.empty());
+}
+
+// The exports write the chosen member's records, as the lists show them.
+TEST_F(ServerDialogTest, BothExportsWriteTheChosenMembersRecords) {
+    ASSERT_NO_FATAL_FAILURE(record_two_members());
+    open(HistoryLocation(in_team(team.zhao, "王小明")), QStringLiteral("创业"));
+    auto* member = control<QComboBox>("成员");
+    ASSERT_TRUE(wait_for([member] { return member->count() == 3; }));
+    const auto exported = [this](const QString& action, const QString& name) {
+        export_path = folder.filePath(name);
+        button(action)->click();
+        EXPECT_TRUE(wait_for([this] { return QFileInfo::exists(export_path); }));
+        QStringList keywords;
+        const QStringList lines = QString::fromUtf8(file_bytes(export_path).mid(3)).split(QStringLiteral("\r\n"));
+        for (const QString& line : lines.mid(1, lines.size() - 2))
+            keywords.append(line.section(u',', 2, 2) + u':' + line.section(u',', 3, 3));
+        return keywords;
+    };
+    member->setCurrentIndex(1);
+    ASSERT_TRUE(wait_for([this] { return records_model()->rowCount() == 1; }));
+    EXPECT_EQ(exported(QStringLiteral("导出此关键字的记录…"), QStringLiteral("one.csv")),
+              QStringList{QStringLiteral("创业:300")});
+    EXPECT_EQ(exported(QStringLiteral("导出全部历史…"), QStringLiteral("all.csv")),
+              QStringList({QStringLiteral("加盟:7"), QStringLiteral("创业:300")}));
+    member->setCurrentIndex(0);
+    EXPECT_EQ(exported(QStringLiteral("导出全部历史…"), QStringLiteral("everyone.csv")).size(), 5);
     EXPECT_TRUE(failures.empty());
 }
 

@@ -168,14 +168,19 @@ TEST_F(DialogTest, DeletingAKeywordAndClearingAskFirst) {
     ASSERT_NE(dialog(), nullptr);
     const QAbstractItemModel* records = find_control<QTableView>(dialog(), "记录表")->model();
     ASSERT_TRUE(wait_for([records] { return records->rowCount() == 1; }));
+    // Asked once the records to go are counted, off the window's thread.
+    const auto asked = [this](qsizetype questions_asked) {
+        return wait_for([this, questions_asked] { return questions.size() == questions_asked; });
+    };
     confirm_answer = false;
     click_in_dialog("删除此关键字的记录");
-    ASSERT_EQ(questions.size(), 1);
+    ASSERT_TRUE(asked(1));
     EXPECT_TRUE(questions[0].contains(QStringLiteral("「网上开店」的全部 1 条记录"))) << questions[0].toStdString();
     EXPECT_EQ(stored_records(history_path).size(), 3u);
 
     confirm_answer = true;
     click_in_dialog("删除此关键字的记录");
+    ASSERT_TRUE(asked(2));
     ASSERT_TRUE(wait_for([this] { return arrived_keywords().size() == 2; }));
     EXPECT_TRUE(stored_records(history_path, QStringLiteral("网上开店")).empty());
     EXPECT_EQ(stored_records(history_path).size(), 2u);
@@ -183,10 +188,12 @@ TEST_F(DialogTest, DeletingAKeywordAndClearingAskFirst) {
 
     confirm_answer = false;
     click_in_dialog("清空全部历史");
+    ASSERT_TRUE(asked(3));
+    EXPECT_EQ(questions[2], QStringLiteral("清空全部历史记录？删除后无法恢复。"));
     EXPECT_EQ(stored_records(history_path).size(), 2u);
     confirm_answer = true;
     click_in_dialog("清空全部历史");
-    EXPECT_EQ(questions.size(), 4);
+    ASSERT_TRUE(asked(4));
     ASSERT_TRUE(wait_for([this] { return arrived_keywords().isEmpty(); }));
     EXPECT_TRUE(stored_records(history_path).empty());
     // The history goes on after clearing.

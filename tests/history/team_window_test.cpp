@@ -162,4 +162,25 @@ TEST_F(TeamWindowTest, ASchemaTooNewTurnsTheHistoryOffOnceAndKeepsTheSearchesQue
     EXPECT_EQ(waiting.rows(), 2);
 }
 
+// The member of a record is the role the server let in, whatever name the settings give: one member cannot record
+// as another. The name stays as the one the record is shown by.
+TEST_F(TeamWindowTest, ASearchRecordedUnderAnotherMembersNameIsItsMakers) {
+    PostgresServer& server = test_server();
+    const PostgresServer::Team team = server.new_team();
+    {
+        history::Store made(recorder(server.conninfo(team.database, team.lead)));
+        ASSERT_TRUE(made.open());
+    }
+    team_server = recorder(server.conninfo(team.database, team.zhao));
+    team_server->user_name = team.qian;
+
+    record(QStringLiteral("创业"));
+    const auto on_server = [&] {
+        return server.sql(team.database, QStringLiteral("SELECT keyword, member, user_name FROM searches"));
+    };
+    ASSERT_TRUE(wait_watching_the_loop([&] { return !on_server().isEmpty(); }));
+    EXPECT_EQ(on_server(), QStringList{QStringLiteral("创业|") + team.zhao + u'|' + team.qian});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
 } // namespace

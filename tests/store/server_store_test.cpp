@@ -141,10 +141,10 @@ QStringList history_made_on(Store& store) {
     read += everything_read(store);
     EXPECT_TRUE(succeeded(store.keep_word_lists(
         {{QStringLiteral("招聘")}, {QStringLiteral("小红书")}, {QStringLiteral("加盟"), QStringLiteral("开店")}})));
-    EXPECT_TRUE(succeeded(store.remove_keyword(QStringLiteral("apple"))));
+    EXPECT_TRUE(succeeded(remove_records(store, QStringLiteral("apple"))));
     EXPECT_TRUE(succeeded(store.unwatch(QStringLiteral("开店"))));
     read += everything_read(store);
-    EXPECT_TRUE(succeeded(store.clear()));
+    EXPECT_TRUE(succeeded(remove_records(store)));
     read += everything_read(store);
     return read;
 }
@@ -499,18 +499,34 @@ TEST_F(ServerStoreTest, TheFirstMemberOfTheTeamMakesTheSchemaForTheWholeTeam) {
 
 namespace {
 
-// Version 1 is the current one without the word lists and the index of each person's records.
-TEST_F(ServerStoreTest, AServerOfThePreviousVersionIsMigratedWithItsRecordsKept) {
+// A server as an older program left it: the schema of `version`, made by a connection of `conninfo`.
+void make_server_of_version(const QString& conninfo, int version) {
     {
-        Store store(as_recorder(conninfo));
-        ASSERT_TRUE(succeeded(store.open()));
-        ASSERT_TRUE(succeeded(store.append(
-            found(QStringLiteral("创业"), QStringLiteral("100"), QStringLiteral("50"), search::verdict_text(true)),
-            QDateTime::currentDateTimeUtc())));
+        QSqlDatabase older = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("older"));
+        older.setConnectOptions(conninfo);
+        ASSERT_TRUE(older.open()) << older.lastError().text().toStdString();
+        int found = 0;
+        const std::optional<QSqlError> error = history::migrate_server(older, found, version);
+        ASSERT_FALSE(error) << error->text().toStdString();
     }
-    server.sql(database, QStringLiteral("DROP TABLE word_lists"));
-    server.sql(database, QStringLiteral("DROP INDEX searches_by_user"));
-    server.sql(database, QStringLiteral("UPDATE schema_version SET version = 1"));
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+}
+
+// A record as a program of version 3 or older wrote it: by the name it was given, whatever its login.
+QString old_record_sql(const QString& keyword, const QString& user_name, qint64 searched_at) {
+    return QStringLiteral(
+               "INSERT INTO searches (searched_at, keyword, total, biz, verdict, \"similar\", exact, regions,"
+               " volumes, count_day, opportunity, total_count, biz_count, user_name, machine_name)"
+               " VALUES (%1, '%2', '100', '50', '蕴含商机', '[]', '[]', '[]', '[]', '2026-03-01', true, 100,"
+               " 50, '%3', 'old-pc')")
+        .arg(searched_at)
+        .arg(keyword, user_name);
+}
+
+// Version 1 is the current one without the word lists, the members and their rights.
+TEST_F(ServerStoreTest, AServerOfThePreviousVersionIsMigratedWithItsRecordsKept) {
+    ASSERT_NO_FATAL_FAILURE(make_server_of_version(conninfo, 1));
+    server.sql(database, old_record_sql(QStringLiteral("创业"), QStringLiteral("王小明"), 1772326800000));
 
     Store store(as_recorder(conninfo));
     ASSERT_TRUE(succeeded(store.open()));
@@ -527,28 +543,270 @@ TEST_F(ServerStoreTest, AServerOfThePreviousVersionIsMigratedWithItsRecordsKept)
 
 namespace {
 
-// Version 2 lacks the index that finds one person's records.
-TEST_F(ServerStoreTest, AServerOfVersionTwoGetsTheIndexOfEachPersonsRecords) {
-    {
-        Store store(as_recorder(conninfo));
-        ASSERT_TRUE(succeeded(store.open()));
-        ASSERT_TRUE(succeeded(store.append(
-            found(QStringLiteral("创业"), QStringLiteral("100"), QStringLiteral("50"), search::verdict_text(true)),
-            QDateTime::currentDateTimeUtc())));
-    }
-    server.sql(database, QStringLiteral("DROP INDEX searches_by_user"));
-    server.sql(database, QStringLiteral("UPDATE schema_version SET version = 2"));
+// Version 2 lacks the index that finds one member's records; version 4 finds them by role.
+TEST_F(ServerStoreTest, AServerOfVersionTwoGetsTheIndexOfEachMembersRecords) {
+    ASSERT_NO_FATAL_FAILURE(make_server_of_version(conninfo, 2));
+    server.sql(database, old_record_sql(QStringLiteral("创业"), QStringLiteral("王小明"), 1772326800000));
 
     Store store(as_recorder(conninfo));
     ASSERT_TRUE(succeeded(store.open()));
     EXPECT_EQ(server.sql(database, QStringLiteral("SELECT version FROM schema_version")),
               QStringList{QString::number(history::server_schema_version)});
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname LIKE 'searches_by_%'"
+                                                  " ORDER BY indexname")),
+              QStringList({QStringLiteral("CREATE INDEX searches_by_keyword ON public.searches USING btree (keyword, "
+                                          "searched_at)"),
+                           QStringLiteral("CREATE INDEX searches_by_member ON public.searches USING btree (member, "
+                                          "keyword, searched_at)")}));
+    EXPECT_EQ(store.record_count(QStringLiteral("创业"), QStringLiteral("scout")).rows(), 1);
+    EXPECT_EQ(store.record_count(QStringLiteral("创业"), QStringLiteral("王小明")).rows(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A database of someone else's where an older program made the tables as a login granted the right to, no member
+// of the owner's role: that login migrates them still.
+TEST_F(ServerStoreTest, TablesMadeByALoginOutsideTheOwnersRoleAreMigratedByIt) {
+    const QString made = database + QStringLiteral("_of_postgres");
+    server.sql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1 OWNER postgres").arg(made));
+    server.sql(made, QStringLiteral("GRANT CREATE ON SCHEMA public TO scout"));
+    ASSERT_NO_FATAL_FAILURE(make_server_of_version(server.conninfo(made, QStringLiteral("postgres")), 3));
+    for (const char* table : {"schema_version", "searches", "keywords", "days", "watched", "word_lists"})
+        server.sql(made, QStringLiteral("ALTER TABLE %1 OWNER TO scout").arg(QLatin1String(table)));
+    server.sql(made, QStringLiteral("ALTER FUNCTION search_counted() OWNER TO scout"));
+    server.sql(made, old_record_sql(QStringLiteral("创业"), QStringLiteral("scout"), 1772326800000));
+
+    Store store(as_recorder(server.conninfo(made)));
+    ASSERT_TRUE(succeeded(store.open()));
+    EXPECT_EQ(server.sql(made, QStringLiteral("SELECT version FROM schema_version")),
+              QStringList{QString::number(history::server_schema_version)});
+    EXPECT_EQ(store.record_count(QStringLiteral("创业"), QStringLiteral("scout")).rows(), 1);
+}
+
+} // namespace
+
+namespace {
+
+using Team = PostgresServer::Team;
+
+// A team of real roles on the test server: its owner, two members, each recording as the settings say.
+class TeamStoreTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.running()) << server.error().toStdString(); }
+
+    Server as(const QString& role, const QString& display_name) const {
+        return {server.conninfo(team.database, role), display_name, QStringLiteral("pc"), QString()};
+    }
+    // The member's records of the keyword, on the server, as the superuser reads them.
+    QStringList on_server(const QString& statement) const { return server.sql(team.database, statement); }
+    QStringList records_by_member() const {
+        return on_server(QStringLiteral("SELECT member, keyword, count(*) FROM searches GROUP BY member, keyword"
+                                        " ORDER BY member, keyword"));
+    }
+    // What keywords, days and members hold, beside what the records say they should.
+    QStringList derived() const {
+        return on_server(QStringLiteral("SELECT keyword, records, last_search FROM keywords ORDER BY keyword")) +
+               on_server(QStringLiteral("SELECT keyword, count_day, total FROM days ORDER BY keyword, count_day")) +
+               on_server(QStringLiteral("SELECT member, display_name FROM members ORDER BY member"));
+    }
+    QStringList derived_from_records() const {
+        return on_server(QStringLiteral("SELECT keyword, count(*), max(searched_at) FROM searches GROUP BY keyword"
+                                        " ORDER BY keyword")) +
+               on_server(QStringLiteral("SELECT DISTINCT ON (keyword, count_day) keyword, count_day, total"
+                                        " FROM searches ORDER BY keyword, count_day, searched_at DESC, id DESC")) +
+               on_server(QStringLiteral("SELECT DISTINCT ON (member) member, user_name FROM searches"
+                                        " ORDER BY member, searched_at DESC, id DESC"));
+    }
+    void record(Store& store, const QString& keyword, const QString& total, int day) {
+        ASSERT_TRUE(succeeded(store.append(found(keyword, total, QStringLiteral("1"), search::verdict_text(false)),
+                                           QDateTime(QDate(2026, 3, day), QTime(9, 0)).toUTC())));
+    }
+
+    PostgresServer& server = test_server();
+    Team team = server.new_team();
+};
+
+// Deleting is the server's to allow: through the program or by hand in psql, a member's delete takes only their
+// own records, and keywords and days stay right for the others; the team's owner's clear takes everyone's.
+TEST_F(TeamStoreTest, AMemberDeletesOnlyTheirOwnRecordsAndTheOwnersClearEmptiesTheTeam) {
+    Store lead(as(team.lead, QStringLiteral("组长")));
+    ASSERT_TRUE(succeeded(lead.open()));
+    Store zhao(as(team.zhao, QStringLiteral("赵一")));
+    ASSERT_TRUE(succeeded(zhao.open()));
+    Store qian(as(team.qian, QStringLiteral("钱二")));
+    ASSERT_TRUE(succeeded(qian.open()));
+    ASSERT_NO_FATAL_FAILURE(record(zhao, QStringLiteral("创业"), QStringLiteral("100"), 2));
+    ASSERT_NO_FATAL_FAILURE(record(zhao, QStringLiteral("创业"), QStringLiteral("110"), 3));
+    ASSERT_NO_FATAL_FAILURE(record(zhao, QStringLiteral("网店"), QStringLiteral("9"), 2));
+    ASSERT_NO_FATAL_FAILURE(record(qian, QStringLiteral("创业"), QStringLiteral("300"), 2));
+    ASSERT_NO_FATAL_FAILURE(record(qian, QStringLiteral("加盟"), QStringLiteral("7"), 2));
+    ASSERT_NO_FATAL_FAILURE(record(lead, QStringLiteral("加盟"), QStringLiteral("8"), 3));
+
+    EXPECT_EQ(zhao.rights().rows().member, team.zhao);
+    EXPECT_FALSE(zhao.rights().rows().team_owner);
+    EXPECT_TRUE(lead.rights().rows().team_owner);
+    // With everyone's records asked for, a member's deletion counts and takes their own.
+    const history::ReadResult<history::Removal> counted = zhao.removal(QStringLiteral("创业"));
+    ASSERT_TRUE(counted.ok());
+    EXPECT_EQ(counted.rows().records, 2);
+    ASSERT_TRUE(succeeded(zhao.remove(counted.rows())));
+    EXPECT_EQ(records_by_member(),
+              QStringList({team.lead + QStringLiteral("|加盟|1"), team.qian + QStringLiteral("|创业|1"),
+                           team.qian + QStringLiteral("|加盟|1"), team.zhao + QStringLiteral("|网店|1")}));
+    EXPECT_EQ(derived(), derived_from_records());
+    EXPECT_EQ(qian.trend(QStringLiteral("创业")).rows().size(), 1u);
+    EXPECT_EQ(qian.record_count(QStringLiteral("创业")).rows(), 1);
+    // Another member's records, asked for by name, are none of theirs to delete.
+    EXPECT_EQ(zhao.removal(QStringLiteral("加盟"), team.qian).rows().records, 0);
+
+    // By hand, the member can neither delete the others' records nor reach round the rules.
+    const struct {
+        QString statement;
+        bool done;
+    } by_hand[] = {
+        {QStringLiteral("DELETE FROM searches"), true},
+        {QStringLiteral("DELETE FROM keywords"), false},
+        {QStringLiteral("DELETE FROM members"), false},
+        {QStringLiteral("TRUNCATE searches"), false},
+        {QStringLiteral("UPDATE days SET total = '0'"), false},
+        {QStringLiteral("UPDATE searches SET member = current_user"), false},
+        {QStringLiteral("ALTER TABLE searches DISABLE ROW LEVEL SECURITY"), false},
+        {QStringLiteral("DROP POLICY own_or_owners_deletes ON searches"), false},
+        {QStringLiteral("DROP TRIGGER searches_removed ON searches"), false},
+        {QStringLiteral("SET ROLE ") + team.owner, false},
+    };
+    for (const auto& [statement, done] : by_hand) {
+        SCOPED_TRACE(statement.toStdString());
+        const PostgresServer::Answer answer = server.sql_as(team.qian, team.database, statement);
+        EXPECT_EQ(answer.done, done) << answer.said.toStdString();
+    }
+    EXPECT_EQ(records_by_member(),
+              QStringList({team.lead + QStringLiteral("|加盟|1"), team.zhao + QStringLiteral("|网店|1")}));
+    EXPECT_EQ(derived(), derived_from_records());
+    // A record written by hand in another member's name is its maker's.
+    EXPECT_TRUE(
+        server
+            .sql_as(team.qian, team.database,
+                    QStringLiteral("INSERT INTO searches (searched_at, keyword, total, biz, verdict, \"similar\","
+                                   " exact, regions, volumes, count_day, opportunity, total_count, biz_count,"
+                                   " user_name, machine_name, member) VALUES (1, '冒名', '1', '1', '没有商机',"
+                                   " '[]', '[]', '[]', '[]', '2026-03-01', false, 1, 1, '赵一', 'pc', '") +
+                        team.zhao + QStringLiteral("')"))
+            .done);
+    EXPECT_EQ(on_server(QStringLiteral("SELECT member, user_name FROM searches WHERE keyword = '冒名'")),
+              QStringList{team.qian + QStringLiteral("|赵一")});
+
+    // The team's owner clears everyone's.
+    const history::ReadResult<history::Removal> everyone = lead.removal({});
+    ASSERT_TRUE(everyone.ok());
+    EXPECT_EQ(everyone.rows().records, 3);
+    ASSERT_TRUE(succeeded(lead.remove(everyone.rows())));
+    EXPECT_EQ(records_by_member(), QStringList{});
+    EXPECT_EQ(derived(), QStringList{});
+}
+
+// What a deletion counted is what goes: a record made after the count stays.
+TEST_F(TeamStoreTest, ARecordMadeAfterTheCountIsKept) {
+    Store lead(as(team.lead, QStringLiteral("组长")));
+    ASSERT_TRUE(succeeded(lead.open()));
+    Store zhao(as(team.zhao, QStringLiteral("赵一")));
+    ASSERT_TRUE(succeeded(zhao.open()));
+    ASSERT_NO_FATAL_FAILURE(record(zhao, QStringLiteral("创业"), QStringLiteral("100"), 2));
+    const history::ReadResult<history::Removal> counted = lead.removal(QStringLiteral("创业"), team.zhao);
+    ASSERT_TRUE(counted.ok());
+    EXPECT_EQ(counted.rows().records, 1);
+    ASSERT_NO_FATAL_FAILURE(record(zhao, QStringLiteral("创业"), QStringLiteral("120"), 3));
+    ASSERT_TRUE(succeeded(lead.remove(counted.rows())));
+    EXPECT_EQ(on_server(QStringLiteral("SELECT total FROM searches")), QStringList{QStringLiteral("120")});
+    EXPECT_EQ(derived(), derived_from_records());
+}
+
+// The watch list and the word lists are the team's: every member watches, unwatches and keeps them.
+TEST_F(TeamStoreTest, EveryMemberKeepsTheTeamsWatchListAndWordLists) {
+    Store lead(as(team.lead, QStringLiteral("组长")));
+    ASSERT_TRUE(succeeded(lead.open()));
+    Store zhao(as(team.zhao, QStringLiteral("赵一")));
+    ASSERT_TRUE(succeeded(zhao.open()));
+    Store qian(as(team.qian, QStringLiteral("钱二")));
+    ASSERT_TRUE(succeeded(qian.open()));
+    const QDateTime since(QDate(2026, 3, 1), QTime(8, 0));
+    ASSERT_TRUE(succeeded(zhao.watch(QStringLiteral("创业"), since)));
+    ASSERT_TRUE(succeeded(qian.watch(QStringLiteral("加盟"), since.addSecs(1))));
+    ASSERT_TRUE(succeeded(qian.join_watch_list({{QStringLiteral("创业"), since.addDays(-1), {}}})));
+    ASSERT_TRUE(succeeded(qian.append(no_data(QStringLiteral("创业")), since)));
+    ASSERT_TRUE(succeeded(zhao.unwatch(QStringLiteral("加盟"))));
+    EXPECT_EQ(on_server(QStringLiteral("SELECT keyword, member, user_name, no_data_day FROM watched")),
+              QStringList{QStringLiteral("创业|") + team.zhao + QStringLiteral("|赵一|2026-02-28")});
+    const roots::WordLists lists{{QStringLiteral("招聘")}, {QStringLiteral("小红书")}, {QStringLiteral("加盟")}};
+    ASSERT_TRUE(succeeded(qian.keep_word_lists(lists)));
+    ASSERT_TRUE(succeeded(zhao.keep_word_lists(lists)));
+    EXPECT_EQ(lead.word_lists().rows(), lists);
+}
+
+// Only the team's owner makes or changes the tables: a member who comes first is told who must.
+TEST_F(TeamStoreTest, AMemberBeforeTheOwnerIsToldTheOwnerMustConnectFirst) {
+    Store zhao(as(team.zhao, QStringLiteral("赵一")));
+    const history::WriteResult refused = zhao.open();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().kind, Failure::Kind::cannot_open);
+    EXPECT_TRUE(
+        refused.failure().message().contains(QStringLiteral("只能由团队的所有者（数据库所有者角色 ") + team.owner))
+        << refused.failure().message().toStdString();
+    Store lead(as(team.lead, QStringLiteral("组长")));
+    ASSERT_TRUE(succeeded(lead.open()));
+    EXPECT_TRUE(succeeded(zhao.open()));
+}
+
+// A team set up the old way, every login a member of the owner's role, on a server of version 3: each record's
+// member is the role of the name it carries, else the owner's; the name stays as it was shown. Until the
+// administrator runs the README's lines once, everyone is the team's owner; after them, a member is a member.
+TEST(OldTeamTest, AnOldTeamsRecordsKeepTheirMemberAndTheAdministratorsLinesMakeMembersOfThem) {
+    PostgresServer& server = test_server();
+    const Team team = server.new_team(PostgresServer::TeamSetup::members_in_owner_role);
+    ASSERT_NO_FATAL_FAILURE(make_server_of_version(server.conninfo(team.database, team.lead), 3));
+    server.sql(team.database, old_record_sql(QStringLiteral("创业"), team.zhao, 1772326800000));
+    server.sql(team.database, old_record_sql(QStringLiteral("创业"), QStringLiteral("钱二"), 1772326800001));
+    server.sql(team.database, old_record_sql(QStringLiteral("加盟"), team.qian, 1772326800002));
+    server.sql(team.database,
+               QStringLiteral("INSERT INTO watched (keyword, since, user_name, machine_name) VALUES ('创业', 1, '") +
+                   team.zhao + QStringLiteral("', 'old-pc')"));
+
+    Store zhao(Server{server.conninfo(team.database, team.zhao), QStringLiteral("赵一"), QStringLiteral("pc"), {}});
+    ASSERT_TRUE(succeeded(zhao.open()));
+    EXPECT_EQ(server.sql(team.database, QStringLiteral("SELECT user_name, member FROM members_mapped ORDER BY 1")),
+              QStringList(
+                  {team.qian + u'|' + team.qian, team.zhao + u'|' + team.zhao, QStringLiteral("钱二|") + team.owner}));
     EXPECT_EQ(
-        server.sql(database, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'searches_by_user'")),
-        QStringList{QStringLiteral("CREATE INDEX searches_by_user ON public.searches USING btree (user_name, "
-                                   "keyword, searched_at)")});
-    EXPECT_EQ(store.record_count(QStringLiteral("创业"), QStringLiteral("王小明")).rows(), 1);
-    EXPECT_EQ(store.record_count(QStringLiteral("创业"), QStringLiteral("李四")).rows(), 0);
+        server.sql(team.database,
+                   QStringLiteral("SELECT keyword, user_name, member FROM searches ORDER BY searched_at")),
+        QStringList({QStringLiteral("创业|") + team.zhao + u'|' + team.zhao, QStringLiteral("创业|钱二|") + team.owner,
+                     QStringLiteral("加盟|") + team.qian + u'|' + team.qian}));
+    EXPECT_EQ(server.sql(team.database, QStringLiteral("SELECT member FROM watched")), QStringList{team.zhao});
+    const history::ReadResult<std::vector<history::Member>> members = zhao.members();
+    ASSERT_TRUE(members.ok());
+    EXPECT_EQ(members.rows(),
+              (std::vector<history::Member>{
+                  {team.owner, QStringLiteral("钱二")}, {team.qian, team.qian}, {team.zhao, team.zhao}}));
+    EXPECT_TRUE(zhao.rights().rows().team_owner);
+
+    // README's lines for a team set up before: the members' own role, the owner's role taken from them.
+    const QString members_role = team.database + QStringLiteral("_members");
+    for (const QString& line :
+         {QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(members_role),
+          QStringLiteral("GRANT %1 TO %2, %3").arg(members_role, team.zhao, team.qian),
+          QStringLiteral("REVOKE %1 FROM %2, %3").arg(team.owner, team.zhao, team.qian),
+          QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(team.database),
+          QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(team.database, members_role)})
+        server.sql(QStringLiteral("postgres"), line);
+    Store again(Server{server.conninfo(team.database, team.zhao), QStringLiteral("赵一"), QStringLiteral("pc"), {}});
+    ASSERT_TRUE(succeeded(again.open()));
+    EXPECT_FALSE(again.rights().rows().team_owner);
+    EXPECT_TRUE(server.sql_as(team.zhao, team.database, QStringLiteral("DELETE FROM searches")).done);
+    EXPECT_EQ(server.sql(team.database, QStringLiteral("SELECT member FROM searches ORDER BY member")),
+              QStringList({team.owner, team.qian}));
+    EXPECT_FALSE(server.sql_as(team.zhao, team.database, QStringLiteral("DELETE FROM keywords")).done);
 }
 
 } // namespace

@@ -70,3 +70,8 @@ void PrintTo(const Failure& failure, std::ostream* out) {
 }
 
 } // namespace history
+
+history::WriteResult remove_records(history::Store& store, const QString& keyword, const QString& member) {
+    const history::ReadResult<history::Removal> counted = store.removal(keyword, member);
+    return counted.ok() ? store.remove(counted.rows()) : history::WriteResult(counted.failure());
+}

@@ -24,6 +24,14 @@ testing::AssertionResult succeeded(const history::WriteResult& written);
 // Writes the records as searches made at the given times, through a connection of its own.
 void store_searches(const QString& path, const std::vector<std::pair<QDateTime, search::Findings>>& searches);
 
+namespace history {
+class Store;
+}
+
+// What the history dialog's 删除 and 清空 do: counts what goes of the keyword's records (every keyword's when empty)
+// of `member` (everyone's when empty), then deletes it.
+history::WriteResult remove_records(history::Store& store, const QString& keyword = {}, const QString& member = {});
+
 // Reads the history file through a connection of its own; every keyword's records when `keyword` is empty.
 std::vector<history::SearchRecord> stored_records(const QString& path, const QString& keyword = {});
 

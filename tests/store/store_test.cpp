@@ -175,7 +175,7 @@ TEST_F(StoreTest, TheWatchListKeepsItsOrderAndTellsWhichKeywordsWereNotSearchedO
               QStringList({QStringLiteral("网上开店"), QStringLiteral("创业")}));
 
     // The keywords list holds the watched keywords, also one without records; deleting records keeps the watch.
-    ASSERT_TRUE(succeeded(store.remove_keyword(QStringLiteral("创业"))));
+    ASSERT_TRUE(succeeded(remove_records(store, QStringLiteral("创业"))));
     const history::ReadResult<std::vector<history::KeywordSummary>> keywords = store.keywords();
     ASSERT_TRUE(keywords.ok());
     std::vector<std::tuple<QString, int, bool, bool>> summaries;

@@ -170,26 +170,58 @@ QString PostgresServer::new_database() {
     return name;
 }
 
+PostgresServer::Team PostgresServer::new_team(TeamSetup setup) {
+    const QString name = QStringLiteral("team_%1").arg(++databases_made_);
+    const Team team{name, name + QStringLiteral("_owner"), name + QStringLiteral("_lead"),
+                    name + QStringLiteral("_zhao"), name + QStringLiteral("_qian")};
+    const QString members = name + QStringLiteral("_members");
+    const QString postgres = QStringLiteral("postgres");
+    sql(postgres, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(team.owner));
+    sql(postgres, QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(team.database, team.owner));
+    sql(postgres, QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2").arg(team.lead, team.owner));
+    const QString members_role = setup == TeamSetup::members_apart ? members : team.owner;
+    if (setup == TeamSetup::members_apart) {
+        sql(postgres, QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(members));
+        sql(postgres, QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(team.database));
+        sql(postgres, QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(team.database, members));
+    }
+    for (const QString& member : {team.zhao, team.qian})
+        sql(postgres, QStringLiteral("CREATE ROLE %1 LOGIN IN ROLE %2").arg(member, members_role));
+    return team;
+}
+
 QString PostgresServer::conninfo(const QString& database) const {
-    return QStringLiteral("host=%1 port=%2 dbname=%3 user=scout").arg(folder_.path()).arg(port_).arg(database);
+    return conninfo(database, QStringLiteral("scout"));
+}
+
+QString PostgresServer::conninfo(const QString& database, const QString& role) const {
+    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(folder_.path()).arg(port_).arg(database, role);
 }
 
 QString PostgresServer::loopback_conninfo(const QString& database) const {
     return QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=scout").arg(port_).arg(database);
 }
 
-QStringList PostgresServer::sql(const QString& database, const QString& statement) const {
+PostgresServer::Answer PostgresServer::sql_as(const QString& role, const QString& database,
+                                              const QString& statement) const {
     QProcess psql;
     psql.start(binaries + QStringLiteral("psql"),
                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
                 QStringLiteral("-w"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
-                folder_.path(), QStringLiteral("-p"), QString::number(port_), QStringLiteral("-U"),
-                QStringLiteral("postgres"), QStringLiteral("-d"), database, QStringLiteral("-c"), statement});
+                folder_.path(), QStringLiteral("-p"), QString::number(port_), QStringLiteral("-U"), role,
+                QStringLiteral("-d"), database, QStringLiteral("-c"), statement});
     const bool finished = psql.waitForFinished(patience_ms);
-    const QString output = QString::fromUtf8(psql.readAllStandardOutput());
-    EXPECT_TRUE(finished && psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0)
-        << statement.toStdString() << ": " << psql.readAllStandardError().toStdString();
-    return output.split(u'\n', Qt::SkipEmptyParts);
+    Answer answer;
+    answer.done = finished && psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0;
+    answer.rows = QString::fromUtf8(psql.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    answer.said = QString::fromUtf8(psql.readAllStandardError());
+    return answer;
+}
+
+QStringList PostgresServer::sql(const QString& database, const QString& statement) const {
+    const Answer answer = sql_as(QStringLiteral("postgres"), database, statement);
+    EXPECT_TRUE(answer.done) << statement.toStdString() << ": " << answer.said.toStdString();
+    return answer.rows;
 }
 
 QString PostgresServer::log() const {

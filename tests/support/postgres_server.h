@@ -13,9 +13,32 @@
 // should the test program die first, the server is told to end with it.
 //
 // Connections over the socket are trusted; over loopback they need a password (scram-sha-256). The tests connect
-// as the role `scout` (password `scout-secret`), owner of the databases made for them.
+// as the role `scout` (password `scout-secret`), owner of the databases made for them, or as the roles of a team.
 class PostgresServer {
 public:
+    // A database of its own for a team of real roles, each of its own name: `owner` (no login) owns the database;
+    // `lead` logs in as a member of it, the team's owner; `zhao` and `qian` log in as its members.
+    struct Team {
+        QString database;
+        QString owner;
+        QString lead;
+        QString zhao;
+        QString qian;
+    };
+    enum class TeamSetup {
+        // As the README's administrator lines say: the members in a role of their own, the only one besides the
+        // owner that may connect.
+        members_apart,
+        // As they said before: every login a member of the owner's role.
+        members_in_owner_role,
+    };
+    // What psql said to a statement run as one of the team.
+    struct Answer {
+        bool done = false;
+        QStringList rows;
+        QString said; // the server's error, when not done
+    };
+
     PostgresServer();
     ~PostgresServer();
     PostgresServer(const PostgresServer&) = delete;
@@ -30,12 +53,17 @@ public:
 
     // A new empty database owned by `scout`; its name.
     QString new_database();
+    Team new_team(TeamSetup setup = TeamSetup::members_apart);
     // The connection string for `scout` over the socket (trusted), or over loopback (with a password).
     QString conninfo(const QString& database) const;
     QString loopback_conninfo(const QString& database) const;
+    // The connection string for `role` over the socket (trusted).
+    QString conninfo(const QString& database, const QString& role) const;
     // Runs the SQL as the superuser through psql; the rows, one per line, columns separated by `|`. Failures are
     // GoogleTest failures.
     QStringList sql(const QString& database, const QString& statement) const;
+    // Runs the SQL as `role` through psql, as a person would by hand; a refusal is an answer, not a failure.
+    Answer sql_as(const QString& role, const QString& database, const QString& statement) const;
     // What the server logged: for a test that failed.
     QString log() const;
 
