@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <mutex>
+
 namespace history {
 
 namespace {
@@ -105,16 +107,42 @@ ImportResult import_history(const QString& file, const Server& server,
     return result;
 }
 
+struct HistoryImport::Shared {
+    explicit Shared(Events told) : events(std::move(told)) {}
+
+    // Tells `event` unless the import is gone: the events reach whoever made it.
+    template <typename Event, typename Value> void tell(const Event Events::*event, const Value& value) {
+        const std::lock_guard lock(mutex);
+        if (!gone && events.*event)
+            (events.*event)(value);
+    }
+
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    bool gone = false;
+    const Events events;
+};
+
 HistoryImport::HistoryImport(QString file, Server server, Events events)
-    : thread_([this, file = std::move(file), server = std::move(server), events = std::move(events)] {
-          const ImportResult result = import_history(file, server, events.progressed, cancelled_);
-          if (events.finished)
-              events.finished(result);
+    : shared_(std::make_shared<Shared>(std::move(events))),
+      thread_([shared = shared_, file = std::move(file), server = std::move(server)] {
+          const ImportResult result = import_history(
+              file, server, [&shared](const ImportProgress& progress) { shared->tell(&Events::progressed, progress); },
+              shared->cancelled);
+          shared->tell(&Events::finished, result);
       }) {}
 
 HistoryImport::~HistoryImport() {
     cancel();
-    thread_.join();
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->gone = true;
+    }
+    thread_.detach();
+}
+
+void HistoryImport::cancel() {
+    shared_->cancelled = true;
 }
 
 } // namespace history

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace history {
 
@@ -41,7 +42,7 @@ ImportResult import_history(const QString& file, const Server& server,
 QUuid imported_record_id(const SearchRecord& record);
 
 // import_history() on a thread of its own, started at once. Progress and the result are handed to `events` on that
-// thread.
+// thread, as long as the import is not destroyed.
 class HistoryImport {
 public:
     struct Events {
@@ -50,15 +51,18 @@ public:
     };
 
     HistoryImport(QString file, Server server, Events events);
-    // Cancels the import and waits for its thread: at most the chunk under way.
+    // Cancels the import without waiting for the chunk under way (a stalled server may hold it for minutes): it ends
+    // on its own thread, untold; importing again completes what it left.
     ~HistoryImport();
     HistoryImport(const HistoryImport&) = delete;
     HistoryImport& operator=(const HistoryImport&) = delete;
 
-    void cancel() { cancelled_ = true; }
+    void cancel();
 
 private:
-    std::atomic<bool> cancelled_{false};
+    struct Shared;
+
+    std::shared_ptr<Shared> shared_; // with the import's thread, which may outlive this
     threads::PooledThread thread_;
 };
 

@@ -1,3 +1,4 @@
+#include "patience.h"
 #include "postgres_server.h"
 #include "store_fixture.h"
 
@@ -6,10 +7,15 @@
 #include "store/team_server.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -202,6 +208,55 @@ TEST_F(HistoryImportTest, WhatFailedIsNamed) {
         EXPECT_TRUE(result.failure.contains(tried.said)) << result.failure.toStdString();
         EXPECT_TRUE(result.failure.contains(QStringLiteral("导入"))) << result.failure.toStdString();
     }
+}
+
+// 设置 closed while the server holds the import's chunk (another member's lock on the records; a stalled server
+// would hold it for minutes): the import is destroyed without waiting for the chunk, which ends on its own, untold,
+// and importing again completes the file.
+TEST_F(HistoryImportTest, DestroyingAnImportWaitsForNoChunkUnderWay) {
+    make_history(1500);
+    {
+        history::Store store(team);
+        ASSERT_TRUE(succeeded(store.open()));
+    }
+    const auto server_records = [this] {
+        return server.sql(database, QStringLiteral("SELECT count(*) FROM searches")).value(0).toInt();
+    };
+    {
+        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("locker"));
+        locker.setConnectOptions(team.conninfo);
+        ASSERT_TRUE(locker.open());
+        QSqlQuery lock(locker);
+        // Should the import wait for its chunk after all, the server lets go of the lock a while later.
+        ASSERT_TRUE(lock.exec(QStringLiteral("SET idle_in_transaction_session_timeout = '10s'")));
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(lock.exec(QStringLiteral("LOCK TABLE searches IN EXCLUSIVE MODE")));
+
+        std::atomic<int> told = 0;
+        std::promise<void> begun;
+        auto import = std::make_unique<history::HistoryImport>(
+            file, team,
+            history::HistoryImport::Events{[&](const history::ImportProgress& progress) {
+                                               if (told++ == 0 && progress.done == 0)
+                                                   begun.set_value();
+                                           },
+                                           [&told](const ImportResult&) { ++told; }});
+        ASSERT_EQ(begun.get_future().wait_for(std::chrono::milliseconds(patience_ms)), std::future_status::ready);
+        import.reset();
+        EXPECT_EQ(server_records(), 0) << "the import was destroyed before its chunk was written";
+        const int told_before = told;
+
+        ASSERT_TRUE(lock.exec(QStringLiteral("COMMIT")));
+        lock.finish();
+        for (int waited = 0; server_records() < 1000 && waited < patience_ms; waited += 50)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(server_records(), 1000) << "the chunk under way, and no more: the import was cancelled";
+        EXPECT_EQ(told, told_before);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    const ImportResult again = import();
+    ASSERT_EQ(again.end, ImportResult::End::done) << again.failure.toStdString();
+    EXPECT_EQ(again.added, 500);
 }
 
 } // namespace
