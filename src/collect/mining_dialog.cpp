@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -185,6 +186,7 @@ void MiningDialog::start() {
                 .arg(last_run_->queue.size())))
         return;
     last_run_.reset();
+    ++kept_run_reads_;
     runner_.set_journal(journal_for_run());
     runner_.set_excluded_words(book_.lists().excluded);
     results_.clear();
@@ -202,6 +204,7 @@ void MiningDialog::resume_last() {
     runner_.set_excluded_words(book_.lists().excluded);
     MiningState run = std::move(*last_run_);
     last_run_.reset();
+    ++kept_run_reads_;
     const MiningSettings& settings = run.settings;
     seeds_->setPlainText(settings.seeds.join(u'\n'));
     depth_->setValue(settings.depth);
@@ -311,7 +314,18 @@ void MiningDialog::mark_rows() {
 // Only while shown: a dialog hidden or destroyed with its window asks nothing of a history that may be gone.
 void MiningDialog::refresh_resumable() {
     MiningJournal* journal = runner_.running() || !journal_source_ || !isVisible() ? nullptr : journal_source_();
-    last_run_ = journal ? journal->unfinished_run() : std::nullopt;
+    const int read = ++kept_run_reads_;
+    if (!journal)
+        return show_resumable(std::nullopt);
+    // Read off the window's thread, behind the run's last writes; a run begun meanwhile makes the answer stale.
+    journal->read_unfinished_run([dialog = QPointer(this), read](std::optional<MiningState> run) {
+        if (dialog && read == dialog->kept_run_reads_ && !dialog->runner_.running())
+            dialog->show_resumable(std::move(run));
+    });
+}
+
+void MiningDialog::show_resumable(std::optional<MiningState> run) {
+    last_run_ = std::move(run);
     resume_last_->setEnabled(last_run_.has_value());
     resume_last_->setToolTip(
         last_run_ ? QStringLiteral("已搜索 %1 个，等待 %2 个").arg(last_run_->mined.size()).arg(last_run_->queue.size())

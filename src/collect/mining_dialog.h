@@ -70,7 +70,9 @@ private:
     void show_finished(bool completed);
     void show_progress();
     void add_rows_from(std::size_t first);
+    // Reads the kept run, to be offered for resuming, unless a run is under way.
     void refresh_resumable();
+    void show_resumable(std::optional<MiningState> run);
     void set_running(bool running);
     // In the table's order, without those holding a negative word.
     std::vector<const MinedKeyword*> shown_keywords() const;
@@ -88,6 +90,7 @@ private:
     MiningResults results_;
     std::size_t rows_shown_ = 0; // keywords of the run already in the table
     std::optional<MiningState> last_run_;
+    int kept_run_reads_ = 0;
     QTimer progress_pacer_;
     QPlainTextEdit* seeds_ = nullptr;
     QPushButton* import_ = nullptr;

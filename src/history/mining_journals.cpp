@@ -20,16 +20,19 @@ MiningJournals::~MiningJournals() = default;
 QueuedMiningJournal& MiningJournals::journal(const HistoryLocation& location) {
     if (!journal_) {
         journal_ = std::make_unique<QueuedMiningJournal>(
-            location, MiningRecords::Events{[this](const Failure& failure) {
-                                                QMetaObject::invokeMethod(
-                                                    &on_window_thread_, [this, failure] { failed_(failure); },
-                                                    Qt::QueuedConnection);
-                                            },
-                                            [this] {
-                                                QMetaObject::invokeMethod(
-                                                    &on_window_thread_, [this] { show_message_(run_replaced_message); },
-                                                    Qt::QueuedConnection);
-                                            }});
+            location,
+            MiningRecords::Events{
+                [this](const Failure& failure) {
+                    QMetaObject::invokeMethod(
+                        &on_window_thread_, [this, failure] { failed_(failure); }, Qt::QueuedConnection);
+                },
+                [this] {
+                    QMetaObject::invokeMethod(
+                        &on_window_thread_, [this] { show_message_(run_replaced_message); }, Qt::QueuedConnection);
+                }},
+            [this](std::function<void()> answer) {
+                QMetaObject::invokeMethod(&on_window_thread_, std::move(answer), Qt::QueuedConnection);
+            });
     }
     return *journal_;
 }

@@ -4,8 +4,9 @@
 
 namespace history {
 
-QueuedMiningJournal::QueuedMiningJournal(HistoryLocation place, MiningRecords::Events events)
-    : records_(std::move(place), std::move(events)), worker_(threads::StopRule::drain, {}, [this] {
+QueuedMiningJournal::QueuedMiningJournal(HistoryLocation place, MiningRecords::Events events,
+                                         threads::SerialWorker::PostBack post_back)
+    : records_(std::move(place), std::move(events)), worker_(threads::StopRule::drain, std::move(post_back), [this] {
           // The connections were opened on this thread and are closed here.
           records_.close();
       }) {}
@@ -29,11 +30,20 @@ template <typename Write> bool QueuedMiningJournal::post_write(Write write) {
     return true;
 }
 
+std::optional<collect::MiningState> QueuedMiningJournal::read_kept_run() {
+    return failed_ ? std::nullopt : records_.unfinished_run();
+}
+
 std::optional<collect::MiningState> QueuedMiningJournal::unfinished_run() {
     std::promise<std::optional<collect::MiningState>> kept;
-    if (!worker_.post([this, &kept] { kept.set_value(failed_ ? std::nullopt : records_.unfinished_run()); }))
+    if (!worker_.post([this, &kept] { kept.set_value(read_kept_run()); }))
         return std::nullopt;
     return kept.get_future().get();
+}
+
+void QueuedMiningJournal::read_unfinished_run(std::function<void(std::optional<collect::MiningState>)> answer) {
+    if (!worker_.ask([this] { return read_kept_run(); }, std::move(answer)))
+        answer(std::nullopt);
 }
 
 bool QueuedMiningJournal::begin(const collect::MiningState& run) {

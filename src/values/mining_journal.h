@@ -2,6 +2,7 @@
 
 #include "values/mining_run.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,10 @@ public:
 
     // The kept run, unless it ended by itself or none was kept; nothing too when it cannot be read.
     virtual std::optional<MiningState> unfinished_run() = 0;
+    // The same, handed to `answer` on the asking thread: later, by a journal that works on a thread of its own.
+    virtual void read_unfinished_run(std::function<void(std::optional<MiningState>)> answer) {
+        answer(unfinished_run());
+    }
     // A new run with its seeds queued, in place of the one kept.
     virtual bool begin(const MiningState& run) = 0;
     // A keyword of the kept run searched, and the keywords its search queued.

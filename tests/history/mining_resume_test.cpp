@@ -43,6 +43,13 @@ protected:
     QPushButton* button(const char* name) const {
         return mining->dialog->findChild<QPushButton*>(QString::fromUtf8(name));
     }
+    // The dialog reads the kept run off the window's thread: whether it offers one shows once the answer is in.
+    bool offers_resuming() const {
+        if (collect::MiningJournal* journal = history->mining_journal())
+            journal->unfinished_run(); // behind the dialog's read
+        QCoreApplication::processEvents();
+        return button("resume_last")->isEnabled();
+    }
     QString notice() const {
         const auto* label = mining->dialog->findChild<QLabel*>(QStringLiteral("notice"));
         return label->isVisible() ? label->text() : QString();
@@ -60,7 +67,7 @@ TEST_F(MiningResumeTest, AStoppedRunGoesOnInTheNextSessionWithNothingLostOrSearc
     constexpr int depth = 3, limit = 80, stopped_after = 12;
     const QStringList expected = expected_mining(seeds, depth, limit);
     collect::MiningDialog* dialog = mining->open_dialog(QString());
-    EXPECT_FALSE(button("resume_last")->isEnabled());
+    EXPECT_FALSE(offers_resuming());
     QObject::connect(&dialog->runner(), &collect::MiningRunner::keyword_done, dialog, [this, dialog] {
         if (dialog->runner().run().mined.size() == stopped_after)
             mining->click("stop");
@@ -68,7 +75,7 @@ TEST_F(MiningResumeTest, AStoppedRunGoesOnInTheNextSessionWithNothingLostOrSearc
     ASSERT_TRUE(mining->mine(seeds, depth, limit));
     EXPECT_EQ(mining->mined_keywords(), expected.mid(0, stopped_after));
     EXPECT_TRUE(notice().isEmpty()) << notice().toStdString() << messages.join(u'\n').toStdString();
-    EXPECT_TRUE(button("resume_last")->isEnabled());
+    EXPECT_TRUE(offers_resuming());
 
     close_window();
     open_window();
@@ -78,7 +85,7 @@ TEST_F(MiningResumeTest, AStoppedRunGoesOnInTheNextSessionWithNothingLostOrSearc
                      [&searched_after_resuming](const collect::MinedKeyword& mined) {
                          searched_after_resuming.append(mined.found.keyword);
                      });
-    ASSERT_TRUE(button("resume_last")->isEnabled());
+    ASSERT_TRUE(offers_resuming());
     mining->click("resume_last");
     ASSERT_TRUE(mining->wait_until_ended());
     EXPECT_EQ(mining->mined_keywords(), expected);
@@ -86,7 +93,7 @@ TEST_F(MiningResumeTest, AStoppedRunGoesOnInTheNextSessionWithNothingLostOrSearc
     EXPECT_EQ(searched_after_resuming, expected.mid(stopped_after));
     EXPECT_EQ(mining->dialog->findChild<QSpinBox*>(QStringLiteral("depth"))->value(), depth);
     EXPECT_EQ(mining->dialog->runner().run().mined.front().found.similar.isEmpty(), false);
-    EXPECT_FALSE(button("resume_last")->isEnabled());
+    EXPECT_FALSE(offers_resuming());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 
     close_window();
@@ -102,7 +109,7 @@ TEST_F(MiningResumeTest, AStoppedRunGoesOnInTheNextSessionWithNothingLostOrSearc
     // A run that ended by itself is not offered again.
     open_window();
     mining->open_dialog(QString());
-    EXPECT_FALSE(button("resume_last")->isEnabled());
+    EXPECT_FALSE(offers_resuming());
 }
 
 // Another instance begins a run while this one mines: this one is told once, goes on recording its searches, and
@@ -151,7 +158,7 @@ TEST_F(MiningResumeTest, StartingANewRunAsksBeforeTheResumableOneIsReplaced) {
             mining->click("stop");
     });
     ASSERT_TRUE(mining->mine(seeds, 2, 80));
-    ASSERT_TRUE(button("resume_last")->isEnabled());
+    ASSERT_TRUE(offers_resuming());
     EXPECT_TRUE(mining->questions.isEmpty());
 
     mining->answer = false;

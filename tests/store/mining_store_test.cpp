@@ -214,7 +214,7 @@ TEST_F(MiningStoreTest, AQueuedJournalNeitherWaitsForABusyFileNorLosesWhatItWasG
         QSqlQuery hold(holder);
         ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
 
-        history::QueuedMiningJournal journal(path, heard.events());
+        history::QueuedMiningJournal journal(path, heard.events(), {});
         EXPECT_TRUE(journal.begin({{{QStringLiteral("创业")}, 2, 50, 0}, {}, {queued("创业", 0, "")}}));
         EXPECT_TRUE(journal.record(mined("创业", 0, ""), {queued("创业项目", 1, "创业")}));
         ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
