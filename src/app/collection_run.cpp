@@ -116,6 +116,7 @@ public:
         runner.set_excluded_words(command_.excluded_words);
         collect::MiningJournal* journal = mining_journal();
         runner.set_journal(journal);
+        read_groups();
         QObject::connect(&runner, &collect::MiningRunner::keyword_done,
                          [this, &runner](const collect::MinedKeyword& mined) {
                              const QString source =
@@ -201,6 +202,7 @@ public:
 private:
     int collect(const QStringList& all_keywords) {
         const QStringList keywords = without_excluded(all_keywords);
+        read_groups();
         collect::KeywordBatch batch(service_search(environment_.service_host));
         QObject::connect(&batch, &collect::KeywordBatch::keyword_done,
                          [this, &keywords](const search::SearchOutcome& outcome) {
@@ -292,8 +294,10 @@ private:
         return kept.seeds == seeds && kept.depth == asked.depth && kept.keyword_limit == asked.keyword_limit;
     }
 
-    // What was found is written whatever stopped the run; the exit code then says the worst of what happened.
-    // `table` has a row per keyword of `found`, in its order.
+    // What was found is written whatever stopped the run, and before the recording is waited for: a server slow to
+    // answer could hold it for seconds, and a console closed or a log-off on Windows ends the program a few seconds
+    // after asking it to stop. The exit code then says the worst of what happened. `table` has a row per keyword
+    // of `found`, in its order.
     int finish(const QList<QStringList>& table, const std::vector<search::Findings>& found, bool interrupted) {
         QString summary = QStringLiteral("%1：采集 %2 个关键字，蕴含商机 %3 个，没有找到相关信息 %4 个")
                               .arg(interrupted ? QStringLiteral("已中断") : QStringLiteral("完成"))
@@ -306,6 +310,7 @@ private:
             summary += QStringLiteral("，已排除 %1 个").arg(excluded_);
         say(summary + u'。');
         int exit_code = interrupted ? exit_interrupted : failures_ > 0 ? exit_searches_failed : exit_done;
+        const int written = write_output(grouped(table, found));
         if (history_) {
             if (const std::optional<QString> failure = history_->finish_recording())
                 say(*failure);
@@ -313,21 +318,24 @@ private:
             if (history_->recording_failed() && exit_code == exit_done)
                 exit_code = exit_history_failed;
         }
-        const int written = write_output(grouped(table, found));
         return written == exit_done ? exit_code : written;
     }
 
-    // The table with each keyword's group, by the groups kept with the window's word lists.
-    roots::GroupedTable grouped(const QList<QStringList>& table, const std::vector<search::Findings>& found) {
-        QStringList groups;
+    // The groups kept with the window's word lists, read before the run begins, so that writing its output needs
+    // nothing from the history.
+    void read_groups() {
         if (history_)
-            if (const std::optional<QString> failure = history_->groups(groups))
+            if (const std::optional<QString> failure = history_->groups(groups_))
                 say(*failure);
+    }
+
+    // The table with each keyword's group.
+    roots::GroupedTable grouped(const QList<QStringList>& table, const std::vector<search::Findings>& found) {
         const std::unique_ptr<roots::Segmenter> segmenter =
-            groups.isEmpty()
+            groups_.isEmpty()
                 ? nullptr
                 : roots::Segmenter::load(roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()));
-        return roots::grouped_table(table, found, groups, segmenter.get());
+        return roots::grouped_table(table, found, groups_, segmenter.get());
     }
 
     // A workbook when --out names an .xlsx file, CSV otherwise (standard output included).
@@ -368,6 +376,7 @@ private:
     const CommandLine& command_;
     const CommandEnvironment& environment_;
     std::unique_ptr<CommandHistory> history_;
+    QStringList groups_;
     int searched_ = 0;
     int failures_ = 0;
     int excluded_ = 0;

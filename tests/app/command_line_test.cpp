@@ -528,6 +528,35 @@ TEST_F(CommandLineTest, SearchesMadeWhileTheServerIsDownArriveWithTheNextRunInOr
 }
 
 #ifndef _WIN32
+// What a run found is written before it waits for its searches to be recorded, which a server slow to answer holds
+// up: a console closed or a log-off on Windows ends the program a few seconds after asking it to stop.
+TEST_F(CommandLineTest, TheOutputIsWrittenBeforeTheRunWaitsForTheServerToTakeItsSearches) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QString out = folder.filePath(QStringLiteral("结果.csv"));
+    stub.delay_replies(std::chrono::milliseconds(300));
+    QProcess child;
+    start(child,
+          {QStringLiteral("--collect"), write_file(QStringLiteral("one.txt"), "创业\n"), QStringLiteral("--pause"),
+           QStringLiteral("0"), QStringLiteral("--out"), out, QStringLiteral("--history-server"),
+           server.conninfo(database) + QStringLiteral(" connect_timeout=600")});
+    // Searching, the run has read what it needs of the server; from now on the server takes no new connection, so
+    // sending the search waits until it does.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !stub.requests().empty(); }, patience_ms));
+    server.hold_new_connections();
+    const bool written = QTest::qWaitFor([&out] { return QFileInfo::exists(out); }, patience_ms);
+    const bool still_recording = child.state() == QProcess::Running;
+    server.let_connections_in();
+    const Outcome outcome = finish(child);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(still_recording);
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.messages.toStdString();
+    EXPECT_EQ(file_bytes(out), csv_header + csv_row("创业"));
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches")),
+              QStringList{QStringLiteral("创业")});
+}
+
 // A mining run with the team's server is kept in the person's own file: stopped part way, the same command goes on
 // with it, and the server gets each keyword's search once.
 TEST_F(CommandLineTest, AMiningRunWithTheServerStoppedPartWayIsResumedByTheSameCommand) {
