@@ -87,15 +87,18 @@ public:
         return collect(file.keywords);
     }
 
+    // Each keyword is claimed just before it is searched, so that runs started together (each member's daily task
+    // on a team's server) search it once between them.
     int collect_watched() {
         QStringList keywords;
-        if (const std::optional<QString> failure =
-                history_->watched_not_searched_on(environment_.now().toLocalTime().date(), keywords))
+        const QDate today = environment_.now().toLocalTime().date();
+        if (const std::optional<QString> failure = history_->watched_not_searched_on(today, keywords))
             return fail(exit_history_failed, *failure);
         if (keywords.isEmpty()) {
             say(QStringLiteral("没有需要采集的关键字：关注的关键字今天都已采集，或还没有关注的关键字。"));
             return exit_done;
         }
+        claims_day_ = today;
         return collect(keywords);
     }
 
@@ -204,27 +207,66 @@ private:
         const QStringList keywords = without_excluded(all_keywords);
         read_groups();
         collect::KeywordBatch batch(service_search(environment_.service_host));
+        if (claims_day_)
+            batch.set_gate([this, &keywords](const QString& keyword) { return claim(keyword, keywords.size()); });
         QObject::connect(&batch, &collect::KeywordBatch::keyword_done,
                          [this, &keywords](const search::SearchOutcome& outcome) {
                              const QString told = outcome ? counts_text(outcome.findings)
                                                           : QStringLiteral("搜索失败：") + outcome.failure->text();
                              say(QStringLiteral("[%1/%2] %3：%4")
-                                     .arg(searched_ + failures_ + 1)
+                                     .arg(searched_ + failures_ + collected_elsewhere_ + 1)
                                      .arg(keywords.size())
                                      .arg(outcome.findings.keyword, told));
+                             claimed_.clear();
                              if (outcome) {
                                  ++searched_;
                                  keep(outcome.findings);
-                             } else
+                             } else {
                                  ++failures_;
+                                 release_claim(outcome.findings.keyword);
+                             }
                          });
         QEventLoop loop;
         QObject::connect(&batch, &collect::KeywordBatch::finished, &loop, &QEventLoop::quit);
         const Interruption interruption(environment_, [&batch] { batch.stop(); });
         batch.start(keywords, command_.pause_milliseconds);
         loop.exec();
+        // The search an interruption aborted leaves its keyword to another run.
+        release_claim(claimed_);
         const std::vector<search::Findings> found = batch.findings();
         return finish(collect::batch_table(found), found, interruption.interrupted());
+    }
+
+    // Whether to search the watched keyword: still due today, and claimed by this run. A claim the history cannot
+    // make leaves the rest of the run to search without claims, as it would alone.
+    bool claim(const QString& keyword, qsizetype keywords) {
+        if (claims_failed_)
+            return true;
+        bool claimed = true;
+        if (const std::optional<QString> failure = history_->claim_watched(keyword, *claims_day_, claimed)) {
+            claims_failed_ = true;
+            say(*failure + QStringLiteral("其余关注的关键字照常采集，但可能与其他成员的采集重复。"));
+            return true;
+        }
+        if (!claimed) {
+            ++collected_elsewhere_;
+            say(QStringLiteral("[%1/%2] %3：今天已经采集，或另一个采集任务正在采集，跳过。")
+                    .arg(searched_ + failures_ + collected_elsewhere_)
+                    .arg(keywords)
+                    .arg(keyword));
+            return false;
+        }
+        claimed_ = keyword;
+        return true;
+    }
+
+    void release_claim(const QString& keyword) {
+        if (!claims_day_ || claims_failed_ || keyword.isEmpty())
+            return;
+        if (const std::optional<QString> failure = history_->release_watched(keyword, *claims_day_)) {
+            claims_failed_ = true;
+            say(*failure);
+        }
     }
 
     int unwatch() {
@@ -308,6 +350,8 @@ private:
             summary += QStringLiteral("，搜索失败 %1 个").arg(failures_);
         if (excluded_ > 0)
             summary += QStringLiteral("，已排除 %1 个").arg(excluded_);
+        if (collected_elsewhere_ > 0)
+            summary += QStringLiteral("，已由其他采集任务采集 %1 个").arg(collected_elsewhere_);
         say(summary + u'。');
         int exit_code = interrupted ? exit_interrupted : failures_ > 0 ? exit_searches_failed : exit_done;
         const int written = write_output(grouped(table, found));
@@ -377,6 +421,10 @@ private:
     const CommandEnvironment& environment_;
     std::unique_ptr<CommandHistory> history_;
     QStringList groups_;
+    std::optional<QDate> claims_day_; // --watched: the day whose collection this run claims keywords of
+    QString claimed_;                 // the keyword claimed for the search under way
+    bool claims_failed_ = false;
+    int collected_elsewhere_ = 0;
     int searched_ = 0;
     int failures_ = 0;
     int excluded_ = 0;

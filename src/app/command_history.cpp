@@ -24,6 +24,7 @@ struct CommandHistory::Connections {
     std::unique_ptr<history::Store> store;
     std::unique_ptr<history::RecordWriter> writer;
     std::unique_ptr<history::MiningRecords> journal;
+    const QUuid run_id = QUuid::createUuid(); // whose claims on watched keywords are this run's
     bool failed = false;
 
     std::optional<QString> open() {
@@ -90,6 +91,25 @@ std::optional<QString> CommandHistory::unwatch(const QStringList& keywords) {
 std::optional<QString> CommandHistory::watched_not_searched_on(const QDate& day, QStringList& keywords) {
     return connections_->read_keywords([&day](history::Store& store) { return store.watched_not_searched_on(day); },
                                        keywords);
+}
+
+std::optional<QString> CommandHistory::claim_watched(const QString& keyword, const QDate& day, bool& claimed) {
+    if (std::optional<QString> failure = connections_->open())
+        return failure;
+    const history::ReadResult<bool> outcome = connections_->store->claim_watched(keyword, day, connections_->run_id);
+    if (!outcome.ok())
+        return message(outcome.failure());
+    claimed = outcome.rows();
+    return std::nullopt;
+}
+
+std::optional<QString> CommandHistory::release_watched(const QString& keyword, const QDate& day) {
+    if (std::optional<QString> failure = connections_->open())
+        return failure;
+    if (const history::WriteResult released = connections_->store->release_watched(keyword, day, connections_->run_id);
+        !released)
+        return message(released.failure());
+    return std::nullopt;
 }
 
 std::optional<QString> CommandHistory::watched_keywords(QStringList& keywords) {

@@ -28,6 +28,11 @@ public:
     std::optional<QString> watched_keywords(QStringList& keywords);
     // The watched keywords without a search of `day`.
     std::optional<QString> watched_not_searched_on(const QDate& day, QStringList& keywords);
+    // Whether this run is to search the watched keyword today (`day`): still to be collected, and on a team's server
+    // claimed by no other member's run (Store::claim_watched).
+    std::optional<QString> claim_watched(const QString& keyword, const QDate& day, bool& claimed);
+    // After a search that failed: the keyword is left to another run.
+    std::optional<QString> release_watched(const QString& keyword, const QDate& day);
     // The groups (分组) kept with the window's word lists, in their order.
     std::optional<QString> groups(QStringList& groups);
 

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -497,6 +498,66 @@ TEST_F(CommandLineTest, FourRunsRecordSideBySideIntoOneServerEachSearchOnce) {
 } // namespace
 
 namespace {
+
+// Two members' daily tasks start together: between them they search each watched keyword once, and a third run that
+// day finds nothing left to collect.
+TEST_F(CommandLineTest, TwoWatchedRunsAtOnceSearchEachWatchedKeywordOnce) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QString morning = QStringLiteral("2030-03-01T09:00:00Z");
+    const QStringList to_server{QStringLiteral("--history-server"), server.conninfo(database)};
+    QStringList watched;
+    for (int keyword = 0; keyword < 8; ++keyword)
+        watched.append(QStringLiteral("关注的词%1").arg(keyword));
+    ASSERT_EQ(run(QStringList{QStringLiteral("--watch")} + watched + to_server, morning).exit_code, 0);
+    stub.delay_replies(std::chrono::milliseconds(20));
+    QProcess tasks[2];
+    for (int task = 0; task < 2; ++task) {
+        extra_environment[QStringLiteral("USER")] = QStringLiteral("member%1").arg(task);
+        start(tasks[task],
+              QStringList{QStringLiteral("--watched"), QStringLiteral("--pause"), QStringLiteral("0")} + to_server,
+              morning);
+    }
+    QString said;
+    for (QProcess& task : tasks) {
+        const Outcome outcome = finish(task);
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.messages.toStdString();
+        said += outcome.messages;
+    }
+    std::map<QString, int> searches;
+    for (const auto& [path, body] : stub.requests())
+        if (path == KeywordServiceStub::statistics)
+            ++searches[QUrl::fromPercentEncoding(QByteArray::fromStdString(body).mid(5))];
+    for (const QString& keyword : watched)
+        EXPECT_EQ(searches[keyword], 1) << keyword.toStdString() << "\n" << said.toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT count(*), count(DISTINCT keyword) FROM searches")),
+              QStringList{QStringLiteral("8|8")});
+
+    const Outcome later = run(QStringList{QStringLiteral("--watched")} + to_server, morning);
+    EXPECT_EQ(later.exit_code, 0);
+    EXPECT_TRUE(later.messages.contains(QStringLiteral("没有需要采集的关键字"))) << later.messages.toStdString();
+    EXPECT_EQ(statistics_requests(), 8);
+}
+
+// A watched keyword whose search failed is left to another run of the day: its claim is given up.
+TEST_F(CommandLineTest, AWatchedKeywordWhoseSearchFailedIsCollectedByTheNextRunOfTheDay) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QString morning = QStringLiteral("2030-03-01T09:00:00Z");
+    const QStringList to_server{QStringLiteral("--history-server"), server.conninfo(database)};
+    ASSERT_EQ(run(QStringList{QStringLiteral("--watch"), QStringLiteral("创业")} + to_server, morning).exit_code, 0);
+    const std::string body = "word=" + QStringLiteral("创业").toUtf8().toPercentEncoding().toStdString();
+    stub.fail(KeywordServiceStub::statistics, body, 500, 1);
+    const QStringList watched = QStringList{QStringLiteral("--watched")} + to_server;
+    EXPECT_EQ(run(watched, morning).exit_code, 5);
+    const Outcome again = run(watched, morning);
+    EXPECT_EQ(again.exit_code, 0) << again.messages.toStdString();
+    EXPECT_EQ(statistics_requests(), 2);
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches")),
+              QStringList{QStringLiteral("创业")});
+}
 
 // A run while the server is down keeps its searches on disk, says so, and the next run sends them first.
 TEST_F(CommandLineTest, SearchesMadeWhileTheServerIsDownArriveWithTheNextRunInOrder) {
