@@ -3,6 +3,7 @@
 #include "store/history_store.h"
 #include "store/in_use_marker.h"
 #include "store/record_writer.h"
+#include "store/stranded_queues.h"
 
 #include <QDir>
 
@@ -150,8 +151,9 @@ std::optional<QString> CommandHistory::finish_recording() {
     const history::RecordWriter::ServerWait waiting = journal ? journal->server_wait() : writer->server_wait();
     const int unwritten = writer ? writer->unwritten() : 0;
     connections_->failed = !written || unwritten > 0;
+    const QString elsewhere = history::waiting_elsewhere_text(waiting.elsewhere);
     if (written && waiting.records <= 0)
-        return std::nullopt;
+        return elsewhere.isEmpty() ? std::nullopt : std::optional(elsewhere);
     const history::Server* server = std::get_if<history::Server>(&connections_->place);
     if (!server)
         return message(written.failure()) + QStringLiteral("%1 次搜索没有写入历史记录。").arg(unwritten);
@@ -163,7 +165,7 @@ std::optional<QString> CommandHistory::finish_recording() {
         said += QStringLiteral("%1 次搜索暂存在本机“%2”中，下次连上团队服务器时发送。")
                     .arg(waiting.records)
                     .arg(QDir::toNativeSeparators(server->queue_path));
-    return said;
+    return said + elsewhere;
 }
 
 } // namespace app

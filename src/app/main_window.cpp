@@ -11,6 +11,7 @@
 #include "publisher/header_design.h"
 #include "publisher/qq_contact.h"
 #include "root_words/lexicon_folder.h"
+#include "store/stranded_queues.h"
 #include "widgets/app_icon.h"
 #include "widgets/chinese_face.h"
 #include "widgets/design_pictures.h"
@@ -274,8 +275,11 @@ void MainWindow::clear_results() {
 
 void MainWindow::open_settings() {
     QString waiting;
-    if (const std::optional<history::RecordWriter::ServerWait> wait = history_->server_wait(); wait && wait->records)
-        waiting = QStringLiteral("%1 次搜索暂存在本机，等待发送到团队服务器。").arg(wait->records);
+    if (const std::optional<history::RecordWriter::ServerWait> wait = history_->server_wait()) {
+        if (wait->records)
+            waiting = QStringLiteral("%1 次搜索暂存在本机，等待发送到团队服务器。").arg(wait->records);
+        waiting += history::waiting_elsewhere_text(wait->elsewhere);
+    }
     auto* dialog = new SettingsDialog({history_choice_, hooks_.history_database(), history_password_, waiting}, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this,

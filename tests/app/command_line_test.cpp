@@ -3,6 +3,7 @@
 #include "patience.h"
 #include "postgres_server.h"
 #include "store/history_store.h"
+#include "store/server_queue.h"
 #include "workbook_reading.h"
 
 #include <QDir>
@@ -586,6 +587,92 @@ TEST_F(CommandLineTest, SearchesMadeWhileTheServerIsDownArriveWithTheNextRunInOr
     EXPECT_FALSE(next.messages.contains(QStringLiteral("暂存"))) << next.messages.toStdString();
     EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
               QStringList({QStringLiteral("创业"), QStringLiteral("网上开店"), QStringLiteral("加盟")}));
+}
+
+// The queue is named by the server the connection string reaches: written otherwise (its keys in another order, a
+// connect timeout added), the string finds the searches that wait for that server and sends them.
+TEST_F(CommandLineTest, SearchesWaitingForTheServerGoOutWhateverItsConnectionStringSays) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QStringList collect{QStringLiteral("--collect"), keyword_file, QStringLiteral("--pause"),
+                              QStringLiteral("0")};
+    server.stop();
+    const Outcome while_down =
+        run(collect + QStringList{QStringLiteral("--history-server"), server.conninfo(database)});
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    EXPECT_TRUE(while_down.messages.contains(QStringLiteral("2 次搜索暂存在本机")))
+        << while_down.messages.toStdString();
+
+    const QString rewritten = QStringLiteral("user=scout  dbname=%1 connect_timeout=5 port=%2 host='%3'")
+                                  .arg(database)
+                                  .arg(server.port())
+                                  .arg(server.folder());
+    const Outcome next = run(QStringList{QStringLiteral("--collect"), write_file(QStringLiteral("next.txt"), "加盟\n"),
+                                         QStringLiteral("--history-server"), rewritten});
+    EXPECT_EQ(next.exit_code, 0) << next.messages.toStdString();
+    EXPECT_FALSE(next.messages.contains(QStringLiteral("暂存"))) << next.messages.toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList({QStringLiteral("创业"), QStringLiteral("网上开店"), QStringLiteral("加盟")}));
+}
+
+// Records left by a program that named its queues after the connection string's text, or waiting for another
+// server: a run sends those of its own server, says how many wait for others and for which, and leaves them there
+// until a run records to those.
+TEST_F(CommandLineTest, QueuesOfOtherServersAndOfTheOldNamesAreSentOrSaidNeverDropped) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QString other_database = server.new_database();
+    const QString conninfo = server.conninfo(database);
+    const QString folder_of_queues = data_home + QStringLiteral("/keyword_scout");
+    const auto queue_searches = [](const QString& path, const QStringList& keywords) {
+        history::ServerQueue queue(path);
+        ASSERT_TRUE(queue.open());
+        for (const QString& keyword : keywords) {
+            search::Findings found;
+            found.keyword = keyword;
+            found.total = QStringLiteral("100");
+            found.biz = QStringLiteral("50");
+            found.verdict = search::verdict_text(true);
+            ASSERT_TRUE(queue.add({0,
+                                   {QUuid::createUuid(), QStringLiteral("scout"), QStringLiteral("office-pc")},
+                                   QDateTime::currentDateTimeUtc(),
+                                   found}));
+        }
+    };
+    queue_searches(history::queue_path_by_text(folder_of_queues, conninfo), {QStringLiteral("旧名的队列")});
+    const QString by_other_text = conninfo + QStringLiteral(" sslmode=disable");
+    const QString other_text_queue = history::queue_path_by_text(folder_of_queues, by_other_text);
+    queue_searches(other_text_queue, {QStringLiteral("另一个旧名"), QStringLiteral("另一个旧名二")});
+    server.stop();
+    const Outcome for_other_server =
+        run({QStringLiteral("--collect"), write_file(QStringLiteral("other.txt"), "另一台\n"),
+             QStringLiteral("--history-server"), server.conninfo(other_database)});
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    EXPECT_TRUE(for_other_server.messages.contains(QStringLiteral("1 次搜索暂存在本机")))
+        << for_other_server.messages.toStdString();
+
+    const QStringList collect{QStringLiteral("--collect"), write_file(QStringLiteral("next.txt"), "加盟\n")};
+    const Outcome next = run(collect + QStringList{QStringLiteral("--history-server"), conninfo});
+    EXPECT_EQ(next.exit_code, 0) << next.messages.toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList({QStringLiteral("旧名的队列"), QStringLiteral("加盟")}));
+    // Which server the queue named after another text is for, nobody knows: it is named by its file.
+    const QString said = QStringLiteral("另有 3 次搜索暂存在本机，等待发往另一个团队服务器（");
+    EXPECT_TRUE(next.messages.contains(said)) << next.messages.toStdString();
+    EXPECT_TRUE(next.messages.contains(QDir::toNativeSeparators(other_text_queue))) << next.messages.toStdString();
+    EXPECT_TRUE(next.messages.contains(history::server_name(server.conninfo(other_database))))
+        << next.messages.toStdString();
+
+    EXPECT_EQ(run(collect + QStringList{QStringLiteral("--history-server"), by_other_text}).exit_code, 0);
+    EXPECT_EQ(run(collect + QStringList{QStringLiteral("--history-server"), server.conninfo(other_database)}).exit_code,
+              0);
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList({QStringLiteral("旧名的队列"), QStringLiteral("加盟"), QStringLiteral("另一个旧名"),
+                           QStringLiteral("另一个旧名二"), QStringLiteral("加盟")}));
+    EXPECT_EQ(server.sql(other_database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList({QStringLiteral("另一台"), QStringLiteral("加盟")}));
 }
 
 #ifndef _WIN32
