@@ -74,6 +74,11 @@ public:
         else if (!command.no_history)
             history_ = std::make_unique<CommandHistory>(location_of(
                 command.local_history ? HistoryChoice{} : environment.history_choice(), environment.history_path()));
+        // A run that records to a team's server sends at once what waits for it, whether it records or not.
+        const bool records =
+            command.mode == Mode::collect || command.mode == Mode::mine || command.mode == Mode::watched;
+        if (history_ && records)
+            history_->send_waiting();
     }
 
     int collect_file() {
@@ -96,7 +101,7 @@ public:
             return fail(exit_history_failed, *failure);
         if (keywords.isEmpty()) {
             say(QStringLiteral("没有需要采集的关键字：关注的关键字今天都已采集，或还没有关注的关键字。"));
-            return exit_done;
+            return finish_recording(exit_done);
         }
         claims_day_ = today;
         return collect(keywords);
@@ -353,16 +358,22 @@ private:
         if (collected_elsewhere_ > 0)
             summary += QStringLiteral("，已由其他采集任务采集 %1 个").arg(collected_elsewhere_);
         say(summary + u'。');
-        int exit_code = interrupted ? exit_interrupted : failures_ > 0 ? exit_searches_failed : exit_done;
         const int written = write_output(grouped(table, found));
-        if (history_) {
-            if (const std::optional<QString> failure = history_->finish_recording())
-                say(*failure);
-            // A scheduler hears of searches the history lacks; those waiting for a server that is away are not.
-            if (history_->recording_failed() && exit_code == exit_done)
-                exit_code = exit_history_failed;
-        }
+        const int exit_code = finish_recording(interrupted     ? exit_interrupted
+                                               : failures_ > 0 ? exit_searches_failed
+                                                               : exit_done);
         return written == exit_done ? exit_code : written;
+    }
+
+    // Waits for the searches to be recorded and says what the history lacks or keeps waiting; `exit_code`, or
+    // exit_history_failed for a run that would have ended well: a scheduler hears of searches the history lacks,
+    // not of those waiting for a server that is away.
+    int finish_recording(int exit_code) {
+        if (!history_)
+            return exit_code;
+        if (const std::optional<QString> failure = history_->finish_recording())
+            say(*failure);
+        return history_->recording_failed() && exit_code == exit_done ? exit_history_failed : exit_code;
     }
 
     // The groups kept with the window's word lists, read before the run begins, so that writing its output needs

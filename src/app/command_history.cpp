@@ -128,14 +128,23 @@ std::optional<QString> CommandHistory::groups(QStringList& groups) {
         groups);
 }
 
-void CommandHistory::record(const search::Findings& found, const QDateTime& searched_at) {
+history::RecordWriter& CommandHistory::writer() {
     connections_->in_use_marker.mark_in_use(connections_->place);
     if (!connections_->writer) {
         connections_->writer = std::make_unique<history::RecordWriter>(
             connections_->place, history::RecordWriter::Events{[] {}, [](const history::Failure&) {}});
     }
-    connections_->writer->add(found, searched_at);
-    connections_->writer->wake();
+    return *connections_->writer;
+}
+
+void CommandHistory::send_waiting() {
+    if (std::holds_alternative<history::Server>(connections_->place))
+        writer();
+}
+
+void CommandHistory::record(const search::Findings& found, const QDateTime& searched_at) {
+    writer().add(found, searched_at);
+    writer().wake();
 }
 
 std::optional<QString> CommandHistory::finish_recording() {

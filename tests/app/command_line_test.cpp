@@ -616,6 +616,29 @@ TEST_F(CommandLineTest, SearchesWaitingForTheServerGoOutWhateverItsConnectionStr
               QStringList({QStringLiteral("创业"), QStringLiteral("网上开店"), QStringLiteral("加盟")}));
 }
 
+// A run that records to the server sends what earlier runs left waiting for it, also when it finds nothing to search.
+TEST_F(CommandLineTest, AWatchedRunWithNothingToCollectSendsWhatWaitsForTheServer) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QStringList to_server{QStringLiteral("--history-server"), server.conninfo(database)};
+    server.stop();
+    const Outcome while_down =
+        run(QStringList{QStringLiteral("--collect"), keyword_file, QStringLiteral("--pause"), QStringLiteral("0")} +
+            to_server);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    EXPECT_TRUE(while_down.messages.contains(QStringLiteral("2 次搜索暂存在本机")))
+        << while_down.messages.toStdString();
+
+    const Outcome nothing_due = run(QStringList{QStringLiteral("--watched")} + to_server);
+    EXPECT_EQ(nothing_due.exit_code, 0) << nothing_due.messages.toStdString();
+    EXPECT_TRUE(nothing_due.messages.contains(QStringLiteral("没有需要采集的关键字")))
+        << nothing_due.messages.toStdString();
+    EXPECT_FALSE(nothing_due.messages.contains(QStringLiteral("暂存"))) << nothing_due.messages.toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList({QStringLiteral("创业"), QStringLiteral("网上开店")}));
+}
+
 // Records left by a program that named its queues after the connection string's text, or waiting for another
 // server: a run sends those of its own server, says how many wait for others and for which, and leaves them there
 // until a run records to those.
