@@ -179,6 +179,8 @@ void MainWindow::build_body() {
             hooks_.confirm, hooks_.choose_export_file,
             [this](const QStringList& keywords) { collection_->collect_keywords(keywords); }},
         this);
+    // What earlier programs left for a team's server goes now, and 设置… can say what waits for others.
+    history_->send_waiting();
     const search::SearchContext context{body_, settings_.keyword_service_host, show_message,
                                         [this](const search::Findings& found) { history_->record(found); }};
     search_ = std::make_unique<search::KeywordSearch>(context);
@@ -295,6 +297,7 @@ void MainWindow::use_history_choice(const HistoryChoice& choice, const QString& 
     history_choice_ = choice;
     history_password_ = password;
     history_->reopen();
+    history_->send_waiting();
     word_book_->read_kept_lists_again();
 }
 

@@ -187,9 +187,9 @@ TEST_F(TeamWindowTest, ASearchRecordedUnderAnotherMembersNameIsItsMakers) {
 
 namespace {
 
-// The window's first search to the server sends what an earlier program left for it in a queue of the old name, and
-// the history says what waits for another server (设置… shows it).
-TEST_F(TeamWindowTest, TheFirstSearchSendsTheOldQueueOfTheServerAndCountsThoseOfOthers) {
+// The window, as it starts with the server chosen, sends what an earlier program left for it in a queue of the old
+// name, before any search, and the history says what waits for another server (设置… shows it).
+TEST_F(TeamWindowTest, TheStartSendsTheOldQueueOfTheServerAndCountsThoseOfOthers) {
     PostgresServer& server = test_server();
     const QString database = server.new_database();
     team_server = recorder(server.conninfo(database));
@@ -214,7 +214,7 @@ TEST_F(TeamWindowTest, TheFirstSearchSendsTheOldQueueOfTheServerAndCountsThoseOf
                    history::QueueMark{QStringLiteral("host=elsewhere\nport=5432\ndbname=other\nuser=li"),
                                       QStringLiteral("host=elsewhere dbname=other user=li")});
 
-    record(QStringLiteral("创业"));
+    history->send_waiting();
     ASSERT_TRUE(wait_watching_the_loop([&] {
         const std::optional<history::RecordWriter::ServerWait> waiting = history->server_wait();
         return waiting && waiting->records == 0 && waiting->elsewhere.records == 2;
@@ -222,7 +222,12 @@ TEST_F(TeamWindowTest, TheFirstSearchSendsTheOldQueueOfTheServerAndCountsThoseOf
     EXPECT_EQ(history->server_wait()->elsewhere.servers,
               QStringList{QStringLiteral("host=elsewhere dbname=other user=li")});
     EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
-              QStringList({QStringLiteral("旧队列"), QStringLiteral("创业")}));
+              QStringList{QStringLiteral("旧队列")});
+    record(QStringLiteral("创业"));
+    ASSERT_TRUE(wait_watching_the_loop([&] {
+        return server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")) ==
+               QStringList({QStringLiteral("旧队列"), QStringLiteral("创业")});
+    }));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
