@@ -505,19 +505,23 @@ namespace {
 TEST_F(CommandLineTest, TwoWatchedRunsAtOnceSearchEachWatchedKeywordOnce) {
     PostgresServer& server = test_server();
     ASSERT_TRUE(server.running()) << server.error().toStdString();
-    const QString database = server.new_database();
+    const PostgresServer::Team team = server.new_team();
     const QString morning = QStringLiteral("2030-03-01T09:00:00Z");
-    const QStringList to_server{QStringLiteral("--history-server"), server.conninfo(database)};
+    const auto to_server = [&](const QString& role) {
+        return QStringList{QStringLiteral("--history-server"), server.conninfo(team.database, role)};
+    };
     QStringList watched;
     for (int keyword = 0; keyword < 8; ++keyword)
         watched.append(QStringLiteral("关注的词%1").arg(keyword));
-    ASSERT_EQ(run(QStringList{QStringLiteral("--watch")} + watched + to_server, morning).exit_code, 0);
+    // The team's owner makes the tables; two members' tasks collect.
+    ASSERT_EQ(run(QStringList{QStringLiteral("--watch")} + watched + to_server(team.lead), morning).exit_code, 0);
+    const QString members[] = {team.zhao, team.qian};
     stub.delay_replies(std::chrono::milliseconds(20));
     QProcess tasks[2];
     for (int task = 0; task < 2; ++task) {
-        extra_environment[QStringLiteral("USER")] = QStringLiteral("member%1").arg(task);
         start(tasks[task],
-              QStringList{QStringLiteral("--watched"), QStringLiteral("--pause"), QStringLiteral("0")} + to_server,
+              QStringList{QStringLiteral("--watched"), QStringLiteral("--pause"), QStringLiteral("0")} +
+                  to_server(members[task]),
               morning);
     }
     QString said;
@@ -532,10 +536,10 @@ TEST_F(CommandLineTest, TwoWatchedRunsAtOnceSearchEachWatchedKeywordOnce) {
             ++searches[QUrl::fromPercentEncoding(QByteArray::fromStdString(body).mid(5))];
     for (const QString& keyword : watched)
         EXPECT_EQ(searches[keyword], 1) << keyword.toStdString() << "\n" << said.toStdString();
-    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT count(*), count(DISTINCT keyword) FROM searches")),
+    EXPECT_EQ(server.sql(team.database, QStringLiteral("SELECT count(*), count(DISTINCT keyword) FROM searches")),
               QStringList{QStringLiteral("8|8")});
 
-    const Outcome later = run(QStringList{QStringLiteral("--watched")} + to_server, morning);
+    const Outcome later = run(QStringList{QStringLiteral("--watched")} + to_server(team.lead), morning);
     EXPECT_EQ(later.exit_code, 0);
     EXPECT_TRUE(later.messages.contains(QStringLiteral("没有需要采集的关键字"))) << later.messages.toStdString();
     EXPECT_EQ(statistics_requests(), 8);
@@ -545,10 +549,14 @@ TEST_F(CommandLineTest, TwoWatchedRunsAtOnceSearchEachWatchedKeywordOnce) {
 TEST_F(CommandLineTest, AWatchedKeywordWhoseSearchFailedIsCollectedByTheNextRunOfTheDay) {
     PostgresServer& server = test_server();
     ASSERT_TRUE(server.running()) << server.error().toStdString();
-    const QString database = server.new_database();
+    const PostgresServer::Team team = server.new_team();
     const QString morning = QStringLiteral("2030-03-01T09:00:00Z");
-    const QStringList to_server{QStringLiteral("--history-server"), server.conninfo(database)};
-    ASSERT_EQ(run(QStringList{QStringLiteral("--watch"), QStringLiteral("创业")} + to_server, morning).exit_code, 0);
+    ASSERT_EQ(run({QStringLiteral("--watch"), QStringLiteral("创业"), QStringLiteral("--history-server"),
+                   server.conninfo(team.database, team.lead)},
+                  morning)
+                  .exit_code,
+              0);
+    const QStringList to_server{QStringLiteral("--history-server"), server.conninfo(team.database, team.zhao)};
     const std::string body = "word=" + QStringLiteral("创业").toUtf8().toPercentEncoding().toStdString();
     stub.fail(KeywordServiceStub::statistics, body, 500, 1);
     const QStringList watched = QStringList{QStringLiteral("--watched")} + to_server;
@@ -556,7 +564,7 @@ TEST_F(CommandLineTest, AWatchedKeywordWhoseSearchFailedIsCollectedByTheNextRunO
     const Outcome again = run(watched, morning);
     EXPECT_EQ(again.exit_code, 0) << again.messages.toStdString();
     EXPECT_EQ(statistics_requests(), 2);
-    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches")),
+    EXPECT_EQ(server.sql(team.database, QStringLiteral("SELECT keyword FROM searches")),
               QStringList{QStringLiteral("创业")});
 }
 
