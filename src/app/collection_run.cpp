@@ -74,6 +74,11 @@ public:
         else if (!command.no_history)
             history_ = std::make_unique<CommandHistory>(location_of(
                 command.local_history ? HistoryChoice{} : environment.history_choice(), environment.history_path()));
+        // A run that records to a team's server sends at once what waits for it, whether it records or not.
+        const bool records =
+            command.mode == Mode::collect || command.mode == Mode::mine || command.mode == Mode::watched;
+        if (history_ && records)
+            history_->send_waiting();
     }
 
     int collect_file() {
@@ -87,15 +92,18 @@ public:
         return collect(file.keywords);
     }
 
+    // Each keyword is claimed just before it is searched, so that runs started together (each member's daily task
+    // on a team's server) search it once between them.
     int collect_watched() {
         QStringList keywords;
-        if (const std::optional<QString> failure =
-                history_->watched_not_searched_on(environment_.now().toLocalTime().date(), keywords))
+        const QDate today = environment_.now().toLocalTime().date();
+        if (const std::optional<QString> failure = history_->watched_not_searched_on(today, keywords))
             return fail(exit_history_failed, *failure);
         if (keywords.isEmpty()) {
             say(QStringLiteral("没有需要采集的关键字：关注的关键字今天都已采集，或还没有关注的关键字。"));
-            return exit_done;
+            return finish_recording(exit_done);
         }
+        claims_day_ = today;
         return collect(keywords);
     }
 
@@ -116,6 +124,7 @@ public:
         runner.set_excluded_words(command_.excluded_words);
         collect::MiningJournal* journal = mining_journal();
         runner.set_journal(journal);
+        read_groups();
         QObject::connect(&runner, &collect::MiningRunner::keyword_done,
                          [this, &runner](const collect::MinedKeyword& mined) {
                              const QString source =
@@ -201,28 +210,68 @@ public:
 private:
     int collect(const QStringList& all_keywords) {
         const QStringList keywords = without_excluded(all_keywords);
+        read_groups();
         collect::KeywordBatch batch(service_search(environment_.service_host));
+        if (claims_day_)
+            batch.set_gate([this, &keywords](const QString& keyword) { return claim(keyword, keywords.size()); });
         QObject::connect(&batch, &collect::KeywordBatch::keyword_done,
                          [this, &keywords](const search::SearchOutcome& outcome) {
                              const QString told = outcome ? counts_text(outcome.findings)
                                                           : QStringLiteral("搜索失败：") + outcome.failure->text();
                              say(QStringLiteral("[%1/%2] %3：%4")
-                                     .arg(searched_ + failures_ + 1)
+                                     .arg(searched_ + failures_ + collected_elsewhere_ + 1)
                                      .arg(keywords.size())
                                      .arg(outcome.findings.keyword, told));
+                             claimed_.clear();
                              if (outcome) {
                                  ++searched_;
                                  keep(outcome.findings);
-                             } else
+                             } else {
                                  ++failures_;
+                                 release_claim(outcome.findings.keyword);
+                             }
                          });
         QEventLoop loop;
         QObject::connect(&batch, &collect::KeywordBatch::finished, &loop, &QEventLoop::quit);
         const Interruption interruption(environment_, [&batch] { batch.stop(); });
         batch.start(keywords, command_.pause_milliseconds);
         loop.exec();
+        // The search an interruption aborted leaves its keyword to another run.
+        release_claim(claimed_);
         const std::vector<search::Findings> found = batch.findings();
         return finish(collect::batch_table(found), found, interruption.interrupted());
+    }
+
+    // Whether to search the watched keyword: still due today, and claimed by this run. A claim the history cannot
+    // make leaves the rest of the run to search without claims, as it would alone.
+    bool claim(const QString& keyword, qsizetype keywords) {
+        if (claims_failed_)
+            return true;
+        bool claimed = true;
+        if (const std::optional<QString> failure = history_->claim_watched(keyword, *claims_day_, claimed)) {
+            claims_failed_ = true;
+            say(*failure + QStringLiteral("其余关注的关键字照常采集，但可能与其他成员的采集重复。"));
+            return true;
+        }
+        if (!claimed) {
+            ++collected_elsewhere_;
+            say(QStringLiteral("[%1/%2] %3：今天已经采集，或另一个采集任务正在采集，跳过。")
+                    .arg(searched_ + failures_ + collected_elsewhere_)
+                    .arg(keywords)
+                    .arg(keyword));
+            return false;
+        }
+        claimed_ = keyword;
+        return true;
+    }
+
+    void release_claim(const QString& keyword) {
+        if (!claims_day_ || claims_failed_ || keyword.isEmpty())
+            return;
+        if (const std::optional<QString> failure = history_->release_watched(keyword, *claims_day_)) {
+            claims_failed_ = true;
+            say(*failure);
+        }
     }
 
     int unwatch() {
@@ -292,8 +341,10 @@ private:
         return kept.seeds == seeds && kept.depth == asked.depth && kept.keyword_limit == asked.keyword_limit;
     }
 
-    // What was found is written whatever stopped the run; the exit code then says the worst of what happened.
-    // `table` has a row per keyword of `found`, in its order.
+    // What was found is written whatever stopped the run, and before the recording is waited for: a server slow to
+    // answer could hold it for seconds, and a console closed or a log-off on Windows ends the program a few seconds
+    // after asking it to stop. The exit code then says the worst of what happened. `table` has a row per keyword
+    // of `found`, in its order.
     int finish(const QList<QStringList>& table, const std::vector<search::Findings>& found, bool interrupted) {
         QString summary = QStringLiteral("%1：采集 %2 个关键字，蕴含商机 %3 个，没有找到相关信息 %4 个")
                               .arg(interrupted ? QStringLiteral("已中断") : QStringLiteral("完成"))
@@ -304,30 +355,42 @@ private:
             summary += QStringLiteral("，搜索失败 %1 个").arg(failures_);
         if (excluded_ > 0)
             summary += QStringLiteral("，已排除 %1 个").arg(excluded_);
+        if (collected_elsewhere_ > 0)
+            summary += QStringLiteral("，已由其他采集任务采集 %1 个").arg(collected_elsewhere_);
         say(summary + u'。');
-        int exit_code = interrupted ? exit_interrupted : failures_ > 0 ? exit_searches_failed : exit_done;
-        if (history_) {
-            if (const std::optional<QString> failure = history_->finish_recording())
-                say(*failure);
-            // A scheduler hears of searches the history lacks; those waiting for a server that is away are not.
-            if (history_->recording_failed() && exit_code == exit_done)
-                exit_code = exit_history_failed;
-        }
         const int written = write_output(grouped(table, found));
+        const int exit_code = finish_recording(interrupted     ? exit_interrupted
+                                               : failures_ > 0 ? exit_searches_failed
+                                                               : exit_done);
         return written == exit_done ? exit_code : written;
     }
 
-    // The table with each keyword's group, by the groups kept with the window's word lists.
-    roots::GroupedTable grouped(const QList<QStringList>& table, const std::vector<search::Findings>& found) {
-        QStringList groups;
+    // Waits for the searches to be recorded and says what the history lacks or keeps waiting; `exit_code`, or
+    // exit_history_failed for a run that would have ended well: a scheduler hears of searches the history lacks,
+    // not of those waiting for a server that is away.
+    int finish_recording(int exit_code) {
+        if (!history_)
+            return exit_code;
+        if (const std::optional<QString> failure = history_->finish_recording())
+            say(*failure);
+        return history_->recording_failed() && exit_code == exit_done ? exit_history_failed : exit_code;
+    }
+
+    // The groups kept with the window's word lists, read before the run begins, so that writing its output needs
+    // nothing from the history.
+    void read_groups() {
         if (history_)
-            if (const std::optional<QString> failure = history_->groups(groups))
+            if (const std::optional<QString> failure = history_->groups(groups_))
                 say(*failure);
+    }
+
+    // The table with each keyword's group.
+    roots::GroupedTable grouped(const QList<QStringList>& table, const std::vector<search::Findings>& found) {
         const std::unique_ptr<roots::Segmenter> segmenter =
-            groups.isEmpty()
+            groups_.isEmpty()
                 ? nullptr
                 : roots::Segmenter::load(roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()));
-        return roots::grouped_table(table, found, groups, segmenter.get());
+        return roots::grouped_table(table, found, groups_, segmenter.get());
     }
 
     // A workbook when --out names an .xlsx file, CSV otherwise (standard output included).
@@ -368,6 +431,11 @@ private:
     const CommandLine& command_;
     const CommandEnvironment& environment_;
     std::unique_ptr<CommandHistory> history_;
+    QStringList groups_;
+    std::optional<QDate> claims_day_; // --watched: the day whose collection this run claims keywords of
+    QString claimed_;                 // the keyword claimed for the search under way
+    bool claims_failed_ = false;
+    int collected_elsewhere_ = 0;
     int searched_ = 0;
     int failures_ = 0;
     int excluded_ = 0;

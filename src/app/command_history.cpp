@@ -3,6 +3,7 @@
 #include "store/history_store.h"
 #include "store/in_use_marker.h"
 #include "store/record_writer.h"
+#include "store/stranded_queues.h"
 
 #include <QDir>
 
@@ -24,6 +25,7 @@ struct CommandHistory::Connections {
     std::unique_ptr<history::Store> store;
     std::unique_ptr<history::RecordWriter> writer;
     std::unique_ptr<history::MiningRecords> journal;
+    const QUuid run_id = QUuid::createUuid(); // whose claims on watched keywords are this run's
     bool failed = false;
 
     std::optional<QString> open() {
@@ -92,6 +94,25 @@ std::optional<QString> CommandHistory::watched_not_searched_on(const QDate& day,
                                        keywords);
 }
 
+std::optional<QString> CommandHistory::claim_watched(const QString& keyword, const QDate& day, bool& claimed) {
+    if (std::optional<QString> failure = connections_->open())
+        return failure;
+    const history::ReadResult<bool> outcome = connections_->store->claim_watched(keyword, day, connections_->run_id);
+    if (!outcome.ok())
+        return message(outcome.failure());
+    claimed = outcome.rows();
+    return std::nullopt;
+}
+
+std::optional<QString> CommandHistory::release_watched(const QString& keyword, const QDate& day) {
+    if (std::optional<QString> failure = connections_->open())
+        return failure;
+    if (const history::WriteResult released = connections_->store->release_watched(keyword, day, connections_->run_id);
+        !released)
+        return message(released.failure());
+    return std::nullopt;
+}
+
 std::optional<QString> CommandHistory::watched_keywords(QStringList& keywords) {
     return connections_->read_keywords([](history::Store& store) { return store.watched_keywords(); }, keywords);
 }
@@ -107,14 +128,23 @@ std::optional<QString> CommandHistory::groups(QStringList& groups) {
         groups);
 }
 
-void CommandHistory::record(const search::Findings& found, const QDateTime& searched_at) {
+history::RecordWriter& CommandHistory::writer() {
     connections_->in_use_marker.mark_in_use(connections_->place);
     if (!connections_->writer) {
         connections_->writer = std::make_unique<history::RecordWriter>(
             connections_->place, history::RecordWriter::Events{[] {}, [](const history::Failure&) {}});
     }
-    connections_->writer->add(found, searched_at);
-    connections_->writer->wake();
+    return *connections_->writer;
+}
+
+void CommandHistory::send_waiting() {
+    if (std::holds_alternative<history::Server>(connections_->place))
+        writer();
+}
+
+void CommandHistory::record(const search::Findings& found, const QDateTime& searched_at) {
+    writer().add(found, searched_at);
+    writer().wake();
 }
 
 std::optional<QString> CommandHistory::finish_recording() {
@@ -130,8 +160,9 @@ std::optional<QString> CommandHistory::finish_recording() {
     const history::RecordWriter::ServerWait waiting = journal ? journal->server_wait() : writer->server_wait();
     const int unwritten = writer ? writer->unwritten() : 0;
     connections_->failed = !written || unwritten > 0;
+    const QString elsewhere = history::waiting_elsewhere_text(waiting.elsewhere);
     if (written && waiting.records <= 0)
-        return std::nullopt;
+        return elsewhere.isEmpty() ? std::nullopt : std::optional(elsewhere);
     const history::Server* server = std::get_if<history::Server>(&connections_->place);
     if (!server)
         return message(written.failure()) + QStringLiteral("%1 次搜索没有写入历史记录。").arg(unwritten);
@@ -143,7 +174,7 @@ std::optional<QString> CommandHistory::finish_recording() {
         said += QStringLiteral("%1 次搜索暂存在本机“%2”中，下次连上团队服务器时发送。")
                     .arg(waiting.records)
                     .arg(QDir::toNativeSeparators(server->queue_path));
-    return said;
+    return said + elsewhere;
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/mining_records.h"
+#include "store/record_writer.h"
 #include "store/team_server.h"
 #include "values/findings.h"
 
@@ -28,6 +29,11 @@ public:
     std::optional<QString> watched_keywords(QStringList& keywords);
     // The watched keywords without a search of `day`.
     std::optional<QString> watched_not_searched_on(const QDate& day, QStringList& keywords);
+    // Whether this run is to search the watched keyword today (`day`): still to be collected, and on a team's server
+    // claimed by no other member's run (Store::claim_watched).
+    std::optional<QString> claim_watched(const QString& keyword, const QDate& day, bool& claimed);
+    // After a search that failed: the keyword is left to another run.
+    std::optional<QString> release_watched(const QString& keyword, const QDate& day);
     // The groups (分组) kept with the window's word lists, in their order.
     std::optional<QString> groups(QStringList& groups);
 
@@ -36,6 +42,9 @@ public:
     // Its failures and a replaced run are told through `events`, on this thread.
     history::MiningRecords* mining_journal(history::MiningRecords::Events events);
 
+    // For a team's server: sends now what earlier programs left waiting for it, and takes in what waits for it in the
+    // user's other queue files (finish_recording() says what waits for other servers); nothing for a file.
+    void send_waiting();
     // Records a search; one that found no data leaves no record but collects a watched keyword for the day. A
     // failure is told by finish_recording().
     void record(const search::Findings& found, const QDateTime& searched_at);
@@ -49,6 +58,9 @@ public:
     bool recording_failed() const;
 
 private:
+    // Made at the first use.
+    history::RecordWriter& writer();
+
     struct Connections;
     std::unique_ptr<Connections> connections_;
 };

@@ -11,6 +11,7 @@
 #include "publisher/header_design.h"
 #include "publisher/qq_contact.h"
 #include "root_words/lexicon_folder.h"
+#include "store/stranded_queues.h"
 #include "widgets/app_icon.h"
 #include "widgets/chinese_face.h"
 #include "widgets/design_pictures.h"
@@ -178,6 +179,8 @@ void MainWindow::build_body() {
             hooks_.confirm, hooks_.choose_export_file,
             [this](const QStringList& keywords) { collection_->collect_keywords(keywords); }},
         this);
+    // What earlier programs left for a team's server goes now, and 设置… can say what waits for others.
+    history_->send_waiting();
     const search::SearchContext context{body_, settings_.keyword_service_host, show_message,
                                         [this](const search::Findings& found) { history_->record(found); }};
     search_ = std::make_unique<search::KeywordSearch>(context);
@@ -274,8 +277,11 @@ void MainWindow::clear_results() {
 
 void MainWindow::open_settings() {
     QString waiting;
-    if (const std::optional<history::RecordWriter::ServerWait> wait = history_->server_wait(); wait && wait->records)
-        waiting = QStringLiteral("%1 次搜索暂存在本机，等待发送到团队服务器。").arg(wait->records);
+    if (const std::optional<history::RecordWriter::ServerWait> wait = history_->server_wait()) {
+        if (wait->records)
+            waiting = QStringLiteral("%1 次搜索暂存在本机，等待发送到团队服务器。").arg(wait->records);
+        waiting += history::waiting_elsewhere_text(wait->elsewhere);
+    }
     auto* dialog = new SettingsDialog({history_choice_, hooks_.history_database(), history_password_, waiting}, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this,
@@ -291,6 +297,7 @@ void MainWindow::use_history_choice(const HistoryChoice& choice, const QString& 
     history_choice_ = choice;
     history_password_ = password;
     history_->reopen();
+    history_->send_waiting();
     word_book_->read_kept_lists_again();
 }
 

@@ -54,6 +54,11 @@ void SearchHistory::record(const search::Findings& found) {
     recorder_.record(location(), found);
 }
 
+void SearchHistory::send_waiting() {
+    if (!off_ && location_.on_server())
+        recorder_.start(location());
+}
+
 void SearchHistory::finish_recording() {
     if (const WriteResult written = recorder_.finish(); !written)
         turn_off(written.failure());

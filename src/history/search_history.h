@@ -51,6 +51,10 @@ public:
     ~SearchHistory();
 
     void record(const search::Findings& found);
+    // For a team's server: sends now what earlier programs left waiting for it, and takes in what the user's other
+    // queue files hold for it, rather than at the first search; server_wait() then also counts what waits for other
+    // servers. Nothing for the file, which is opened at the first search.
+    void send_waiting();
     // The history's entries in the results view's context menu (HistoryMenu).
     void add_menu_actions(QMenu& menu, const QString& row_keyword);
     void set_watched(const QString& keyword, bool watched);

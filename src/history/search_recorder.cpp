@@ -9,6 +9,16 @@ SearchRecorder::SearchRecorder(Events events) : events_(std::move(events)) {}
 SearchRecorder::~SearchRecorder() = default;
 
 void SearchRecorder::record(const HistoryLocation& location, const search::Findings& found) {
+    start(location);
+    writer_->add(found, QDateTime::currentDateTimeUtc());
+    // The writer is woken once the window is idle: the search need not wait for a thread to be scheduled.
+    post_unless_pending(wake_posted_, [this] {
+        if (writer_)
+            writer_->wake();
+    });
+}
+
+void SearchRecorder::start(const HistoryLocation& location) {
     if (!writer_) {
         on_server_ = std::holds_alternative<Server>(location);
         // Records written: on the writer's thread. One piece of news on its way covers every record written before
@@ -21,12 +31,6 @@ void SearchRecorder::record(const HistoryLocation& location, const search::Findi
                                                    Qt::QueuedConnection);
                                            }});
     }
-    writer_->add(found, QDateTime::currentDateTimeUtc());
-    // The writer is woken once the window is idle: the search need not wait for a thread to be scheduled.
-    post_unless_pending(wake_posted_, [this] {
-        if (writer_)
-            writer_->wake();
-    });
 }
 
 void SearchRecorder::post_unless_pending(std::atomic<bool>& posted, std::function<void()> news) {

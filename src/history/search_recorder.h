@@ -31,6 +31,8 @@ public:
 
     // A search that found no data too: it counts as a watched keyword's collection of the day.
     void record(const HistoryLocation& location, const search::Findings& found);
+    // Makes the writer now, before any search: for a team's server it sends what earlier programs left waiting.
+    void start(const HistoryLocation& location);
     // For the file: returns once every search so far is written; the failure, if any. For a team's server it
     // returns at once: searches are kept on the writer's thread, and sent there when the server answers.
     WriteResult finish();

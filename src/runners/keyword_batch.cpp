@@ -12,6 +12,7 @@ void KeywordBatch::start(const QStringList& keywords, int pause_milliseconds) {
     keywords_ = keywords;
     outcomes_.clear();
     outcomes_.reserve(static_cast<std::size_t>(keywords.size()));
+    next_ = 0;
     pause_milliseconds_ = pause_milliseconds;
     opportunities_ = 0;
     failures_ = 0;
@@ -38,12 +39,14 @@ std::vector<search::Findings> KeywordBatch::findings() const {
 void KeywordBatch::search_next() {
     if (!running_)
         return;
+    while (!all_searched() && gate_ && !gate_(keywords_[next_]))
+        ++next_;
     if (all_searched()) {
         end(true);
         return;
     }
-    const QString keyword = keywords_[static_cast<qsizetype>(outcomes_.size())];
-    emit keyword_starting(static_cast<int>(outcomes_.size()) + 1, keyword);
+    const QString keyword = keywords_[next_++];
+    emit keyword_starting(static_cast<int>(next_), keyword);
     thread_.start(keyword, [this](search::SearchOutcome outcome) { searched(std::move(outcome)); });
 }
 
@@ -61,7 +64,7 @@ void KeywordBatch::searched(search::SearchOutcome outcome) {
 }
 
 bool KeywordBatch::all_searched() const {
-    return static_cast<qsizetype>(outcomes_.size()) == keywords_.size();
+    return next_ == keywords_.size();
 }
 
 void KeywordBatch::end(bool completed) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 namespace collect {
@@ -19,14 +20,18 @@ class KeywordBatch : public QObject {
 public:
     explicit KeywordBatch(search::SearchThread::Search search, QObject* parent = nullptr);
 
+    // Asked on the batch's thread before each keyword is searched: false skips it, with no outcome and no pause.
+    using Gate = std::function<bool(const QString& keyword)>;
+
     // Forgets the outcomes of an earlier batch.
     void start(const QStringList& keywords, int pause_milliseconds);
+    void set_gate(Gate gate) { gate_ = std::move(gate); }
     // The search under way is aborted and leaves no outcome.
     void stop();
 
     bool running() const { return running_; }
     const QStringList& keywords() const { return keywords_; }
-    // One a keyword searched, in order: its findings or why its search failed.
+    // One a keyword searched (not skipped), in order: its findings or why its search failed.
     const std::vector<search::SearchOutcome>& outcomes() const { return outcomes_; }
     // The findings of the keywords whose search did not fail, in order.
     std::vector<search::Findings> findings() const;
@@ -47,6 +52,8 @@ private:
     search::SearchThread thread_;
     QTimer pause_;
     QStringList keywords_;
+    qsizetype next_ = 0; // the keyword to search or skip next
+    Gate gate_;
     std::vector<search::SearchOutcome> outcomes_;
     int pause_milliseconds_ = 0;
     int opportunities_ = 0;

@@ -36,9 +36,10 @@ Findings run_queries(KeywordPoster& poster, const QString& keyword, SearchSteps&
 
 KeywordFinder::KeywordFinder(std::string service_host) : service_host_(std::move(service_host)) {}
 
-Findings KeywordFinder::find_for_window(const QString& keyword, SearchSteps& steps) const {
+SearchOutcome KeywordFinder::find_for_window(const QString& keyword, SearchSteps& steps) const {
     KeywordPoster poster(service_host_, keyword, KeywordPoster::OnFailure::read_reply, {});
-    return run_queries(poster, keyword, steps);
+    Findings found = run_queries(poster, keyword, steps);
+    return {std::move(found), poster.failure()};
 }
 
 SearchOutcome KeywordFinder::find(const QString& keyword, const std::stop_token& stop) const {

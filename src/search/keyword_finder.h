@@ -30,8 +30,9 @@ public:
     explicit KeywordFinder(std::string service_host);
 
     // The window's search: a request that fails is read as the empty reply it leaves, and `steps` hears of each
-    // query as its replies come in.
-    Findings find_for_window(const QString& keyword, SearchSteps& steps) const;
+    // query as its replies come in. The findings are what the window shows, a failure's empty replies included;
+    // the failure, the first request that failed.
+    SearchOutcome find_for_window(const QString& keyword, SearchSteps& steps) const;
     // Ends at the first request that fails, and at once, mid-transfer, on a stop through `stop`.
     SearchOutcome find(const QString& keyword, const std::stop_token& stop = {}) const;
 

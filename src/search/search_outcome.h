@@ -20,7 +20,9 @@ struct SearchFailure {
 
 // What a search gives a caller that must tell a failure from "no data": the findings, or why there are none.
 struct SearchOutcome {
-    Findings findings; // the keyword always; what the service said only when there is no failure
+    // The keyword always; what the service said only when there is no failure, but for the window's search, whose
+    // findings are what it shows.
+    Findings findings;
     std::optional<SearchFailure> failure;
 
     explicit operator bool() const { return !failure; }

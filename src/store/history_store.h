@@ -139,6 +139,12 @@ public:
     // The watched keywords not searched on `day` (local time), whether the search found data or not, in the order
     // they were first watched: what a daily collection still has to search.
     ReadResult<QStringList> watched_not_searched_on(const QDate& day);
+    // Whether the run `claimer` is to search the watched keyword on `day` (watch_claims.cpp): it is still to be
+    // collected that day and, on a team's server, no other run has claimed it a moment ago; on a server, the
+    // keyword is then this run's to search until it releases it, or for some minutes.
+    ReadResult<bool> claim_watched(const QString& keyword, const QDate& day, const QUuid& claimer);
+    // Gives up the claim, after a search that failed: another run may collect the keyword the same day.
+    WriteResult release_watched(const QString& keyword, const QDate& day, const QUuid& claimer);
 
     // Each keyword with its number of records and its last search, by keyword; watched keywords without records
     // among them. With `member` on a team's server, the keywords that member searched, with their records alone.

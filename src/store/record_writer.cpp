@@ -210,7 +210,7 @@ WriteResult RecordWriter::write(std::vector<Pending>& batch) {
 
 bool RecordWriter::note(const WriteResult& written, size_t records) {
     if (sender_)
-        server_wait_ = {sender_->waiting(), sender_->away()};
+        server_wait_ = {sender_->waiting(), sender_->away(), sender_->elsewhere()};
     if (written_ && !written)
         written_ = written;
     const bool refused = sender_ && !written && written.failure().on_server;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/store_failure.h"
+#include "store/stranded_queues.h"
 #include "store/team_server.h"
 #include "threads/serial_worker.h"
 #include "values/findings.h"
@@ -40,7 +41,8 @@ public:
     // What waits for a team's server.
     struct ServerWait {
         int records = 0;
-        std::optional<Failure> away; // why the last try did not reach it, while it is away
+        std::optional<Failure> away;    // why the last try did not reach it, while it is away
+        QueuesElsewhere elsewhere = {}; // what waits in the user's queues for other servers
     };
 
     RecordWriter(HistoryLocation place, Events events);

@@ -3,6 +3,7 @@
 #include "store/busy_retry.h"
 #include "store/history_store.h"
 #include "store/json_texts.h"
+#include "store/server_identity.h"
 #include "store/sql_write.h"
 #include "store/sqlite_backend.h"
 #include "store/team_server.h"
@@ -56,24 +57,29 @@ QString text(const QString& value) {
 
 namespace {
 
-// A file of the server's own: its name holds a digest of the server's name.
-QString server_file(const QString& folder, const QString& kind, const QString& conninfo) {
-    const QByteArray server = QCryptographicHash::hash(server_name(conninfo).toUtf8(), QCryptographicHash::Sha256);
+// A file of the server's own: its name holds a digest of what names the server.
+QString server_file(const QString& folder, const QString& kind, const QString& server) {
+    const QByteArray digest = QCryptographicHash::hash(server.toUtf8(), QCryptographicHash::Sha256);
     return QDir(folder).filePath(QStringLiteral("server-") + kind + u'-' +
-                                 QString::fromLatin1(server.toHex().left(16)) + QStringLiteral(".sqlite"));
+                                 QString::fromLatin1(digest.toHex().left(16)) + QStringLiteral(".sqlite"));
 }
 
 } // namespace
 
 QString default_queue_path(const QString& conninfo) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return folder.isEmpty() ? QString() : server_file(folder, QStringLiteral("queue"), conninfo);
+    return folder.isEmpty() ? QString() : server_file(folder, QStringLiteral("queue"), server_identity(conninfo).key());
+}
+
+QString queue_path_by_text(const QString& folder, const QString& conninfo) {
+    return server_file(folder, QStringLiteral("queue"), server_name(conninfo));
 }
 
 QString mining_run_path(const Server& server) {
     if (server.queue_path.isEmpty())
         return {};
-    return server_file(QFileInfo(server.queue_path).absolutePath(), QStringLiteral("mining"), server.conninfo);
+    return server_file(QFileInfo(server.queue_path).absolutePath(), QStringLiteral("mining"),
+                       server_name(server.conninfo));
 }
 
 ServerQueue::ServerQueue(QString path)

@@ -13,6 +13,12 @@
 
 namespace history {
 
+// Which server a queue's records wait for, as the queue file keeps it.
+struct QueueMark {
+    QString identity; // ServerIdentity::key()
+    QString name;     // the server as messages name it
+};
+
 // A search bound for a team's server, as it waits for it.
 struct QueuedRecord {
     qint64 position = 0; // in the queue: later records have larger ones
@@ -44,6 +50,10 @@ public:
     // oldest(), which no record added since can fall between. One taken already (by another program) is no failure.
     WriteResult remove(qint64 first, qint64 last);
     ReadResult<int> size();
+    // The server the records wait for, kept in the file (queue_mark.cpp), so that a program that finds the file
+    // among the user's queues knows whose they are; a queue made before queues were marked has none.
+    WriteResult mark(const QueueMark& mark);
+    ReadResult<std::optional<QueueMark>> marked();
     void close();
 
     const QString& path() const { return path_; }
@@ -57,9 +67,12 @@ private:
     bool is_open_ = false;
 };
 
-// Where the records bound for this server wait: a file in the user's data folder named after the server, so that
-// records wait for the server they were made for; empty when there is no data folder.
+// Where the records bound for this server wait: a file in the user's data folder named after the server the
+// connection string reaches (server_identity.h), so that records wait for the server they were made for, however
+// its string is written; empty when there is no data folder.
 QString default_queue_path(const QString& conninfo);
+// Where they waited in `folder` before, when queues were named after the connection string's text.
+QString queue_path_by_text(const QString& folder, const QString& conninfo);
 
 // Where this person's mining runs with the server are kept: beside its queue, named like it; empty without a queue.
 QString mining_run_path(const Server& server);

@@ -138,6 +138,13 @@ const QStringList migrations[] = {
      QStringLiteral("GRANT SELECT ON schema_version, keywords, days, members, members_mapped TO PUBLIC"),
      QStringLiteral("GRANT SELECT, INSERT, DELETE ON searches TO PUBLIC"),
      QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON watched, word_lists TO PUBLIC")},
+    // 5: which run collects a watched keyword of a day (watch_claims.cpp), so that the members' daily tasks, started
+    // together, search each keyword once; the server's clock times a claim, whatever the members' clocks say. The
+    // claims are the team's, as the watch list is: every member claims, and gives up a claim.
+    {QStringLiteral("CREATE TABLE watch_claims (keyword TEXT COLLATE \"C\" NOT NULL, count_day TEXT NOT NULL,"
+                    " claimed_by UUID NOT NULL, claimed_at TIMESTAMPTZ NOT NULL DEFAULT now(),"
+                    " member TEXT NOT NULL DEFAULT session_user, PRIMARY KEY (keyword, count_day))"),
+     QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON watch_claims TO PUBLIC")},
 };
 static_assert(std::size(migrations) == server_schema_version);
 

@@ -27,6 +27,11 @@ WriteResult ServerSender::open_queue() {
         return {};
     const WriteResult opened = queue_.open();
     queue_open_ = bool(opened);
+    // Records an earlier program left in another queue file for this server go out with the queue's own.
+    if (queue_open_ && !gathered_) {
+        gathered_ = true;
+        elsewhere_ = gather_stranded_queues(server_, queue_);
+    }
     return opened;
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/server_queue.h"
 #include "store/store_failure.h"
+#include "store/stranded_queues.h"
 #include "store/team_server.h"
 
 #include <chrono>
@@ -43,6 +44,8 @@ public:
     // Records in the queue, as of the last change; -1 before the queue is opened.
     int waiting() const { return waiting_; }
     const QString& queue_path() const { return queue_.path(); }
+    // What waits in the user's queues for other servers, as of the queue's opening.
+    const QueuesElsewhere& elsewhere() const { return elsewhere_; }
     const QString& user_name() const { return server_.user_name; }
     const QString& machine_name() const { return server_.machine_name; }
 
@@ -55,6 +58,8 @@ private:
     Server server_;
     ServerQueue queue_;
     bool queue_open_ = false;
+    bool gathered_ = false;
+    QueuesElsewhere elsewhere_;
     std::unique_ptr<Store> store_;
     std::optional<Failure> away_;
     Clock::duration pause_;

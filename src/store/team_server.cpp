@@ -71,11 +71,17 @@ bool says(const QString& text, std::initializer_list<const char*> phrases) {
 
 } // namespace
 
+QString login_name() {
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? qEnvironmentVariable("USERNAME") : user;
+}
+
 Server server_for_this_person(const QString& conninfo) {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
-    return {conninfo, user, QSysInfo::machineHostName(), default_queue_path(conninfo)};
+    return {conninfo, login_name(), QSysInfo::machineHostName(), default_queue_path(conninfo)};
+}
+
+std::optional<Pairs> conninfo_pairs(const QString& conninfo) {
+    return parse(conninfo);
 }
 
 std::optional<QString> conninfo_problem(const QString& conninfo) {

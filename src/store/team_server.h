@@ -4,7 +4,9 @@
 #include <QUuid>
 
 #include <optional>
+#include <utility>
 #include <variant>
+#include <vector>
 
 class QSqlError;
 
@@ -45,6 +47,13 @@ std::optional<QString> conninfo_problem(const QString& conninfo);
 
 // The server as messages name it: the connection string with its spacing made even, without a password.
 QString server_name(const QString& conninfo);
+
+// The connection string's `key=value` pairs, in their order, read as libpq reads them; nothing when it does not
+// parse.
+std::optional<std::vector<std::pair<QString, QString>>> conninfo_pairs(const QString& conninfo);
+
+// The login's user name, as the records name their maker by default.
+QString login_name();
 
 // Why the server could not be used, as a message says it.
 struct ServerProblem {

@@ -60,10 +60,11 @@ std::optional<Findings> KeywordSearch::run_search() {
     }
     clear_lists(context_.controls);
     WindowSteps steps(context_);
-    const Findings found = finder_.find_for_window(keyword, steps);
-    if (context_.search_completed)
-        context_.search_completed(found);
-    return found;
+    const SearchOutcome outcome = finder_.find_for_window(keyword, steps);
+    // A request that failed leaves an empty reply, which is no "no data": nothing is handed on to be recorded.
+    if (outcome && context_.search_completed)
+        context_.search_completed(outcome.findings);
+    return outcome.findings;
 }
 
 void KeywordSearch::search_from_list(QListWidget* list) {

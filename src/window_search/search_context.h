@@ -25,7 +25,7 @@ struct SearchControls {
 
 using ShowMessage = std::function<void(const QString&)>;
 
-// A search has run all its queries and the window shows what it found.
+// A search has run all its queries, each answered, and the window shows what it found.
 using SearchCompleted = std::function<void(const Findings& found)>;
 
 struct SearchContext {

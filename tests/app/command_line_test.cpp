@@ -3,6 +3,7 @@
 #include "patience.h"
 #include "postgres_server.h"
 #include "store/history_store.h"
+#include "store/server_queue.h"
 #include "workbook_reading.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -498,6 +500,74 @@ TEST_F(CommandLineTest, FourRunsRecordSideBySideIntoOneServerEachSearchOnce) {
 
 namespace {
 
+// Two members' daily tasks start together: between them they search each watched keyword once, and a third run that
+// day finds nothing left to collect.
+TEST_F(CommandLineTest, TwoWatchedRunsAtOnceSearchEachWatchedKeywordOnce) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const PostgresServer::Team team = server.new_team();
+    const QString morning = QStringLiteral("2030-03-01T09:00:00Z");
+    const auto to_server = [&](const QString& role) {
+        return QStringList{QStringLiteral("--history-server"), server.conninfo(team.database, role)};
+    };
+    QStringList watched;
+    for (int keyword = 0; keyword < 8; ++keyword)
+        watched.append(QStringLiteral("关注的词%1").arg(keyword));
+    // The team's owner makes the tables; two members' tasks collect.
+    ASSERT_EQ(run(QStringList{QStringLiteral("--watch")} + watched + to_server(team.lead), morning).exit_code, 0);
+    const QString members[] = {team.zhao, team.qian};
+    stub.delay_replies(std::chrono::milliseconds(20));
+    QProcess tasks[2];
+    for (int task = 0; task < 2; ++task) {
+        start(tasks[task],
+              QStringList{QStringLiteral("--watched"), QStringLiteral("--pause"), QStringLiteral("0")} +
+                  to_server(members[task]),
+              morning);
+    }
+    QString said;
+    for (QProcess& task : tasks) {
+        const Outcome outcome = finish(task);
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.messages.toStdString();
+        said += outcome.messages;
+    }
+    std::map<QString, int> searches;
+    for (const auto& [path, body] : stub.requests())
+        if (path == KeywordServiceStub::statistics)
+            ++searches[QUrl::fromPercentEncoding(QByteArray::fromStdString(body).mid(5))];
+    for (const QString& keyword : watched)
+        EXPECT_EQ(searches[keyword], 1) << keyword.toStdString() << "\n" << said.toStdString();
+    EXPECT_EQ(server.sql(team.database, QStringLiteral("SELECT count(*), count(DISTINCT keyword) FROM searches")),
+              QStringList{QStringLiteral("8|8")});
+
+    const Outcome later = run(QStringList{QStringLiteral("--watched")} + to_server(team.lead), morning);
+    EXPECT_EQ(later.exit_code, 0);
+    EXPECT_TRUE(later.messages.contains(QStringLiteral("没有需要采集的关键字"))) << later.messages.toStdString();
+    EXPECT_EQ(statistics_requests(), 8);
+}
+
+// A watched keyword whose search failed is left to another run of the day: its claim is given up.
+TEST_F(CommandLineTest, AWatchedKeywordWhoseSearchFailedIsCollectedByTheNextRunOfTheDay) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const PostgresServer::Team team = server.new_team();
+    const QString morning = QStringLiteral("2030-03-01T09:00:00Z");
+    ASSERT_EQ(run({QStringLiteral("--watch"), QStringLiteral("创业"), QStringLiteral("--history-server"),
+                   server.conninfo(team.database, team.lead)},
+                  morning)
+                  .exit_code,
+              0);
+    const QStringList to_server{QStringLiteral("--history-server"), server.conninfo(team.database, team.zhao)};
+    const std::string body = "word=" + QStringLiteral("创业").toUtf8().toPercentEncoding().toStdString();
+    stub.fail(KeywordServiceStub::statistics, body, 500, 1);
+    const QStringList watched = QStringList{QStringLiteral("--watched")} + to_server;
+    EXPECT_EQ(run(watched, morning).exit_code, 5);
+    const Outcome again = run(watched, morning);
+    EXPECT_EQ(again.exit_code, 0) << again.messages.toStdString();
+    EXPECT_EQ(statistics_requests(), 2);
+    EXPECT_EQ(server.sql(team.database, QStringLiteral("SELECT keyword FROM searches")),
+              QStringList{QStringLiteral("创业")});
+}
+
 // A run while the server is down keeps its searches on disk, says so, and the next run sends them first.
 TEST_F(CommandLineTest, SearchesMadeWhileTheServerIsDownArriveWithTheNextRunInOrder) {
     PostgresServer& server = test_server();
@@ -527,7 +597,145 @@ TEST_F(CommandLineTest, SearchesMadeWhileTheServerIsDownArriveWithTheNextRunInOr
               QStringList({QStringLiteral("创业"), QStringLiteral("网上开店"), QStringLiteral("加盟")}));
 }
 
+// The queue is named by the server the connection string reaches: written otherwise (its keys in another order, a
+// connect timeout added), the string finds the searches that wait for that server and sends them.
+TEST_F(CommandLineTest, SearchesWaitingForTheServerGoOutWhateverItsConnectionStringSays) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QStringList collect{QStringLiteral("--collect"), keyword_file, QStringLiteral("--pause"),
+                              QStringLiteral("0")};
+    server.stop();
+    const Outcome while_down =
+        run(collect + QStringList{QStringLiteral("--history-server"), server.conninfo(database)});
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    EXPECT_TRUE(while_down.messages.contains(QStringLiteral("2 次搜索暂存在本机")))
+        << while_down.messages.toStdString();
+
+    const QString rewritten = QStringLiteral("user=scout  dbname=%1 connect_timeout=5 port=%2 host='%3'")
+                                  .arg(database)
+                                  .arg(server.port())
+                                  .arg(server.folder());
+    const Outcome next = run(QStringList{QStringLiteral("--collect"), write_file(QStringLiteral("next.txt"), "加盟\n"),
+                                         QStringLiteral("--history-server"), rewritten});
+    EXPECT_EQ(next.exit_code, 0) << next.messages.toStdString();
+    EXPECT_FALSE(next.messages.contains(QStringLiteral("暂存"))) << next.messages.toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList({QStringLiteral("创业"), QStringLiteral("网上开店"), QStringLiteral("加盟")}));
+}
+
+// A run that records to the server sends what earlier runs left waiting for it, also when it finds nothing to search.
+TEST_F(CommandLineTest, AWatchedRunWithNothingToCollectSendsWhatWaitsForTheServer) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QStringList to_server{QStringLiteral("--history-server"), server.conninfo(database)};
+    server.stop();
+    const Outcome while_down =
+        run(QStringList{QStringLiteral("--collect"), keyword_file, QStringLiteral("--pause"), QStringLiteral("0")} +
+            to_server);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    EXPECT_TRUE(while_down.messages.contains(QStringLiteral("2 次搜索暂存在本机")))
+        << while_down.messages.toStdString();
+
+    const Outcome nothing_due = run(QStringList{QStringLiteral("--watched")} + to_server);
+    EXPECT_EQ(nothing_due.exit_code, 0) << nothing_due.messages.toStdString();
+    EXPECT_TRUE(nothing_due.messages.contains(QStringLiteral("没有需要采集的关键字")))
+        << nothing_due.messages.toStdString();
+    EXPECT_FALSE(nothing_due.messages.contains(QStringLiteral("暂存"))) << nothing_due.messages.toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList({QStringLiteral("创业"), QStringLiteral("网上开店")}));
+}
+
+// Records left by a program that named its queues after the connection string's text, or waiting for another
+// server: a run sends those of its own server, says how many wait for others and for which, and leaves them there
+// until a run records to those.
+TEST_F(CommandLineTest, QueuesOfOtherServersAndOfTheOldNamesAreSentOrSaidNeverDropped) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QString other_database = server.new_database();
+    const QString conninfo = server.conninfo(database);
+    const QString folder_of_queues = data_home + QStringLiteral("/keyword_scout");
+    const auto queue_searches = [](const QString& path, const QStringList& keywords) {
+        history::ServerQueue queue(path);
+        ASSERT_TRUE(queue.open());
+        for (const QString& keyword : keywords) {
+            search::Findings found;
+            found.keyword = keyword;
+            found.total = QStringLiteral("100");
+            found.biz = QStringLiteral("50");
+            found.verdict = search::verdict_text(true);
+            ASSERT_TRUE(queue.add({0,
+                                   {QUuid::createUuid(), QStringLiteral("scout"), QStringLiteral("office-pc")},
+                                   QDateTime::currentDateTimeUtc(),
+                                   found}));
+        }
+    };
+    queue_searches(history::queue_path_by_text(folder_of_queues, conninfo), {QStringLiteral("旧名的队列")});
+    const QString by_other_text = conninfo + QStringLiteral(" sslmode=disable");
+    const QString other_text_queue = history::queue_path_by_text(folder_of_queues, by_other_text);
+    queue_searches(other_text_queue, {QStringLiteral("另一个旧名"), QStringLiteral("另一个旧名二")});
+    server.stop();
+    const Outcome for_other_server =
+        run({QStringLiteral("--collect"), write_file(QStringLiteral("other.txt"), "另一台\n"),
+             QStringLiteral("--history-server"), server.conninfo(other_database)});
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    EXPECT_TRUE(for_other_server.messages.contains(QStringLiteral("1 次搜索暂存在本机")))
+        << for_other_server.messages.toStdString();
+
+    const QStringList collect{QStringLiteral("--collect"), write_file(QStringLiteral("next.txt"), "加盟\n")};
+    const Outcome next = run(collect + QStringList{QStringLiteral("--history-server"), conninfo});
+    EXPECT_EQ(next.exit_code, 0) << next.messages.toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList({QStringLiteral("旧名的队列"), QStringLiteral("加盟")}));
+    // Which server the queue named after another text is for, nobody knows: it is named by its file.
+    const QString said = QStringLiteral("另有 3 次搜索暂存在本机，等待发往另一个团队服务器（");
+    EXPECT_TRUE(next.messages.contains(said)) << next.messages.toStdString();
+    EXPECT_TRUE(next.messages.contains(QDir::toNativeSeparators(other_text_queue))) << next.messages.toStdString();
+    EXPECT_TRUE(next.messages.contains(history::server_name(server.conninfo(other_database))))
+        << next.messages.toStdString();
+
+    EXPECT_EQ(run(collect + QStringList{QStringLiteral("--history-server"), by_other_text}).exit_code, 0);
+    EXPECT_EQ(run(collect + QStringList{QStringLiteral("--history-server"), server.conninfo(other_database)}).exit_code,
+              0);
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList({QStringLiteral("旧名的队列"), QStringLiteral("加盟"), QStringLiteral("另一个旧名"),
+                           QStringLiteral("另一个旧名二"), QStringLiteral("加盟")}));
+    EXPECT_EQ(server.sql(other_database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList({QStringLiteral("另一台"), QStringLiteral("加盟")}));
+}
+
 #ifndef _WIN32
+// What a run found is written before it waits for its searches to be recorded, which a server slow to answer holds
+// up: a console closed or a log-off on Windows ends the program a few seconds after asking it to stop.
+TEST_F(CommandLineTest, TheOutputIsWrittenBeforeTheRunWaitsForTheServerToTakeItsSearches) {
+    PostgresServer& server = test_server();
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString database = server.new_database();
+    const QString out = folder.filePath(QStringLiteral("结果.csv"));
+    stub.delay_replies(std::chrono::milliseconds(300));
+    QProcess child;
+    start(child,
+          {QStringLiteral("--collect"), write_file(QStringLiteral("one.txt"), "创业\n"), QStringLiteral("--pause"),
+           QStringLiteral("0"), QStringLiteral("--out"), out, QStringLiteral("--history-server"),
+           server.conninfo(database) + QStringLiteral(" connect_timeout=600")});
+    // Searching, the run has read what it needs of the server; from now on the server takes no new connection, so
+    // sending the search waits until it does.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !stub.requests().empty(); }, patience_ms));
+    server.hold_new_connections();
+    const bool written = QTest::qWaitFor([&out] { return QFileInfo::exists(out); }, patience_ms);
+    const bool still_recording = child.state() == QProcess::Running;
+    server.let_connections_in();
+    const Outcome outcome = finish(child);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(still_recording);
+    EXPECT_EQ(outcome.exit_code, 0) << outcome.messages.toStdString();
+    EXPECT_EQ(file_bytes(out), csv_header + csv_row("创业"));
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches")),
+              QStringList{QStringLiteral("创业")});
+}
+
 // A mining run with the team's server is kept in the person's own file: stopped part way, the same command goes on
 // with it, and the server gets each keyword's search once.
 TEST_F(CommandLineTest, AMiningRunWithTheServerStoppedPartWayIsResumedByTheSameCommand) {

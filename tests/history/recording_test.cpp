@@ -116,4 +116,54 @@ TEST_F(RecordingTest, ASearchThatAddsNoRowLeavesNoRecordAndCollectsAWatchedKeywo
     EXPECT_EQ(records[0].found.keyword, QStringLiteral("创业"));
 }
 
+// A search whose request failed shows what the window always showed for it, but it is no search of the keyword: it
+// leaves no record, and a watched keyword it searched is still to be collected today.
+TEST_F(RecordingTest, ASearchWhoseRequestFailedLeavesNoRecordAndDoesNotCollectAWatchedKeyword) {
+    const auto body = [](const char* keyword) {
+        return "word=" + QString::fromUtf8(keyword).toUtf8().toPercentEncoding().toStdString();
+    };
+    const auto regions_body = [&body](const char* keyword) { return "area%5Fid=&num=30&" + body(keyword); };
+    const struct {
+        const char* keyword;
+        std::function<void()> fault;
+        int rows; // what the window shows for it
+    } cases[] = {
+        {"统计被截断", [&] { service.cut_off(KeywordServiceStub::statistics, body("统计被截断")); }, 1},
+        {"地区被截断", [&] { service.cut_off(KeywordServiceStub::regions, regions_body("地区被截断")); }, 1},
+        {"类似出错", [&] { service.fail(KeywordServiceStub::similar, body("类似出错"), 500); }, 1},
+        {"无此词被截断",
+         [&] {
+             service.reply_to(KeywordServiceStub::statistics, body("无此词被截断"), R"({"status":1,"data":{}})");
+             service.cut_off(KeywordServiceStub::regions, regions_body("无此词被截断"));
+         },
+         0},
+        // Last: the service stays away.
+        {"服务不可达", [&] { service.server.stop(); }, 0},
+    };
+    QStringList watched;
+    {
+        history::Store store(history_path);
+        ASSERT_TRUE(succeeded(store.open()));
+        for (const auto& c : cases) {
+            watched.append(QString::fromUtf8(c.keyword));
+            ASSERT_TRUE(succeeded(store.watch(watched.back(), QDateTime::currentDateTimeUtc())));
+        }
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        c.fault();
+        const int rows_before = row_count();
+        type_keyword(QString::fromUtf8(c.keyword));
+        click("按钮1");
+        EXPECT_EQ(row_count() - rows_before, c.rows);
+    }
+    history->finish_recording();
+    EXPECT_TRUE(stored_records(history_path).empty());
+    history::Store store(history_path);
+    ASSERT_TRUE(succeeded(store.open()));
+    const history::ReadResult<QStringList> left = store.watched_not_searched_on(QDate::currentDate());
+    ASSERT_TRUE(left.ok());
+    EXPECT_EQ(left.rows(), watched);
+}
+
 } // namespace

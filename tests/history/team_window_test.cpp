@@ -184,3 +184,51 @@ TEST_F(TeamWindowTest, ASearchRecordedUnderAnotherMembersNameIsItsMakers) {
 }
 
 } // namespace
+
+namespace {
+
+// The window, as it starts with the server chosen, sends what an earlier program left for it in a queue of the old
+// name, before any search, and the history says what waits for another server (设置… shows it).
+TEST_F(TeamWindowTest, TheStartSendsTheOldQueueOfTheServerAndCountsThoseOfOthers) {
+    PostgresServer& server = test_server();
+    const QString database = server.new_database();
+    team_server = recorder(server.conninfo(database));
+    const auto queue_searches = [this](const QString& path, const QStringList& keywords,
+                                       const std::optional<history::QueueMark>& mark) {
+        history::ServerQueue queue(path);
+        ASSERT_TRUE(queue.open());
+        if (mark) {
+            ASSERT_TRUE(queue.mark(*mark));
+        }
+        for (const QString& keyword : keywords)
+            ASSERT_TRUE(
+                queue.add({0,
+                           {QUuid::createUuid(), team_server->user_name, team_server->machine_name},
+                           QDateTime::currentDateTimeUtc(),
+                           found(keyword, QStringLiteral("120"), QStringLiteral("30"), QStringLiteral("蕴含商机"))}));
+    };
+    queue_searches(history::queue_path_by_text(data_folder.path(), team_server->conninfo), {QStringLiteral("旧队列")},
+                   std::nullopt);
+    queue_searches(data_folder.filePath(QStringLiteral("server-queue-0123456789abcdef.sqlite")),
+                   {QStringLiteral("别处一"), QStringLiteral("别处二")},
+                   history::QueueMark{QStringLiteral("host=elsewhere\nport=5432\ndbname=other\nuser=li"),
+                                      QStringLiteral("host=elsewhere dbname=other user=li")});
+
+    history->send_waiting();
+    ASSERT_TRUE(wait_watching_the_loop([&] {
+        const std::optional<history::RecordWriter::ServerWait> waiting = history->server_wait();
+        return waiting && waiting->records == 0 && waiting->elsewhere.records == 2;
+    }));
+    EXPECT_EQ(history->server_wait()->elsewhere.servers,
+              QStringList{QStringLiteral("host=elsewhere dbname=other user=li")});
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
+              QStringList{QStringLiteral("旧队列")});
+    record(QStringLiteral("创业"));
+    ASSERT_TRUE(wait_watching_the_loop([&] {
+        return server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")) ==
+               QStringList({QStringLiteral("旧队列"), QStringLiteral("创业")});
+    }));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+} // namespace

@@ -810,3 +810,43 @@ TEST(OldTeamTest, AnOldTeamsRecordsKeepTheirMemberAndTheAdministratorsLinesMakeM
 }
 
 } // namespace
+
+namespace {
+
+// A watched keyword of a day is one run's to search: another run's claim is refused until the claim is given up or
+// has lasted its minutes, and a keyword searched that day is nobody's to search again.
+TEST_F(ServerStoreTest, AWatchedKeywordIsOneRunsToSearchUntilItsClaimIsGivenUpOrOld) {
+    Store store(as_recorder(conninfo));
+    ASSERT_TRUE(succeeded(store.open()));
+    const QString keyword = QStringLiteral("创业");
+    ASSERT_TRUE(succeeded(store.watch(keyword, QDateTime::currentDateTimeUtc())));
+    const QDate today(2030, 3, 1);
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    const auto claims = [&](const QDate& day, const QUuid& run) {
+        const history::ReadResult<bool> claimed = store.claim_watched(keyword, day, run);
+        EXPECT_TRUE(claimed.ok());
+        return claimed.ok() && claimed.rows();
+    };
+    EXPECT_TRUE(claims(today, first));
+    EXPECT_FALSE(claims(today, second));
+    EXPECT_FALSE(claims(today, first)) << "a run claims a keyword once";
+    EXPECT_TRUE(claims(today.addDays(1), second)) << "another day";
+    ASSERT_TRUE(succeeded(store.release_watched(keyword, today, second))) << "not its claim: nothing is given up";
+    EXPECT_FALSE(claims(today, second));
+    ASSERT_TRUE(succeeded(store.release_watched(keyword, today, first)));
+    EXPECT_TRUE(claims(today, second));
+    server.sql(database, QStringLiteral("UPDATE watch_claims SET claimed_at = now() - interval '16 minutes'"));
+    EXPECT_TRUE(claims(today, first)) << "a claim of a run that died";
+    EXPECT_FALSE(claims(today, second));
+
+    ASSERT_TRUE(
+        succeeded(store.append(found(keyword, QStringLiteral("100"), QStringLiteral("50"), search::verdict_text(true)),
+                               QDateTime(today.addDays(1), QTime(10, 0)))));
+    server.sql(database, QStringLiteral("DELETE FROM watch_claims"));
+    EXPECT_FALSE(claims(today.addDays(1), first)) << "searched that day";
+    EXPECT_FALSE(claims(today.addDays(1), QUuid::createUuid()));
+    EXPECT_FALSE(store.claim_watched(QStringLiteral("没有关注"), today, first).rows());
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,8 @@ public:
                 }
                 const auto for_body = body_replies_.find({path, request.body});
                 const std::string& reply = for_body != body_replies_.end() ? for_body->second : replies_[path];
+                if (cut_offs_.count({path, request.body}) > 0)
+                    return cut_off_reply(reply, response);
                 response.set_content(reply, "application/json;charset=UTF-8");
             });
         }
@@ -84,6 +87,13 @@ public:
         failures_[{path, request_body}] = {status, times};
     }
 
+    // Answers every request with exactly this body on `path` with its reply cut off: the whole reply, then the
+    // connection closed where the announced length wants more.
+    void cut_off(const std::string& path, const std::string& request_body) {
+        std::lock_guard lock(mutex_);
+        cut_offs_.insert({path, request_body});
+    }
+
     // Every reply from now on comes this much later. Requests wait one after the other: a single search posts one
     // at a time anyway.
     void delay_replies(std::chrono::milliseconds delay) {
@@ -106,6 +116,13 @@ public:
     LocalServer server;
 
 private:
+    static void cut_off_reply(const std::string& reply, httplib::Response& response) {
+        response.set_content_provider(reply.size() + 1000, "application/json;charset=UTF-8",
+                                      [reply](size_t offset, size_t, httplib::DataSink& sink) {
+                                          return offset == 0 && sink.write(reply.data(), reply.size());
+                                      });
+    }
+
     struct Failure {
         int status = 0;
         int times = 0;
@@ -116,6 +133,7 @@ private:
     bool closing_ = false;
     std::chrono::milliseconds delay_{0};
     std::map<std::pair<std::string, std::string>, Failure> failures_;
+    std::set<std::pair<std::string, std::string>> cut_offs_;
     std::map<std::string, std::string> replies_;
     std::map<std::pair<std::string, std::string>, std::string> body_replies_;
     std::vector<std::pair<std::string, std::string>> requests_;

@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -149,9 +150,21 @@ bool PostgresServer::start() {
     return true;
 }
 
+// setpriv runs postgres in its own process: the child is the postmaster.
+void PostgresServer::hold_new_connections() {
+    if (running())
+        ::kill(pid_t(postgres_->processId()), SIGSTOP);
+}
+
+void PostgresServer::let_connections_in() {
+    if (running())
+        ::kill(pid_t(postgres_->processId()), SIGCONT);
+}
+
 void PostgresServer::stop() {
     if (!running())
         return;
+    let_connections_in();
     run_as_server_user(QStringLiteral("pg_ctl"), {QStringLiteral("stop"), QStringLiteral("-D"), data_folder_,
                                                   QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w")});
     if (!postgres_->waitForFinished(patience_ms))

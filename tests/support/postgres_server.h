@@ -49,6 +49,10 @@ public:
     // A fast shutdown: open connections are ended.
     void stop();
     bool running() const;
+    // Holds the server's postmaster still: connections made go on being served, a new one waits (up to its connect
+    // timeout) until let_connections_in(), or stop().
+    void hold_new_connections();
+    void let_connections_in();
     const QString& error() const { return error_; }
 
     // A new empty database owned by `scout`; its name.
