@@ -8,6 +8,7 @@
 // Usage: history_dialog_bench [--file-only | --roots-tab] [--records N] [--keywords N] [--runs N]
 
 #include "postgres_server.h"
+#include "stall_meter.h"
 
 #include "history/history_dialog.h"
 #include "root_words/lexicon_folder.h"
@@ -25,7 +26,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -162,22 +162,6 @@ void measure(const char* where, const history::HistoryLocation& full, const hist
     }
 }
 
-// The longest gap between the ticks of a 5 ms timer on the window's thread.
-class StallMeter {
-public:
-    StallMeter() {
-        QObject::connect(&ticker_, &QTimer::timeout, [this] { longest_ = std::max(longest_, since_tick_.restart()); });
-        ticker_.start(5);
-        since_tick_.start();
-    }
-    qint64 longest_ms() const { return std::max(longest_, since_tick_.elapsed()); }
-
-private:
-    QTimer ticker_;
-    QElapsedTimer since_tick_;
-    qint64 longest_ = 0;
-};
-
 void run_events_for(int ms) {
     QElapsedTimer clock;
     clock.start();
@@ -203,7 +187,7 @@ void measure_roots_tab(const history::HistoryLocation& full, int batch_records) 
         tabs->setCurrentIndex(1);
         while (roots->rowCount() == 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        std::printf("roots tab: filled with %d roots in %.0f ms, the window's longest stall %lld ms (target 50 ms)\n",
+        std::printf("roots tab: filled with %d roots in %.0f ms, the window's longest stall %.0f ms (target 50 ms)\n",
                     roots->rowCount(), double(clock.elapsed()), meter.longest_ms());
     }
     StallMeter meter;
@@ -211,7 +195,7 @@ void measure_roots_tab(const history::HistoryLocation& full, int batch_records) 
         dialog.reload();
         run_events_for(1500);
     }
-    std::printf("roots tab open during a batch of %d records: the window's longest stall %lld ms (target 50 ms)\n",
+    std::printf("roots tab open during a batch of %d records: the window's longest stall %.0f ms (target 50 ms)\n",
                 batch_records, meter.longest_ms());
 }
 

@@ -1,12 +1,11 @@
 #include "collect/batch_dialog.h"
 #include "collecting_window.h"
 #include "keyword_service_stub.h"
+#include "stall_meter.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -19,22 +18,6 @@ namespace {
 
 const QStringList keywords = {QStringLiteral("创业"), QStringLiteral("网店"), QStringLiteral("加盟"),
                               QStringLiteral("培训")};
-
-// Measures the gaps between the ticks of a 5 ms timer on the window's thread.
-class StallMeter {
-public:
-    StallMeter() {
-        QObject::connect(&ticker_, &QTimer::timeout, [this] { longest_ = std::max(longest_, since_tick_.restart()); });
-        ticker_.start(5);
-        since_tick_.start();
-    }
-    double longest_ms() const { return static_cast<double>(longest_); }
-
-private:
-    QTimer ticker_;
-    QElapsedTimer since_tick_;
-    qint64 longest_ = 0;
-};
 
 KeywordServiceStub& slow_service() {
     static KeywordServiceStub* service = [] {
