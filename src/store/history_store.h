@@ -5,6 +5,7 @@
 #include "store/team_server.h"
 #include "store/trend_point.h"
 #include "values/mining_run.h"
+#include "values/word_edits.h"
 #include "values/word_lists.h"
 
 #include <QDate>
@@ -199,8 +200,9 @@ public:
 
     // The user's word lists, each in its order; empty lists when none were kept.
     ReadResult<roots::WordLists> word_lists();
-    // In place of the lists kept.
-    WriteResult keep_word_lists(const roots::WordLists& lists);
+    // The edits, in their order and in one transaction: each changes only the word it names, so that edits made
+    // apart (two members of a team, two instances) are all kept.
+    WriteResult edit_word_lists(const std::vector<roots::WordEdit>& edits);
 
     // Ends the connection; reads and writes after it fail.
     void close();

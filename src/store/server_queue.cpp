@@ -82,6 +82,12 @@ QString mining_run_path(const Server& server) {
                        server_name(server.conninfo));
 }
 
+QString word_edits_path(const Server& server) {
+    if (server.queue_path.isEmpty())
+        return {};
+    return server_file(QFileInfo(server.queue_path).absolutePath(), QStringLiteral("words"), server.conninfo);
+}
+
 ServerQueue::ServerQueue(QString path)
     : path_(std::move(path)), connection_name_(QStringLiteral("server-queue-") + QString::number(queues_made++)) {}
 
