@@ -52,8 +52,8 @@ QString default_database_path() {
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("history.sqlite"));
 }
 
-Store::Store(QString path, int busy_timeout_ms)
-    : Store(std::make_unique<SqliteBackend>(std::move(path), busy_timeout_ms)) {}
+Store::Store(QString path, int busy_timeout_ms, FileAccess access)
+    : Store(std::make_unique<SqliteBackend>(std::move(path), busy_timeout_ms, access)) {}
 
 Store::Store(Server server) : Store(std::make_unique<PostgresBackend>(std::move(server))) {}
 
@@ -84,6 +84,7 @@ WriteResult Store::open() {
         is_open_ = true;
         error = database.open() ? backend_->migrate(database, version) : database.lastError();
     }
+    version_ = version;
     if (error)
         return failure(*error);
     if (std::optional<Failure> refused = backend_->refusal_of(version)) {
@@ -312,6 +313,11 @@ QString Store::kept_keywords(const KeywordQuery& query, const QString& extra, co
            QStringLiteral(" FROM watched WHERE NOT EXISTS (SELECT 1 FROM keywords WHERE keywords.keyword ="
                           " watched.keyword) AND ") +
            kept(QStringLiteral("watched.keyword")) + QStringLiteral(") AS unsearched");
+}
+
+WriteResult Store::copy_to(const QString& copy) {
+    const std::optional<QSqlError> error = read(QStringLiteral("VACUUM INTO ?"), {copy}, [](const QSqlQuery&) {});
+    return error ? WriteResult(failure(*error)) : WriteResult();
 }
 
 ReadResult<int> Store::number(const QString& statement, const QVariantList& values) {

@@ -103,14 +103,6 @@ const QStringList migrations[] = {
 };
 static_assert(std::size(migrations) == schema_version);
 
-std::optional<QSqlError> read_version(const QSqlDatabase& database, int& version) {
-    QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        return query.lastError();
-    version = query.value(0).toInt();
-    return std::nullopt;
-}
-
 std::optional<QSqlError> prepare_connection(const QSqlDatabase& database) {
     QSqlQuery query(database);
     // NORMAL is durable in WAL mode up to the last commits before a power loss, and spares a sync per search. A
@@ -126,8 +118,16 @@ std::optional<QSqlError> prepare_connection(const QSqlDatabase& database) {
 
 } // namespace
 
+std::optional<QSqlError> read_schema_version(const QSqlDatabase& database, int& version) {
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return query.lastError();
+    version = query.value(0).toInt();
+    return std::nullopt;
+}
+
 std::optional<QSqlError> migrate(const QSqlDatabase& database, int& version) {
-    if (const std::optional<QSqlError> error = read_version(database, version))
+    if (const std::optional<QSqlError> error = read_schema_version(database, version))
         return error;
     if (version > schema_version)
         return std::nullopt;

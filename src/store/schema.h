@@ -16,4 +16,7 @@ inline constexpr int schema_version = 9;
 // `version` is the one found.
 std::optional<QSqlError> migrate(const QSqlDatabase& database, int& version);
 
+// The file's schema version, PRAGMA user_version, changing nothing.
+std::optional<QSqlError> read_schema_version(const QSqlDatabase& database, int& version);
+
 } // namespace history
