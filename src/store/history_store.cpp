@@ -2,6 +2,7 @@
 
 #include "store/backend.h"
 #include "store/busy_retry.h"
+#include "store/data_folder.h"
 #include "store/json_texts.h"
 #include "store/postgres_backend.h"
 #include "store/record_columns.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 
 #include <atomic>
 #include <functional>
@@ -48,7 +48,7 @@ WriteResult open_patiently(Store& store) {
 }
 
 QString default_database_path() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString folder = data_folder();
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("history.sqlite"));
 }
 
