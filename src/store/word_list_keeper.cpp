@@ -4,6 +4,8 @@
 #include "store/server_queue.h"
 #include "store/word_edit_queue.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace history {
@@ -48,8 +50,10 @@ roots::KeptLists WordListKeeper::keep_in_file(const QString& path) {
 }
 
 roots::KeptLists WordListKeeper::keep_on_server(const Server& server) {
-    WordEditQueue queue(word_edits_path(server));
-    bool queued = bool(queue.open());
+    const QString queue_path = word_edits_path(server);
+    WordEditQueue queue(queue_path);
+    // A reading needs no queue made: none waits in a file that is not there.
+    bool queued = (!held_.empty() || QFileInfo::exists(queue_path)) && queue.open();
     if (queued && !held_.empty()) {
         queued = bool(queue.add_all(held_));
         if (queued)
