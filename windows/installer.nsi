@@ -3,7 +3,7 @@
 ;   makensis -INPUTCHARSET UTF8 -DSETTINGS=<installer_settings.nsh> -DPAYLOAD=<packed folder>
 ;            -DPAYLOAD_FILES=<its file list, scripts/installer-file-list.sh> -DOUTFILE=<exe> windows/installer.nsi
 ; Silent with /S, installing and uninstalling; /DAILYTASK=1 or /DAILYTASK=0 chooses the daily task on the command
-; line. The user's history in %APPDATA%\keyword_scout is never touched.
+; line. The user's history in %LOCALAPPDATA%\keyword_scout is never touched.
 Unicode true
 Target amd64-unicode
 RequestExecutionLevel user

@@ -396,11 +396,11 @@ private:
     // A workbook when --out names an .xlsx file, CSV otherwise (standard output included).
     int write_output(const roots::GroupedTable& table) {
         const bool workbook = command_.out.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+        QString failure;
         const std::optional<QByteArray> bytes = collect::export_bytes(
-            table.rows, workbook ? collect::ExportFormat::xlsx : collect::ExportFormat::csv, table.summary);
+            table.rows, workbook ? collect::ExportFormat::xlsx : collect::ExportFormat::csv, table.summary, &failure);
         if (!bytes)
-            return fail(exit_output_failed,
-                        QStringLiteral("无法生成Excel文件“%1”。").arg(QDir::toNativeSeparators(command_.out)));
+            return fail(exit_output_failed, collect::workbook_failure_message(command_.out, failure));
         return write_bytes(*bytes);
     }
 

@@ -3,6 +3,7 @@
 #include "app/app_settings.h"
 #include "app/command_line.h"
 #include "app/console.h"
+#include "store/data_folder.h"
 #include "store/history_store.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,7 @@ int run_command_line(int argc, char** argv, const std::function<CommandEnvironme
     QCoreApplication application(argc, argv);
     // The window's name, whatever the file is called: the history lives in a folder named after it.
     QCoreApplication::setApplicationName(QStringLiteral("keyword_scout"));
+    history::data_folder();
     const ParsedCommandLine parsed = parse_command_line(QCoreApplication::arguments().mid(1));
     if (!parsed.command) {
         print(stderr,

@@ -296,7 +296,7 @@ void MainWindow::use_history_choice(const HistoryChoice& choice, const QString& 
         hooks_.keep_history_choice(choice);
     history_choice_ = choice;
     history_password_ = password;
-    history_->reopen();
+    history_->reopen(collection_->mining());
     history_->send_waiting();
     word_book_->read_kept_lists_again();
 }

@@ -2,7 +2,7 @@
 
 #include "collect/dialog_controls.h"
 #include "history/import_dialog.h"
-#include "store/history_store.h"
+#include "store/server_check.h"
 #include "threads/pooled_thread.h"
 
 #include <QCoreApplication>
@@ -27,15 +27,6 @@ QLineEdit* line(const QString& text, const char* name) {
     auto* edit = named(new QLineEdit(text), name, name);
     edit->setClearButtonEnabled(true);
     return edit;
-}
-
-// On a pool thread: the store is opened as a program recording there opens it, schema and all.
-QString connection_test_result(const history::Server& server) {
-    history::Store store(server);
-    const history::WriteResult opened = store.open();
-    if (!opened)
-        return opened.failure().where() + opened.failure().reason + QStringLiteral("。");
-    return QStringLiteral("连接成功：历史记录将保存在这台服务器上。");
 }
 
 } // namespace
@@ -167,7 +158,7 @@ void SettingsDialog::test_connection() {
     show_tested(QStringLiteral("正在连接…"));
     test_->setEnabled(false);
     threads::PooledThread([server = server(), attempt, dialog = QPointer<SettingsDialog>(this)] {
-        const QString said = connection_test_result(server);
+        const QString said = history::check_server(server).message();
         QMetaObject::invokeMethod(QCoreApplication::instance(), [dialog, attempt, said] {
             if (!dialog || attempt != dialog->tries_)
                 return;

@@ -6,6 +6,7 @@
 #include "app/terminate_process.h"
 #include "publisher/latest_software.h"
 #include "publisher/qq_contact.h"
+#include "store/data_folder.h"
 
 #include <QApplication>
 
@@ -35,6 +36,8 @@ int start_program() {
     char* argv[] = {program_name, nullptr};
     QApplication application(argc, argv);
     install_chinese_translations(application);
+    // Before any part of the program opens what it keeps there.
+    history::data_folder();
 
     const AppSettings settings = built_in_settings();
     global_qq_contact = new publisher::QqContact(settings.publisher.qq_service_url);

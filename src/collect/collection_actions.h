@@ -52,6 +52,8 @@ public:
     void use_word_book(roots::WordBook& book) { book_ = &book; }
     // Opens 挖掘长尾词 with `seeds` (one a line) unless a run is under way.
     void open_mining_dialog(const QString& seeds);
+    // Whether a mining run is under way, paused or not.
+    bool mining() const { return mining_dialog_ && mining_dialog_->runner().running(); }
 
     // Lets a layer above add its entries to the results view's context menu, given the keyword of the row
     // under the mouse or selected (empty when there is none).

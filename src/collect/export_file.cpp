@@ -82,13 +82,18 @@ std::optional<QString> CsvExport::finish() {
 }
 
 std::optional<QByteArray> export_bytes(const QList<QStringList>& rows, ExportFormat format,
-                                       const QList<QStringList>& group_summary) {
+                                       const QList<QStringList>& group_summary, QString* failure) {
     if (format == ExportFormat::csv)
         return csv_file_bytes(rows);
     std::vector<Sheet> sheets{{QStringLiteral("关键字"), rows}};
     if (group_summary.size() > 1)
         sheets.push_back({QStringLiteral("分组汇总"), group_summary});
-    return xlsx_file_bytes(sheets);
+    return xlsx_file_bytes(sheets, failure);
+}
+
+QString workbook_failure_message(const QString& path, const QString& failure) {
+    return QStringLiteral("无法生成Excel文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”：") + failure +
+           QStringLiteral("。");
 }
 
 void export_table(const QList<QStringList>& rows, const QString& name, ExportFormat format,
@@ -97,9 +102,10 @@ void export_table(const QList<QStringList>& rows, const QString& name, ExportFor
     const QString path = choose_export_file(proposed_export_path(name, QDateTime::currentDateTime(), format));
     if (path.isEmpty())
         return;
-    const std::optional<QByteArray> bytes = export_bytes(rows, format, group_summary);
+    QString failure;
+    const std::optional<QByteArray> bytes = export_bytes(rows, format, group_summary, &failure);
     if (!bytes)
-        show_message(QStringLiteral("无法生成Excel文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”。"));
+        show_message(workbook_failure_message(path, failure));
     else if (const std::optional<QString> failure = save_export(path, *bytes))
         show_message(*failure);
 }

@@ -27,9 +27,12 @@ QString proposed_export_path(const QString& keyword, const QDateTime& now, Expor
 std::optional<QString> save_export(const QString& path, const QByteArray& bytes);
 
 // The bytes of `rows` (a header row first) as a file of `format`; a workbook holds `group_summary` (分组汇总) too
-// when it has rows. Nothing when a workbook cannot be made.
+// when it has rows. Nothing when a workbook cannot be made, and in `failure`, when given, why.
 std::optional<QByteArray> export_bytes(const QList<QStringList>& rows, ExportFormat format,
-                                       const QList<QStringList>& group_summary = {});
+                                       const QList<QStringList>& group_summary = {}, QString* failure = nullptr);
+
+// What says that the workbook at `path` could not be made, and why.
+QString workbook_failure_message(const QString& path, const QString& failure);
 
 // A CSV file written a part at a time, for a table too long to hold, on any thread: whole or not at all, as
 // save_export() writes.

@@ -140,11 +140,11 @@ void RootsPanel::connect_controls() {
         set_groups(groups);
     });
     connect(excluded_words_, &QPushButton::clicked, this, [this] {
-        edit_list(&roots::WordLists::excluded, QStringLiteral("排除词"),
+        edit_list(roots::WordList::excluded, QStringLiteral("排除词"),
                   QStringLiteral("含有这些词的关键字不列出、不导出，挖掘时也不搜索。每行一个词。"));
     });
     connect(user_words_, &QPushButton::clicked, this, [this] {
-        edit_list(&roots::WordLists::user_words, QStringLiteral("自定义词"),
+        edit_list(roots::WordList::user_words, QStringLiteral("自定义词"),
                   QStringLiteral("分词时这些词不会被拆开，如“小红书”“直播带货”。每行一个词。"));
     });
 }
@@ -320,12 +320,11 @@ void RootsPanel::add_words(QStringList roots::WordLists::*list, const QStringLis
     book_.set_lists(lists);
 }
 
-void RootsPanel::edit_list(QStringList roots::WordLists::*list, const QString& title, const QString& hint) {
-    roots::WordLists lists = book_.lists();
-    if (const std::optional<QStringList> words = edit_word_list(this, title, hint, lists.*list)) {
-        lists.*list = *words;
-        book_.set_lists(lists);
-    }
+// What the user changed in the dialog, as edits: words that arrive while it is open stay.
+void RootsPanel::edit_list(roots::WordList list, const QString& title, const QString& hint) {
+    const QStringList before = roots::words_of(book_.lists(), list);
+    if (const std::optional<QStringList> words = edit_word_list(this, title, hint, before))
+        book_.edit(roots::edits_between(list, before, *words));
 }
 
 void RootsPanel::show_root_menu(const QPoint& at) {

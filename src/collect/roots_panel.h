@@ -2,6 +2,7 @@
 
 #include "collect/root_figures_model.h"
 #include "root_words/keyword_roots.h"
+#include "values/word_edits.h"
 #include "word_book/word_book.h"
 
 #include <QStringList>
@@ -65,7 +66,7 @@ private:
     void set_groups(const QStringList& groups);
     // Appends those of `words` the list lacks.
     void add_words(QStringList roots::WordLists::*list, const QStringList& words);
-    void edit_list(QStringList roots::WordLists::*list, const QString& title, const QString& hint);
+    void edit_list(roots::WordList list, const QString& title, const QString& hint);
     void show_root_menu(const QPoint& at);
     QStringList selected_roots() const;
 

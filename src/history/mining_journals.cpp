@@ -18,6 +18,7 @@ MiningJournals::MiningJournals(std::function<void(const Failure& failure)> faile
 MiningJournals::~MiningJournals() = default;
 
 QueuedMiningJournal& MiningJournals::journal(const HistoryLocation& location) {
+    left_.clear();
     if (!journal_) {
         journal_ = std::make_unique<QueuedMiningJournal>(
             location,
@@ -48,9 +49,10 @@ void MiningJournals::close() {
         journal_->close();
 }
 
-void MiningJournals::leave() {
-    if (journal_)
+void MiningJournals::leave(bool run_under_way) {
+    if (journal_ && run_under_way)
         left_.push_back(std::move(journal_));
+    journal_.reset();
 }
 
 } // namespace history

@@ -26,14 +26,17 @@ public:
     MiningJournals(const MiningJournals&) = delete;
     MiningJournals& operator=(const MiningJournals&) = delete;
 
+    // Asked for as a run begins, or to read the kept run: never while a run is under way (the window has one mining
+    // dialog), so the journals of places left, which no run holds any more, are released then.
     QueuedMiningJournal& journal(const HistoryLocation& location);
     // What waits for a team's server in the journal's queue; nothing before the first run.
     std::optional<RecordWriter::ServerWait> server_wait();
     // The history has failed. The journal is kept, closed: a mining run may still hold it, and learns from its next
     // call that the run is no longer kept.
     void close();
-    // The history moves elsewhere. A run under way goes on recording where it began; the next run begins a journal.
-    void leave();
+    // The history moves elsewhere: the journal is released, with its connections and thread, unless a run under way
+    // still records there, as it goes on doing until the next run begins; the next run begins a journal.
+    void leave(bool run_under_way);
 
 private:
     std::function<void(const Failure& failure)> failed_;
@@ -41,7 +44,7 @@ private:
     // Where the journals' news is handled; destroyed after them, it takes news still on its way with it.
     QObject on_window_thread_;
     std::unique_ptr<QueuedMiningJournal> journal_;
-    // Journals of places left while a run may still hold them.
+    // Journals of places left while a run still held them.
     std::vector<std::unique_ptr<QueuedMiningJournal>> left_;
 };
 

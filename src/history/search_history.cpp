@@ -104,10 +104,10 @@ void SearchHistory::open_dialog(const QString& keyword) {
         turn_off(opened.failure());
 }
 
-void SearchHistory::reopen() {
+void SearchHistory::reopen(bool mining_under_way) {
     dialog_.close();
     recorder_.leave();
-    mining_.leave();
+    mining_.leave(mining_under_way);
     in_use_marker_.release();
     watched_.forget();
     off_ = false;

@@ -67,8 +67,9 @@ public:
     // writer's thread, and sent there when the server answers.
     void finish_recording();
     // Leaves the history used so far, its searches written or queued, and uses the place `place` names now, with
-    // the history on again. A mining run under way goes on recording where it began.
-    void reopen();
+    // the history on again. A mining run under way goes on recording where it began; without one, what the mining
+    // runs used there (connections, a thread for a server) is released now.
+    void reopen(bool mining_under_way);
     // What waits for a team's server; nothing for the file, or before the first search.
     std::optional<RecordWriter::ServerWait> server_wait();
 

@@ -7,8 +7,8 @@
 
 namespace history {
 
-// Keeps the word book's lists in the history at `location`, as it is at each read or write, through a connection
-// opened on the book's thread for each. A list that cannot be kept still holds for this run.
+// Keeps the word book's lists in the history at `location`, as it is at each call, as edits (WordListKeeper): on a
+// team's server they wait on disk while it is away. A list that cannot be kept still holds for this run.
 roots::WordBook::Keeping word_lists_in_history(std::function<HistoryLocation()> location);
 
 } // namespace history

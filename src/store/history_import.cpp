@@ -2,9 +2,13 @@
 
 #include "store/history_store.h"
 #include "store/json_texts.h"
+#include "store/schema.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include <mutex>
 
@@ -48,12 +52,25 @@ ImportResult import_history(const QString& file, const Server& server,
                             const std::function<void(const ImportProgress& progress)>& progressed,
                             const std::atomic<bool>& cancelled) {
     ImportResult result;
-    // Opening a file that is not there would make an empty one.
     if (!QFileInfo(file).isFile())
         return failed(result, file_problem(file, QStringLiteral("文件不存在")), true);
-    Store source(file);
-    if (const WriteResult opened = open_patiently(source); !opened)
+    Store file_itself(file, default_busy_timeout_ms, FileAccess::read_only);
+    if (const WriteResult opened = open_patiently(file_itself); !opened)
         return failed(result, QStringLiteral("无法导入：") + said(opened.failure()), true);
+    // An older file is read from a copy brought to this version: the person's file stays as it was, for the
+    // program that wrote it.
+    QTemporaryDir snapshot_folder;
+    std::unique_ptr<Store> snapshot;
+    if (file_itself.version() < schema_version) {
+        const QString copy = snapshot_folder.filePath(QStringLiteral("history.sqlite"));
+        if (const WriteResult copied = file_itself.copy_to(copy); !copied)
+            return failed(result, QStringLiteral("无法导入：") + said(copied.failure()), true);
+        file_itself.close();
+        snapshot = std::make_unique<Store>(copy);
+        if (const WriteResult opened = open_patiently(*snapshot); !opened)
+            return failed(result, QStringLiteral("无法导入：") + said(opened.failure()), true);
+    }
+    Store& source = snapshot ? *snapshot : file_itself;
     const ReadResult<qint64> total = source.total_records();
     if (!total.ok())
         return failed(result, QStringLiteral("无法导入：") + said(total.failure()), true);

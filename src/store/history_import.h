@@ -32,8 +32,9 @@ struct ImportResult {
 // watched on both keeps the earlier `since`). The file is read a chunk at a time, each chunk written in one
 // transaction, so that a history of any length takes little memory. Each record goes under an id made from the
 // record itself (imported_record_id), so an import made again, whole or after it was interrupted, adds nothing
-// twice. The file is opened as the program opens it, migrated to this version's schema when older. `cancelled` is
-// read between chunks: what was written before stays, and importing again completes it. Runs on the caller's thread.
+// twice. The file is only read, never migrated or changed: an older one is read from a copy brought to this version's
+// schema, a newer one refused. `cancelled` is read between chunks: what was written before stays, and importing again
+// completes it. Runs on the caller's thread.
 ImportResult import_history(const QString& file, const Server& server,
                             const std::function<void(const ImportProgress& progress)>& progressed,
                             const std::atomic<bool>& cancelled);

@@ -2,6 +2,7 @@
 
 #include "store/backend.h"
 #include "store/busy_retry.h"
+#include "store/data_folder.h"
 #include "store/json_texts.h"
 #include "store/postgres_backend.h"
 #include "store/record_columns.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 
 #include <atomic>
 #include <functional>
@@ -48,12 +48,12 @@ WriteResult open_patiently(Store& store) {
 }
 
 QString default_database_path() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString folder = data_folder();
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("history.sqlite"));
 }
 
-Store::Store(QString path, int busy_timeout_ms)
-    : Store(std::make_unique<SqliteBackend>(std::move(path), busy_timeout_ms)) {}
+Store::Store(QString path, int busy_timeout_ms, FileAccess access)
+    : Store(std::make_unique<SqliteBackend>(std::move(path), busy_timeout_ms, access)) {}
 
 Store::Store(Server server) : Store(std::make_unique<PostgresBackend>(std::move(server))) {}
 
@@ -84,6 +84,7 @@ WriteResult Store::open() {
         is_open_ = true;
         error = database.open() ? backend_->migrate(database, version) : database.lastError();
     }
+    version_ = version;
     if (error)
         return failure(*error);
     if (std::optional<Failure> refused = backend_->refusal_of(version)) {
@@ -314,6 +315,11 @@ QString Store::kept_keywords(const KeywordQuery& query, const QString& extra, co
            kept(QStringLiteral("watched.keyword")) + QStringLiteral(") AS unsearched");
 }
 
+WriteResult Store::copy_to(const QString& copy) {
+    const std::optional<QSqlError> error = read(QStringLiteral("VACUUM INTO ?"), {copy}, [](const QSqlQuery&) {});
+    return error ? WriteResult(failure(*error)) : WriteResult();
+}
+
 ReadResult<int> Store::number(const QString& statement, const QVariantList& values) {
     int found = 0;
     const std::optional<QSqlError> error =
@@ -382,40 +388,68 @@ namespace {
 // The name each word list is kept under.
 struct ListName {
     const char* name;
-    QStringList roots::WordLists::*words;
+    roots::WordList list;
 };
-constexpr ListName list_names[] = {{"excluded", &roots::WordLists::excluded},
-                                   {"user_words", &roots::WordLists::user_words},
-                                   {"groups", &roots::WordLists::groups}};
+constexpr ListName list_names[] = {{"excluded", roots::WordList::excluded},
+                                   {"user_words", roots::WordList::user_words},
+                                   {"groups", roots::WordList::groups}};
+
+QString name_of(roots::WordList list) {
+    for (const ListName& name : list_names)
+        if (name.list == list)
+            return QString::fromLatin1(name.name);
+    return {};
+}
+
+// The statements of an edit, with their values. A word is added after the last of its list; two added at once on a
+// server may share a place, and sort by their text. A place is taken by numbering the others around it.
+void add_edit(const roots::WordEdit& edit, QStringList& statements, QList<QVariantList>& values) {
+    const QString list = name_of(edit.list);
+    switch (edit.kind) {
+    case roots::WordEdit::Kind::add:
+        statements.append(
+            QStringLiteral("INSERT INTO word_lists (list, word, position)"
+                           " SELECT CAST(? AS TEXT), CAST(? AS TEXT), COALESCE(MAX(position) + 1, 0) FROM word_lists"
+                           " WHERE list = ?"
+                           " ON CONFLICT (list, word) DO NOTHING"));
+        values.append({list, edit.word, list});
+        return;
+    case roots::WordEdit::Kind::remove:
+        statements.append(QStringLiteral("DELETE FROM word_lists WHERE list = ? AND word = ?"));
+        values.append({list, edit.word});
+        return;
+    case roots::WordEdit::Kind::place:
+        statements.append(QStringLiteral(
+            "UPDATE word_lists SET position = CASE WHEN ranked.place >= ? THEN ranked.place + 1 ELSE ranked.place END"
+            " FROM (SELECT word, ROW_NUMBER() OVER (ORDER BY position, word) - 1 AS place FROM word_lists"
+            " WHERE list = ? AND word <> ?) AS ranked WHERE word_lists.list = ? AND word_lists.word = ranked.word"));
+        values.append({edit.place, list, edit.word, list});
+        statements.append(QStringLiteral("UPDATE word_lists SET position = ? WHERE list = ? AND word = ?"));
+        values.append({edit.place, list, edit.word});
+        return;
+    }
+}
 
 } // namespace
 
 ReadResult<roots::WordLists> Store::word_lists() {
     roots::WordLists lists;
     const std::optional<QSqlError> error =
-        read(QStringLiteral("SELECT list, word FROM word_lists ORDER BY list, position"), {},
+        read(QStringLiteral("SELECT list, word FROM word_lists ORDER BY list, position, word"), {},
              [&lists](const QSqlQuery& row) {
                  const QString list = row.value(0).toString();
                  for (const ListName& name : list_names)
                      if (list == QLatin1String(name.name))
-                         (lists.*name.words).append(row.value(1).toString());
+                         roots::words_of(lists, name.list).append(row.value(1).toString());
              });
     return error ? ReadResult<roots::WordLists>(failure(*error)) : std::move(lists);
 }
 
-// Two members of a team saving at once on a server: the later one's rows replace what both wrote, instead of a
-// duplicate key turning the history off.
-WriteResult Store::keep_word_lists(const roots::WordLists& lists) {
-    QStringList statements{QStringLiteral("DELETE FROM word_lists")};
-    QList<QVariantList> values{{}};
-    for (const ListName& name : list_names) {
-        const QStringList& words = lists.*name.words;
-        for (int position = 0; position < words.size(); ++position) {
-            statements.append(QStringLiteral("INSERT INTO word_lists (list, position, word) VALUES (?, ?, ?)"
-                                             " ON CONFLICT (list, position) DO UPDATE SET word = excluded.word"));
-            values.append({QString::fromLatin1(name.name), position, words[position]});
-        }
-    }
+WriteResult Store::edit_word_lists(const std::vector<roots::WordEdit>& edits) {
+    QStringList statements;
+    QList<QVariantList> values;
+    for (const roots::WordEdit& edit : edits)
+        add_edit(edit, statements, values);
     return write(statements, values);
 }
 

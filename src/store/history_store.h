@@ -5,6 +5,7 @@
 #include "store/team_server.h"
 #include "store/trend_point.h"
 #include "values/mining_run.h"
+#include "values/word_edits.h"
 #include "values/word_lists.h"
 
 #include <QDate>
@@ -91,6 +92,10 @@ struct ServerRecord {
     search::Findings found;
 };
 
+// How a file is opened: to record in it, created or migrated as need be; or to read it as it is, changing nothing
+// (a file being imported), a file that is not there not made.
+enum class FileAccess { read_write, read_only };
+
 // history.sqlite in the user's data folder.
 QString default_database_path();
 
@@ -100,7 +105,8 @@ QString default_database_path();
 // it aside once no connection holds it.
 class Store {
 public:
-    explicit Store(QString path, int busy_timeout_ms = default_busy_timeout_ms);
+    explicit Store(QString path, int busy_timeout_ms = default_busy_timeout_ms,
+                   FileAccess access = FileAccess::read_write);
     // The history on a team's server; path() is then the server's name.
     explicit Store(Server server);
     ~Store();
@@ -109,8 +115,11 @@ public:
 
     // Creates the file or migrates it to the schema this program writes. Tried once: SQLite waits out a busy
     // file up to the busy timeout, but answers at once when waiting could deadlock (two programs creating the
-    // file at once); whoever may wait tries again.
+    // file at once); whoever may wait tries again. A file opened to read only is neither migrated nor changed: one
+    // of an older version is open, its version() older than this program's.
     WriteResult open();
+    // The schema version found at the last open().
+    int version() const { return version_; }
 
     // A search that found no data leaves no record; for a watched keyword it is that day's collection.
     // On a team's server, a record with an origin is kept once however often it is sent, and names its maker (by
@@ -199,8 +208,13 @@ public:
 
     // The user's word lists, each in its order; empty lists when none were kept.
     ReadResult<roots::WordLists> word_lists();
-    // In place of the lists kept.
-    WriteResult keep_word_lists(const roots::WordLists& lists);
+    // The edits, in their order and in one transaction: each changes only the word it names, so that edits made
+    // apart (two members of a team, two instances) are all kept.
+    WriteResult edit_word_lists(const std::vector<roots::WordEdit>& edits);
+
+    // A copy of the file at `copy`, a path not taken yet, as one transaction reads the file (SQLite's VACUUM INTO);
+    // the file itself is only read.
+    WriteResult copy_to(const QString& copy);
 
     // Ends the connection; reads and writes after it fail.
     void close();
@@ -247,6 +261,7 @@ private:
     std::unique_ptr<Backend> backend_;
     QString connection_name_;
     bool is_open_ = false;
+    int version_ = 0;
 };
 
 // Opens the store, trying again while SQLite answers busy at once (it does so without its busy timeout when

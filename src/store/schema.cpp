@@ -94,16 +94,14 @@ const QStringList migrations[] = {
     // 8: the user's word lists (排除词, 自定义词, 分组), each word at its place in its list.
     {QStringLiteral("CREATE TABLE word_lists (list TEXT NOT NULL, position INTEGER NOT NULL, word TEXT NOT NULL,"
                     " PRIMARY KEY (list, position)) WITHOUT ROWID")},
+    // 9: the word lists kept word by word, so that an edit adds, removes or moves one word and edits made apart
+    // meet: each word once in its list, at the first place it held.
+    {QStringLiteral("CREATE TABLE word_list_words (list TEXT NOT NULL, word TEXT NOT NULL, position INTEGER NOT NULL,"
+                    " PRIMARY KEY (list, word)) WITHOUT ROWID"),
+     QStringLiteral("INSERT INTO word_list_words SELECT list, word, MIN(position) FROM word_lists GROUP BY list, word"),
+     QStringLiteral("DROP TABLE word_lists"), QStringLiteral("ALTER TABLE word_list_words RENAME TO word_lists")},
 };
 static_assert(std::size(migrations) == schema_version);
-
-std::optional<QSqlError> read_version(const QSqlDatabase& database, int& version) {
-    QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        return query.lastError();
-    version = query.value(0).toInt();
-    return std::nullopt;
-}
 
 std::optional<QSqlError> prepare_connection(const QSqlDatabase& database) {
     QSqlQuery query(database);
@@ -120,8 +118,16 @@ std::optional<QSqlError> prepare_connection(const QSqlDatabase& database) {
 
 } // namespace
 
+std::optional<QSqlError> read_schema_version(const QSqlDatabase& database, int& version) {
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return query.lastError();
+    version = query.value(0).toInt();
+    return std::nullopt;
+}
+
 std::optional<QSqlError> migrate(const QSqlDatabase& database, int& version) {
-    if (const std::optional<QSqlError> error = read_version(database, version))
+    if (const std::optional<QSqlError> error = read_schema_version(database, version))
         return error;
     if (version > schema_version)
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "store/server_queue.h"
 
 #include "store/busy_retry.h"
+#include "store/data_folder.h"
 #include "store/history_store.h"
 #include "store/json_texts.h"
 #include "store/server_identity.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 
 #include <atomic>
 
@@ -67,7 +67,7 @@ QString server_file(const QString& folder, const QString& kind, const QString& s
 } // namespace
 
 QString default_queue_path(const QString& conninfo) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString folder = data_folder();
     return folder.isEmpty() ? QString() : server_file(folder, QStringLiteral("queue"), server_identity(conninfo).key());
 }
 
@@ -80,6 +80,13 @@ QString mining_run_path(const Server& server) {
         return {};
     return server_file(QFileInfo(server.queue_path).absolutePath(), QStringLiteral("mining"),
                        server_name(server.conninfo));
+}
+
+QString word_edits_path(const Server& server) {
+    if (server.queue_path.isEmpty())
+        return {};
+    return server_file(QFileInfo(server.queue_path).absolutePath(), QStringLiteral("words"),
+                       server_identity(server.conninfo).key());
 }
 
 ServerQueue::ServerQueue(QString path)

@@ -77,4 +77,8 @@ QString queue_path_by_text(const QString& folder, const QString& conninfo);
 // Where this person's mining runs with the server are kept: beside its queue, named like it; empty without a queue.
 QString mining_run_path(const Server& server);
 
+// Where this person's edits of the word lists bound for the server wait: beside its queue, named like it; empty
+// without a queue.
+QString word_edits_path(const Server& server);
+
 } // namespace history

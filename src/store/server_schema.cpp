@@ -145,6 +145,14 @@ const QStringList migrations[] = {
                     " claimed_by UUID NOT NULL, claimed_at TIMESTAMPTZ NOT NULL DEFAULT now(),"
                     " member TEXT NOT NULL DEFAULT session_user, PRIMARY KEY (keyword, count_day))"),
      QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON watch_claims TO PUBLIC")},
+    // 6: the file's version 9, the word lists kept word by word (each word once in its list, at the first place it
+    // held), so that members' edits meet instead of replacing one another's; words compared by code point. The
+    // table is changed in place, keeping what was granted on it.
+    {QStringLiteral("DELETE FROM word_lists AS later USING word_lists AS earlier WHERE later.list = earlier.list"
+                    " AND later.word = earlier.word AND later.position > earlier.position"),
+     QStringLiteral("ALTER TABLE word_lists DROP CONSTRAINT word_lists_pkey"),
+     QStringLiteral("ALTER TABLE word_lists ALTER COLUMN word TYPE TEXT COLLATE \"C\""),
+     QStringLiteral("ALTER TABLE word_lists ADD PRIMARY KEY (list, word)")},
 };
 static_assert(std::size(migrations) == server_schema_version);
 

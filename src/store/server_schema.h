@@ -11,7 +11,7 @@ namespace history {
 
 // The schema version this program writes on a team's server, counted apart from the file's; kept in the table
 // schema_version.
-inline constexpr int server_schema_version = 5;
+inline constexpr int server_schema_version = 6;
 
 // The advisory lock that serialises migrations: a number the team's other programs do not use ("kwscout").
 inline constexpr qint64 server_migration_lock = 0x6b7773636f7574;

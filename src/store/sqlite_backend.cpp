@@ -37,10 +37,14 @@ bool is_busy(const QSqlError& error) {
     return code == sqlite_busy || code == sqlite_locked;
 }
 
-SqliteBackend::SqliteBackend(QString path, int busy_timeout_ms)
-    : path_(std::move(path)), busy_timeout_ms_(busy_timeout_ms) {}
+SqliteBackend::SqliteBackend(QString path, int busy_timeout_ms, FileAccess access)
+    : path_(std::move(path)), busy_timeout_ms_(busy_timeout_ms), access_(access) {}
 
 std::optional<Failure> SqliteBackend::prepare_to_connect() const {
+    if (access_ == FileAccess::read_only)
+        return QFileInfo(path_).isFile()
+                   ? std::nullopt
+                   : std::optional(Failure{Failure::Kind::cannot_open, path_, QStringLiteral("无法打开：文件不存在")});
     if (path_.isEmpty())
         return Failure{Failure::Kind::cannot_open, path_, QStringLiteral("无处存放：找不到用户数据文件夹")};
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
@@ -51,11 +55,15 @@ std::optional<Failure> SqliteBackend::prepare_to_connect() const {
 QSqlDatabase SqliteBackend::add_connection(const QString& connection_name) const {
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name);
     database.setDatabaseName(path_);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(busy_timeout_ms_));
+    database.setConnectOptions(
+        QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(busy_timeout_ms_) +
+        (access_ == FileAccess::read_only ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
     return database;
 }
 
 std::optional<QSqlError> SqliteBackend::migrate(const QSqlDatabase& database, int& version) const {
+    if (access_ == FileAccess::read_only)
+        return read_schema_version(database, version);
     return history::migrate(database, version);
 }
 

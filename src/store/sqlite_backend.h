@@ -1,13 +1,14 @@
 #pragma once
 
 #include "store/backend.h"
+#include "store/history_store.h"
 
 namespace history {
 
 // The history in a SQLite file: one person's.
 class SqliteBackend final : public Backend {
 public:
-    SqliteBackend(QString path, int busy_timeout_ms);
+    SqliteBackend(QString path, int busy_timeout_ms, FileAccess access);
 
     const QString& name() const override { return path_; }
     bool on_server() const override { return false; }
@@ -41,6 +42,7 @@ public:
 private:
     QString path_;
     int busy_timeout_ms_;
+    FileAccess access_;
 };
 
 // For every SQLite file of the store: the history, the server's queue.

@@ -62,6 +62,15 @@ QString quoted(const QString& value) {
     return u'\'' + escaped + u'\'';
 }
 
+// libpq's keys whose values are secrets, in any case (libpq would refuse a key in capitals, but a message would show
+// it): never kept, never shown.
+bool is_password(const QString& key) {
+    return key.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
+}
+bool is_key_password(const QString& key) {
+    return key.compare(QLatin1String("sslpassword"), Qt::CaseInsensitive) == 0;
+}
+
 bool says(const QString& text, std::initializer_list<const char*> phrases) {
     for (const char* phrase : phrases)
         if (text.contains(QLatin1String(phrase), Qt::CaseInsensitive))
@@ -96,10 +105,14 @@ std::optional<QString> conninfo_problem(const QString& conninfo) {
     const std::optional<Pairs> pairs = parse(conninfo);
     if (!pairs)
         return QStringLiteral("服务器的连接字符串无法读懂：应为“名称=值”，以空格分开");
-    for (const auto& [key, value] : *pairs)
-        if (key == QStringLiteral("password"))
+    for (const auto& [key, value] : *pairs) {
+        if (is_password(key))
             return QStringLiteral("服务器的连接字符串不能含有密码：请把密码写进密码文件（Linux 上是 ~/.pgpass，"
                                   "Windows 上是 %APPDATA%\\postgresql\\pgpass.conf）");
+        if (is_key_password(key))
+            return QStringLiteral("服务器的连接字符串不能含有私钥的密码（sslpassword）：连接字符串会保存在设置里，"
+                                  "也会显示在消息中；请使用只有本人可读的、不加密码的私钥文件");
+    }
     return std::nullopt;
 }
 
@@ -110,7 +123,7 @@ QString server_name(const QString& conninfo) {
         return QStringLiteral("（无法读懂的连接字符串）");
     QStringList parts;
     for (const auto& [key, value] : *pairs)
-        if (key != QStringLiteral("password"))
+        if (!is_password(key) && !is_key_password(key))
             parts.append(key + u'=' + quoted(value));
     return parts.join(u' ');
 }

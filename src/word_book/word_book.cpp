@@ -90,7 +90,10 @@ WordBook::WordBook(std::string lexicon_folder, Keeping keeping, QObject* parent)
             }),
       splitter_(threads::StopRule::drop, [this](std::function<void()> answer) {
           QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
-      }) {}
+      }) {
+    try_again_.setSingleShot(true);
+    connect(&try_again_, &QTimer::timeout, this, [this] { keep({}); });
+}
 
 void WordBook::load() {
     if (loading_)
@@ -106,34 +109,54 @@ void WordBook::load() {
             lexicons_missing_ = !loaded;
             emit changed();
         });
-    if (keeping_.read)
-        read_kept_lists();
+    if (keeping_)
+        keep({});
 }
 
 WordBook::~WordBook() = default;
 
 void WordBook::read_kept_lists_again() {
-    if (!loading_ || !keeping_.read)
-        return;
-    edited_ = false;
-    read_kept_lists();
+    if (loading_ && keeping_)
+        keep({});
 }
 
-void WordBook::read_kept_lists() {
-    jobs_.ask([read = keeping_.read] { return read(); },
-              [this](const std::optional<WordLists>& kept) {
-                  if (kept)
-                      take_kept_lists(*kept);
-              });
+void WordBook::edit(const std::vector<WordEdit>& edits) {
+    if (edits.empty())
+        return;
+    WordLists edited = lists_;
+    apply(edited, edits);
+    if (keeping_)
+        keep(edits);
+    if (edited != lists_)
+        adopt(edited);
 }
 
 void WordBook::set_lists(const WordLists& lists) {
-    edited_ = true;
-    if (lists == lists_)
-        return;
-    if (keeping_.write)
-        jobs_.post([write = keeping_.write, lists] { write(lists); });
-    adopt(lists);
+    edit(edits_between(lists_, lists));
+}
+
+void WordBook::keep(std::vector<WordEdit> edits) {
+    if (!edits.empty())
+        unanswered_.emplace_back(++edits_given_, edits);
+    jobs_.ask([keeping = keeping_, edits = std::move(edits)] { return keeping(edits); },
+              [this, through = edits_given_](const KeptLists& kept) { take_kept(kept, through); });
+}
+
+// The answer holds every edit up to `through`: the book's thread takes its jobs in order.
+void WordBook::take_kept(const KeptLists& kept, std::uint64_t through) {
+    while (!unanswered_.empty() && unanswered_.front().first <= through)
+        unanswered_.pop_front();
+    if (kept.lists) {
+        WordLists shown = *kept.lists;
+        for (const auto& [number, edits] : unanswered_)
+            apply(shown, edits);
+        if (shown != lists_)
+            adopt(shown);
+    }
+    if (kept.try_again_in)
+        try_again_.start(*kept.try_again_in);
+    else
+        try_again_.stop();
 }
 
 bool WordBook::excluded(const QString& keyword) const {
@@ -168,11 +191,6 @@ void WordBook::wait_until_loaded() {
     read.get_future().wait();
     loaded.get_future().wait();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
-void WordBook::take_kept_lists(const WordLists& kept) {
-    if (!edited_ && kept != lists_)
-        adopt(kept);
 }
 
 void WordBook::adopt(const WordLists& lists) {

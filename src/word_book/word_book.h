@@ -2,16 +2,20 @@
 
 #include "root_words/keyword_roots.h"
 #include "threads/serial_worker.h"
+#include "values/word_edits.h"
 #include "values/word_lists.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace roots {
@@ -31,15 +35,18 @@ struct SplitKeywords {
 // another, from the first load(), when a view first needs them: neither the disk, a server nor a team's 100,000
 // keywords hold up the window, and a window that never shows roots pays nothing. changed() tells when the lexicons
 // or the kept lists arrive, and after every change of the lists.
+//
+// The lists change by edits (a word added, removed or moved), kept as edits: the lists shown are the kept ones as
+// last read with the edits given since, so that lists arriving while the user edits, or edited by others meanwhile,
+// lose nothing of either.
 class WordBook : public QObject {
     Q_OBJECT
 
 public:
-    // Run on the book's thread: reading gives nothing when the lists cannot be read.
-    struct Keeping {
-        std::function<std::optional<WordLists>()> read;
-        std::function<void(const WordLists&)> write;
-    };
+    // Run on the book's thread: keeps the edits given (none: only reads) and gives the lists as kept with every edit
+    // given so far, or nothing when they cannot be read now; and when to ask again, when edits wait for a place that
+    // is away.
+    using Keeping = std::function<KeptLists(const std::vector<WordEdit>& edits)>;
 
     // `lexicon_folder` in UTF-8.
     WordBook(std::string lexicon_folder, Keeping keeping, QObject* parent = nullptr);
@@ -48,6 +55,8 @@ public:
     // Starts reading the lexicons and the kept lists unless that has begun.
     void load();
     const WordLists& lists() const { return lists_; }
+    void edit(const std::vector<WordEdit>& edits);
+    // The lists made from these by the caller: kept as the edits between the two.
     void set_lists(const WordLists& lists);
     // Whether the lexicons are loaded; unavailable() once they proved missing.
     bool ready() const { return lexicons_loaded_; }
@@ -61,9 +70,9 @@ public:
     // Frees a split no longer shown on the splitting thread.
     void free_on_its_thread(SplitKeywords split);
     // The place the lists are kept has changed: once loaded, the lists kept there replace these (unless none can be
-    // read there), and edits from now on are written there.
+    // read there), with the edits not yet kept anywhere, and edits from now on are kept there.
     void read_kept_lists_again();
-    // Loads, and returns once the lexicons and the lists are read and every write given is done.
+    // Loads, and returns once the lexicons and the lists are read and every edit given has been handed on.
     void wait_until_loaded();
 
 signals:
@@ -72,16 +81,19 @@ signals:
 private:
     struct Splitting;
 
-    // Reads the kept lists on the book's thread, after the jobs given before, for take_kept_lists().
-    void read_kept_lists();
-    void take_kept_lists(const WordLists& kept);
+    // Hands `edits` to the keeping on the book's thread, after the jobs given before; its answer to take_kept().
+    void keep(std::vector<WordEdit> edits);
+    void take_kept(const KeptLists& kept, std::uint64_t through);
     void adopt(const WordLists& lists);
 
     std::string lexicon_folder_;
     Keeping keeping_;
     bool loading_ = false;
     WordLists lists_;
-    bool edited_ = false; // the user changed the lists before the kept ones arrived: theirs win
+    // The edits given that no answer of the keeping holds yet, numbered in the order given.
+    std::deque<std::pair<std::uint64_t, std::vector<WordEdit>>> unanswered_;
+    std::uint64_t edits_given_ = 0;
+    QTimer try_again_; // while edits wait for a place that is away
     bool lexicons_loaded_ = false;
     bool lexicons_missing_ = false;
     const std::unique_ptr<Splitting> splitting_; // the splitting thread's alone

@@ -408,7 +408,8 @@ TEST_F(CommandLineTest, AnOutFileEndingInXlsxIsAnExcelWorkbookOfTheSameTable) {
         QDir().mkpath(QFileInfo(history_path).path());
         history::Store store(history_path);
         ASSERT_TRUE(store.open());
-        ASSERT_TRUE(store.keep_word_lists({{}, {}, {QStringLiteral("开店")}}));
+        ASSERT_TRUE(
+            store.edit_word_lists({{roots::WordEdit::Kind::add, roots::WordList::groups, QStringLiteral("开店")}}));
     }
     const QString out = folder.filePath(QStringLiteral("结果.XLSX"));
     const Outcome outcome = run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--out"), out,

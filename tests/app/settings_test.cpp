@@ -140,6 +140,20 @@ TEST_F(SettingsTest, TestingTheConnectionSaysWhatFailedAndAPasswordGivenForThisR
         patience_ms));
 }
 
+// 测试连接 on a database nobody has recorded to yet says so and leaves it empty: making the tables is the team's
+// owner's program's, when it records there.
+TEST_F(SettingsTest, TestingTheConnectionMakesNothingOnTheServer) {
+    const QString database = server.new_database();
+    app::SettingsDialog* dialog = open_settings();
+    ASSERT_NE(dialog, nullptr);
+    choose_server(dialog, server.conninfo(database));
+    const QString said = tested(dialog);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("连接成功"))) << said.toStdString();
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relnamespace ="
+                                                  " 'public'::regnamespace")),
+              QStringList{QStringLiteral("0")});
+}
+
 TEST_F(SettingsTest, AServerThatIsNotThereIsNamedAsAway) {
     app::SettingsDialog* dialog = open_settings();
     ASSERT_NE(dialog, nullptr);

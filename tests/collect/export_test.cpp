@@ -222,3 +222,57 @@ TEST(XlsxFileTest, OnlyPlainWholeNumbersOfTheCountingColumnsBecomeNumbers) {
     EXPECT_EQ(rows[2].toArray(), QJsonArray({QStringLiteral("甲"), 0, QStringLiteral("12abc")}));
     EXPECT_EQ(rows[3].toArray(), QJsonArray({QStringLiteral("乙"), QJsonValue(), QStringLiteral("1234567890123456")}));
 }
+
+namespace {
+
+QString written_workbook(const QTemporaryDir& folder, const QList<QStringList>& table) {
+    const std::optional<QByteArray> bytes = collect::xlsx_file_bytes(table, QStringLiteral("关键字"));
+    EXPECT_TRUE(bytes.has_value());
+    const QString path = folder.filePath(QStringLiteral("t.xlsx"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.value_or(QByteArray()));
+    return path;
+}
+
+// Excel holds 32,767 characters in a cell: a longer text is cut to fit and says so, instead of a blank cell.
+TEST(XlsxFileTest, ATextLongerThanACellHoldsIsCutToFitWithANote) {
+    const QString long_keyword = QStringLiteral("创业") + QString(40000, u'词');
+    QTemporaryDir folder;
+    const QJsonArray rows =
+        read_workbook(written_workbook(folder, {{QStringLiteral("关键字")}, {long_keyword}, {QStringLiteral("加盟")}}))
+            .value(QStringLiteral("rows"))
+            .toArray();
+    ASSERT_EQ(rows.size(), 3);
+    const QString cell = rows[1].toArray()[0].toString();
+    EXPECT_EQ(cell.size(), 32767);
+    EXPECT_TRUE(cell.startsWith(QStringLiteral("创业词词"))) << cell.left(20).toStdString();
+    EXPECT_TRUE(cell.endsWith(QStringLiteral("（已截断：原文共 40002 个字符，Excel 单元格最多 32767 个）")))
+        << cell.right(40).toStdString();
+    EXPECT_EQ(rows[2].toArray(), QJsonArray{QStringLiteral("加盟")});
+}
+
+// A sheet holds 1,048,576 rows: the rows past it go on in a second sheet under the header again, none dropped.
+TEST(XlsxFileTest, RowsPastASheetGoOnInTheNextSheetUnderTheHeader) {
+    constexpr int sheet_rows = 1048576;
+    QList<QStringList> table{{QStringLiteral("关键字")}};
+    table.reserve(sheet_rows + 2);
+    for (int row = 1; row <= sheet_rows; ++row)
+        table.append({QStringLiteral("词%1").arg(row)});
+    QTemporaryDir folder;
+    const QJsonObject book = read_sheet_sizes(written_workbook(folder, table));
+    ASSERT_FALSE(book.contains(QStringLiteral("error")))
+        << book.value(QStringLiteral("error")).toString().toStdString();
+    const QJsonArray sheets = book.value(QStringLiteral("sheets")).toArray();
+    ASSERT_EQ(sheets.size(), 2);
+    const QJsonObject first = sheets[0].toObject(), second = sheets[1].toObject();
+    EXPECT_EQ(first.value(QStringLiteral("name")).toString(), QStringLiteral("关键字"));
+    EXPECT_EQ(first.value(QStringLiteral("rows")).toInt(), sheet_rows);
+    EXPECT_EQ(first.value(QStringLiteral("last_text")).toString(), QStringLiteral("词%1").arg(sheet_rows - 1));
+    EXPECT_EQ(second.value(QStringLiteral("name")).toString(), QStringLiteral("关键字 (2)"));
+    EXPECT_EQ(second.value(QStringLiteral("rows")).toInt(), 2);
+    EXPECT_EQ(second.value(QStringLiteral("first_text")).toString(), QStringLiteral("关键字"));
+    EXPECT_EQ(second.value(QStringLiteral("last_text")).toString(), QStringLiteral("词%1").arg(sheet_rows));
+}
+
+} // namespace

@@ -8,14 +8,19 @@
 #include "root_words/lexicon_folder.h"
 #include "word_book/word_book.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +161,29 @@ TEST_F(RootsTest, NegativeWordsHideKeywordsAndGroupsNameTheRest) {
 }
 
 // A run with a negative word neither searches its keywords nor expands them, and counts what it cut.
+// A word that arrives while 排除词… is open (another member's, read from the team's lists) stays once the user
+// accepts the list as they edited it: the dialog's change is kept, not the list it began with.
+TEST_F(RootsTest, TheListEditorKeepsWordsThatArriveWhileItIsOpen) {
+    set_lists({QStringLiteral("免费")}, {QStringLiteral("加盟")});
+    bool edited = false;
+    QTimer::singleShot(0, panel, [this, &edited] {
+        auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        set_lists({QStringLiteral("免费"), QStringLiteral("招聘")}, {QStringLiteral("加盟"), QStringLiteral("开店")});
+        auto* words = editor->findChild<QPlainTextEdit*>(QStringLiteral("words"));
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->toPlainText(), QStringLiteral("免费"));
+        words->setPlainText(QStringLiteral("下载\n免费"));
+        edited = true;
+        editor->accept();
+    });
+    panel->findChild<QPushButton*>(QStringLiteral("excluded_words"))->click();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(book().lists().excluded,
+              QStringList({QStringLiteral("下载"), QStringLiteral("免费"), QStringLiteral("招聘")}));
+    EXPECT_EQ(book().lists().groups, QStringList({QStringLiteral("加盟"), QStringLiteral("开店")}));
+}
+
 TEST(RootsMiningTest, AMiningRunNeitherSearchesNorExpandsANegativeWordsKeywords) {
     StandinService standin;
     MiningWindow mining{standin.host()};

@@ -329,7 +329,9 @@ TEST_F(ServerDialogTest, TheMemberChooserShowsEveryonesHistoryOrOnePersons) {
 TEST_F(ServerDialogTest, TheRootsTabsWholeListFollowsTheChosenMember) {
     ASSERT_NO_FATAL_FAILURE(record_two_members());
     roots::WordBook book(roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()),
-                         {[] { return std::optional(roots::WordLists{}); }, [](const roots::WordLists&) {}});
+                         [](const std::vector<roots::WordEdit>&) {
+                             return roots::KeptLists{roots::WordLists{}, std::nullopt};
+                         });
     open(HistoryLocation(in_team(team.zhao, "王小明")), QStringLiteral("创业"), &book);
     auto* member = control<QComboBox>("成员");
     ASSERT_TRUE(wait_for([member] { return member->count() == 3; }));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QSqlDatabase>
 
 #include <map>
 
@@ -178,6 +179,22 @@ TEST_F(MiningResumeTest, StartingANewRunAsksBeforeTheResumableOneIsReplaced) {
 
 // Only closing stops a run: a window manager hides a minimised dialog, and the run goes on. The dialog opens with
 // the keyboard in its seeds, and a screen reader finds every control by a name.
+// Moving the history elsewhere releases the journal of the place left, and its connection, when no run records
+// there any more: moving again and again holds no more connections than the first place did.
+TEST_F(MiningResumeTest, TheJournalOfAPlaceLeftIsReleased) {
+    ASSERT_TRUE(mining->mine(seeds, 1, 3));
+    const qsizetype connections = QSqlDatabase::connectionNames().size();
+    for (int move = 1; move <= 3; ++move) {
+        path = folder.filePath(QStringLiteral("history-%1.sqlite").arg(move));
+        history->reopen(false);
+        ASSERT_TRUE(mining->mine(seeds, 1, 3));
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), connections) << "after move " << move;
+    }
+    history::Store moved_to(path);
+    ASSERT_TRUE(succeeded(moved_to.open()));
+    EXPECT_EQ(moved_to.total_records().rows(), 3);
+}
+
 TEST_F(MiningResumeTest, AMinimisedDialogKeepsMiningAndEveryControlHasAName) {
     collect::MiningDialog* dialog = mining->open_dialog(QString());
     EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QPlainTextEdit*>(QStringLiteral("seeds")));

@@ -168,6 +168,67 @@ TEST_F(HistoryImportTest, AnInterruptedImportIsCompletedByTheNextWithEachRecordO
     EXPECT_EQ(server_lines(), file_lines());
 }
 
+// The file is only read: it keeps its version and its journal, and gets no -wal beside it. An older one is read from
+// a copy brought to this version; a newer one is refused with a message, and the server gets nothing.
+TEST_F(HistoryImportTest, TheFileImportedIsLeftAsItWas) {
+    const auto bytes = [this] {
+        QFile read(file);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    };
+    const struct {
+        const char* what;
+        bool made_by_this_version;
+        QStringList made_so;
+        qint64 records;
+        const char* refused;
+    } cases[] = {
+        {"this version, with a rollback journal", true, {QStringLiteral("PRAGMA journal_mode=DELETE")}, 3, nullptr},
+        {"the first version",
+         false,
+         {QStringLiteral("CREATE TABLE searches (id INTEGER PRIMARY KEY, searched_at INTEGER NOT NULL,"
+                         " keyword TEXT NOT NULL, total TEXT NOT NULL, biz TEXT NOT NULL, verdict TEXT NOT NULL,"
+                         " similar TEXT NOT NULL, exact TEXT NOT NULL, regions TEXT NOT NULL,"
+                         " volumes TEXT NOT NULL)"),
+          QStringLiteral("INSERT INTO searches VALUES (1, 1748770200000, '创业', '100', '50', '蕴含商机',"
+                         " '[\"创业项目\"]', '[]', '[\"北京\"]', '[\"812\"]')"),
+          QStringLiteral("PRAGMA user_version = 1")},
+         1,
+         nullptr},
+        {"a newer version",
+         true,
+         {QStringLiteral("PRAGMA journal_mode=DELETE"), QStringLiteral("PRAGMA user_version = 99")},
+         0,
+         "由较新版本的本程序写入（格式版本 99）"},
+    };
+    for (const auto& imported : cases) {
+        SCOPED_TRACE(imported.what);
+        QFile::remove(file);
+        team.conninfo = server.conninfo(server.new_database());
+        if (imported.made_by_this_version)
+            make_history(3);
+        run_sql(file, imported.made_so);
+        const QStringList version = run_sql(file, {QStringLiteral("PRAGMA user_version")});
+        const QByteArray before = bytes();
+        ASSERT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+
+        const ImportResult result = import();
+        EXPECT_EQ(bytes(), before);
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+        EXPECT_EQ(run_sql(file, {QStringLiteral("PRAGMA journal_mode")}), QStringList{QStringLiteral("delete")});
+        EXPECT_EQ(run_sql(file, {QStringLiteral("PRAGMA user_version")}), version);
+        if (imported.refused) {
+            ASSERT_EQ(result.end, ImportResult::End::failed);
+            EXPECT_TRUE(result.file_failed);
+            EXPECT_TRUE(result.failure.contains(QString::fromUtf8(imported.refused))) << result.failure.toStdString();
+            EXPECT_TRUE(result.failure.contains(file)) << result.failure.toStdString();
+            continue;
+        }
+        ASSERT_EQ(result.end, ImportResult::End::done) << result.failure.toStdString();
+        EXPECT_EQ(result.read, imported.records);
+        EXPECT_EQ(server_lines().size(), imported.records);
+    }
+}
+
 TEST_F(HistoryImportTest, WhatFailedIsNamed) {
     struct Case {
         const char* what;

@@ -139,8 +139,9 @@ QStringList history_made_on(Store& store) {
     EXPECT_TRUE(succeeded(store.append(no_data(QStringLiteral("Zebra")), at(3, 12))));
     EXPECT_TRUE(succeeded(store.append(no_data(QStringLiteral("Zebra")), at(2, 12))));
     read += everything_read(store);
-    EXPECT_TRUE(succeeded(store.keep_word_lists(
-        {{QStringLiteral("招聘")}, {QStringLiteral("小红书")}, {QStringLiteral("加盟"), QStringLiteral("开店")}})));
+    EXPECT_TRUE(succeeded(store.edit_word_lists(roots::edits_between(
+        {},
+        {{QStringLiteral("招聘")}, {QStringLiteral("小红书")}, {QStringLiteral("加盟"), QStringLiteral("开店")}}))));
     EXPECT_TRUE(succeeded(remove_records(store, QStringLiteral("apple"))));
     EXPECT_TRUE(succeeded(store.unwatch(QStringLiteral("开店"))));
     read += everything_read(store);
@@ -446,6 +447,9 @@ TEST(ServerConninfoTest, AConnectionStringIsTakenAsLibpqReadsItAndNeverWithAPass
          QStringLiteral("host=db dbname='团队 历史' user='o\\'brien'")},
         {QStringLiteral("host=db password=secret"), QStringLiteral("不能含有密码"), QStringLiteral("host=db")},
         {QStringLiteral("host=db password='a b'"), QStringLiteral("不能含有密码"), QStringLiteral("host=db")},
+        {QStringLiteral("host=db sslmode=verify-full sslpassword=secret"), QStringLiteral("不能含有私钥的密码"),
+         QStringLiteral("host=db sslmode=verify-full")},
+        {QStringLiteral("host=db PassWord=secret"), QStringLiteral("不能含有密码"), QStringLiteral("host=db")},
         {QStringLiteral("postgresql://wang:secret@db/history"), QStringLiteral("而不是网址"), {}},
         {QStringLiteral("host=db;dbname=x"), QStringLiteral("不能含有分号"), {}},
         {QStringLiteral("host=db dbname='unterminated"), QStringLiteral("无法读懂"), {}},
@@ -535,7 +539,7 @@ TEST_F(ServerStoreTest, AServerOfThePreviousVersionIsMigratedWithItsRecordsKept)
     EXPECT_EQ(store.record_count(QStringLiteral("创业")).rows(), 1);
     const roots::WordLists lists{
         {QStringLiteral("招聘")}, {QStringLiteral("小红书")}, {QStringLiteral("加盟"), QStringLiteral("开店")}};
-    ASSERT_TRUE(succeeded(store.keep_word_lists(lists)));
+    ASSERT_TRUE(succeeded(store.edit_word_lists(roots::edits_between({}, lists))));
     EXPECT_EQ(store.word_lists().rows(), lists);
 }
 
@@ -740,8 +744,8 @@ TEST_F(TeamStoreTest, EveryMemberKeepsTheTeamsWatchListAndWordLists) {
     EXPECT_EQ(on_server(QStringLiteral("SELECT keyword, member, user_name, no_data_day FROM watched")),
               QStringList{QStringLiteral("创业|") + team.zhao + QStringLiteral("|赵一|2026-02-28")});
     const roots::WordLists lists{{QStringLiteral("招聘")}, {QStringLiteral("小红书")}, {QStringLiteral("加盟")}};
-    ASSERT_TRUE(succeeded(qian.keep_word_lists(lists)));
-    ASSERT_TRUE(succeeded(zhao.keep_word_lists(lists)));
+    ASSERT_TRUE(succeeded(qian.edit_word_lists(roots::edits_between({}, lists))));
+    ASSERT_TRUE(succeeded(zhao.edit_word_lists(roots::edits_between({}, lists))));
     EXPECT_EQ(lead.word_lists().rows(), lists);
 }
 
@@ -847,6 +851,68 @@ TEST_F(ServerStoreTest, AWatchedKeywordIsOneRunsToSearchUntilItsClaimIsGivenUpOr
     EXPECT_FALSE(claims(today.addDays(1), first)) << "searched that day";
     EXPECT_FALSE(claims(today.addDays(1), QUuid::createUuid()));
     EXPECT_FALSE(store.claim_watched(QStringLiteral("没有关注"), today, first).rows());
+}
+
+// Version 5 kept each list by place, a word possibly twice: each word is kept once, at its first place.
+TEST_F(ServerStoreTest, AServerOfVersionFiveKeepsItsWordListsWordByWord) {
+    {
+        Store store(as_recorder(conninfo));
+        ASSERT_TRUE(succeeded(store.open()));
+    }
+    server.sql(database, QStringLiteral("ALTER TABLE word_lists DROP CONSTRAINT word_lists_pkey"));
+    server.sql(database, QStringLiteral("ALTER TABLE word_lists ALTER COLUMN word TYPE TEXT COLLATE \"default\""));
+    server.sql(database, QStringLiteral("ALTER TABLE word_lists ADD PRIMARY KEY (list, position)"));
+    server.sql(database,
+               QStringLiteral("INSERT INTO word_lists VALUES ('groups', 0, '加盟'), ('groups', 1, '开店'),"
+                              " ('groups', 2, '加盟'), ('excluded', 0, '免费'), ('user_words', 0, '小红书')"));
+    server.sql(database, QStringLiteral("UPDATE schema_version SET version = 5"));
+
+    Store store(as_recorder(conninfo));
+    ASSERT_TRUE(succeeded(store.open()));
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT version FROM schema_version")),
+              QStringList{QString::number(history::server_schema_version)});
+    const roots::WordLists kept{
+        {QStringLiteral("免费")}, {QStringLiteral("小红书")}, {QStringLiteral("加盟"), QStringLiteral("开店")}};
+    EXPECT_EQ(store.word_lists().rows(), kept);
+    ASSERT_TRUE(succeeded(
+        store.edit_word_lists({{roots::WordEdit::Kind::add, roots::WordList::groups, QStringLiteral("创业")}})));
+    EXPECT_EQ(store.word_lists().rows().groups,
+              QStringList({QStringLiteral("加盟"), QStringLiteral("开店"), QStringLiteral("创业")}));
+}
+
+// Two members add words to one list at the same moment, each through a connection of their own: every word is
+// kept, once.
+TEST_F(ServerStoreTest, WordsAddedAtOnceByTwoMembersAreAllKept) {
+    constexpr int words_each = 20;
+    const auto add_words = [this](const QString& prefix) {
+        Store store(as_recorder(conninfo));
+        if (!store.open())
+            return false;
+        for (int i = 0; i < words_each; ++i)
+            if (!store.edit_word_lists(
+                    {{roots::WordEdit::Kind::add, roots::WordList::groups, prefix + QString::number(i)}}))
+                return false;
+        return true;
+    };
+    {
+        Store store(as_recorder(conninfo));
+        ASSERT_TRUE(succeeded(store.open()));
+    }
+    bool wang_added = false, li_added = false;
+    std::thread wang([&] { wang_added = add_words(QStringLiteral("王")); });
+    std::thread li([&] { li_added = add_words(QStringLiteral("李")); });
+    wang.join();
+    li.join();
+    ASSERT_TRUE(wang_added);
+    ASSERT_TRUE(li_added);
+    Store store(as_recorder(conninfo));
+    ASSERT_TRUE(succeeded(store.open()));
+    const QStringList groups = store.word_lists().rows().groups;
+    EXPECT_EQ(groups.size(), 2 * words_each) << groups.join(u' ').toStdString();
+    for (int i = 0; i < words_each; ++i) {
+        EXPECT_EQ(groups.count(QStringLiteral("王") + QString::number(i)), 1);
+        EXPECT_EQ(groups.count(QStringLiteral("李") + QString::number(i)), 1);
+    }
 }
 
 } // namespace

@@ -187,22 +187,77 @@ TEST_F(StoreTest, TheWatchListKeepsItsOrderAndTellsWhichKeywordsWereNotSearchedO
                                                                  {QStringLiteral("网上开店"), 0, false, true}}));
 }
 
-// The lists come back in their order, whichever connection reads them, and a write replaces all three.
-TEST_F(StoreTest, WordListsAreKeptInTheirOrderAndReplacedWhole) {
+// Each edit changes the word it names in the list it names, and nothing else; the lists come back in their order,
+// whichever connection reads them.
+TEST_F(StoreTest, WordListEditsChangeOnlyTheWordsTheyName) {
+    using Kind = roots::WordEdit::Kind;
+    using roots::WordList;
+    const QString free = QStringLiteral("免费"), download = QStringLiteral("下载"), join = QStringLiteral("加盟"),
+                  shop = QStringLiteral("开店"), red = QStringLiteral("小红书");
+    struct Case {
+        const char* what;
+        std::vector<roots::WordEdit> edits;
+        roots::WordLists expected;
+    };
+    const Case cases[] = {
+        {"added in order",
+         {{Kind::add, WordList::excluded, free},
+          {Kind::add, WordList::excluded, download},
+          {Kind::add, WordList::groups, join},
+          {Kind::add, WordList::groups, shop},
+          {Kind::add, WordList::user_words, red}},
+         {{free, download}, {red}, {join, shop}}},
+        {"a word added again keeps its place",
+         {{Kind::add, WordList::excluded, free}},
+         {{free, download}, {red}, {join, shop}}},
+        {"removed from its own list alone",
+         {{Kind::remove, WordList::excluded, free}, {Kind::add, WordList::groups, free}},
+         {{download}, {red}, {join, shop, free}}},
+        {"placed first", {{Kind::place, WordList::groups, free, 0}}, {{download}, {red}, {free, join, shop}}},
+        {"placed past the end, last",
+         {{Kind::place, WordList::groups, join, 99}},
+         {{download}, {red}, {free, shop, join}}},
+        {"a word the list lacks is neither placed nor removed",
+         {{Kind::place, WordList::excluded, shop, 0}, {Kind::remove, WordList::user_words, shop}},
+         {{download}, {red}, {free, shop, join}}},
+    };
     history::Store store(path);
     ASSERT_TRUE(succeeded(store.open()));
     EXPECT_EQ(rows_or_failure(store.word_lists()), roots::WordLists{});
-    const roots::WordLists lists{{QStringLiteral("免费"), QStringLiteral("下载")},
-                                 {QStringLiteral("小红书")},
-                                 {QStringLiteral("加盟"), QStringLiteral("开店"), QStringLiteral("创业")}};
-    ASSERT_TRUE(succeeded(store.keep_word_lists(lists)));
     history::Store other(path);
     ASSERT_TRUE(succeeded(other.open()));
-    EXPECT_EQ(rows_or_failure(other.word_lists()), lists);
+    roots::WordLists applied;
+    for (const Case& edited : cases) {
+        ASSERT_TRUE(succeeded(store.edit_word_lists(edited.edits))) << edited.what;
+        EXPECT_EQ(rows_or_failure(other.word_lists()), edited.expected) << edited.what;
+        roots::apply(applied, edited.edits);
+        EXPECT_EQ(applied, edited.expected) << edited.what << ": as the word book applies it";
+    }
+}
 
-    const roots::WordLists fewer{{QStringLiteral("下载")}, {}, {}};
-    ASSERT_TRUE(succeeded(other.keep_word_lists(fewer)));
-    EXPECT_EQ(rows_or_failure(store.word_lists()), fewer);
+// Version 8 kept each list by place, a word possibly twice: each word is kept once, at its first place.
+TEST_F(StoreTest, AFileOfVersionEightKeepsItsWordListsWordByWord) {
+    {
+        history::Store store(path);
+        ASSERT_TRUE(succeeded(store.open()));
+    }
+    run_sql(path, {QStringLiteral("DROP TABLE word_lists"),
+                   QStringLiteral("CREATE TABLE word_lists (list TEXT NOT NULL, position INTEGER NOT NULL,"
+                                  " word TEXT NOT NULL, PRIMARY KEY (list, position)) WITHOUT ROWID"),
+                   QStringLiteral("INSERT INTO word_lists VALUES ('groups', 0, '加盟'), ('groups', 1, '开店'),"
+                                  " ('groups', 2, '加盟'), ('excluded', 0, '免费'), ('user_words', 0, '小红书')"),
+                   QStringLiteral("PRAGMA user_version = 8")});
+    history::Store store(path);
+    ASSERT_TRUE(succeeded(store.open()));
+    const roots::WordLists kept{
+        {QStringLiteral("免费")}, {QStringLiteral("小红书")}, {QStringLiteral("加盟"), QStringLiteral("开店")}};
+    EXPECT_EQ(rows_or_failure(store.word_lists()), kept);
+    ASSERT_TRUE(succeeded(
+        store.edit_word_lists({{roots::WordEdit::Kind::add, roots::WordList::groups, QStringLiteral("创业")}})));
+    EXPECT_EQ(rows_or_failure(store.word_lists()).groups,
+              QStringList({QStringLiteral("加盟"), QStringLiteral("开店"), QStringLiteral("创业")}));
+    EXPECT_EQ(run_sql(path, {QStringLiteral("PRAGMA user_version")}),
+              QStringList{QString::number(history::schema_version)});
 }
 
 // The keyword list carries what the latest day with counts said, which the roots add up; without counts, zero.
