@@ -5,6 +5,8 @@
 #include "store/record_columns.h"
 #include "store/server_schema.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
 
 namespace history {
@@ -13,6 +15,14 @@ namespace {
 
 // How long a connection waits for a server that does not answer; a connection string may say otherwise.
 constexpr int connect_timeout_seconds = 5;
+
+// A connection that has gone dead (the server's machine gone, the network cut) is found within seconds, not the
+// system's minutes or hours: TCP keepalives after 10 s idle, every 5 s, given up after 3 unanswered; data unacked
+// for 20 s ends it too. A statement the server takes longer than a minute over is cancelled there: a stalled
+// server frees the connection's locks and its sender tries again.
+const QString dead_connection_settings =
+    QStringLiteral("keepalives=1 keepalives_idle=10 keepalives_interval=5 keepalives_count=3 tcp_user_timeout=20000"
+                   " options='-c statement_timeout=60000' ");
 
 // Rows per INSERT: a transaction of the sender's or an import's chunk in one statement.
 constexpr size_t rows_per_insert = 1000;
@@ -56,15 +66,23 @@ QSqlDatabase PostgresBackend::add_connection(const QString& connection_name) con
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection_name);
     database.setConnectOptions(
         QStringLiteral("connect_timeout=%1 application_name=keyword_scout ").arg(connect_timeout_seconds) +
-        server_.conninfo);
+        dead_connection_settings + server_.conninfo);
     if (!server_.password.isEmpty())
         database.setPassword(server_.password);
     return database;
 }
 
+// A migration may build an index over every record, or wait for another program's: it is given the time it takes,
+// then the connection has its statement timeout back.
 std::optional<QSqlError> PostgresBackend::migrate(const QSqlDatabase& database, int& version) const {
-    if (const std::optional<QSqlError> error = migrate_server(database, version))
-        return error;
+    QSqlQuery timeout(database);
+    if (!timeout.exec(QStringLiteral("SET statement_timeout = 0")))
+        return timeout.lastError();
+    const std::optional<QSqlError> migrated = migrate_server(database, version);
+    if (migrated)
+        return migrated;
+    if (!timeout.exec(QStringLiteral("RESET statement_timeout")))
+        return timeout.lastError();
     if (version > server_schema_version)
         return std::nullopt;
     return name_the_recorder(database, server_.user_name, server_.machine_name);
@@ -81,8 +99,18 @@ std::optional<Failure> PostgresBackend::refusal_of(int version) const {
 
 Failure PostgresBackend::failure(const QSqlError& error) const {
     const ServerProblem problem = server_problem(error);
-    return {problem.kind == ServerProblem::Kind::away ? Failure::Kind::server_away : Failure::Kind::cannot_open, name_,
-            problem.reason, true};
+    const auto kind = [&problem] {
+        switch (problem.kind) {
+        case ServerProblem::Kind::away:
+            return Failure::Kind::server_away;
+        case ServerProblem::Kind::unfit:
+            return Failure::Kind::unfit_record;
+        case ServerProblem::Kind::refused:
+            break;
+        }
+        return Failure::Kind::cannot_open;
+    };
+    return {kind(), name_, problem.reason, true};
 }
 
 // PostgreSQL locks the rows it writes.

@@ -17,6 +17,8 @@ struct Failure {
         corrupt,       // not a database, or a damaged one
         newer_version, // written by a newer version of this program: left untouched
         server_away,   // a team's server that does not answer now
+        unfit_record,  // a team's server that cannot take what was sent: a keyword too long for its index, a
+                       // character its encoding lacks
     };
 
     Kind kind;

@@ -128,18 +128,51 @@ QString server_name(const QString& conninfo) {
     return parts.join(u' ');
 }
 
+namespace {
+
+const QString unreachable = QStringLiteral("无法连接：主机不可达，或服务器没有运行");
+
+// What the server's SQLSTATE says, when it says enough: a failure that passes (a connection lost, a restart, a
+// deadlock, a serialization failure, a timeout, resources short) is the server away, to be tried again.
+std::optional<ServerProblem> problem_of_state(const QString& state, const QString& detail) {
+    using Kind = ServerProblem::Kind;
+    const auto in = [&state](std::initializer_list<const char*> codes) {
+        for (const char* code : codes)
+            if (state.startsWith(QLatin1String(code)))
+                return true;
+        return false;
+    };
+    if (in({"08", "57P01", "57P02", "57P03"}))
+        return ServerProblem{Kind::away, unreachable + detail};
+    if (in({"40001", "40P01", "57014", "55P03", "53"}))
+        return ServerProblem{Kind::away, QStringLiteral("暂时无法写入：服务器繁忙") + detail};
+    if (in({"22", "23", "54"}))
+        return ServerProblem{Kind::unfit, QStringLiteral("无法接收这条搜索记录") + detail};
+    if (in({"28"}))
+        return std::nullopt; // told apart below by its texts: a password or a role
+    if (in({"3D000"}))
+        return ServerProblem{Kind::refused, QStringLiteral("上没有这个数据库") + detail};
+    if (in({"42501"}))
+        return ServerProblem{Kind::refused, QStringLiteral("拒绝了访问：这个用户没有权限") + detail};
+    return std::nullopt;
+}
+
+} // namespace
+
 ServerProblem server_problem(const QSqlError& error) {
     const QString said = error.databaseText().trimmed();
     const QString detail = said.isEmpty() ? QString() : QStringLiteral("（") + said + QStringLiteral("）");
     const QString state = error.nativeErrorCode();
     using Kind = ServerProblem::Kind;
+    if (const std::optional<ServerProblem> known = problem_of_state(state, detail))
+        return *known;
     // A connection cut while in use (a restart, the network gone) says so before anything else it may mention; once
     // Qt's driver has seen it closed, the next statement is refused without any error at all.
     if (error.type() == QSqlError::NoError ||
         says(said, {"could not send data", "could not receive data", "broken pipe", "EOF detected", "SSL SYSCALL",
                     "connection to server was lost", "server closed the connection", "terminating connection",
                     "the database system is", "database not open"}))
-        return {Kind::away, QStringLiteral("无法连接：主机不可达，或服务器没有运行") + detail};
+        return {Kind::away, unreachable + detail};
     if (says(said, {"password authentication failed", "no password supplied", "authentication failed"}) ||
         (said.contains(QLatin1String("role \"")) && said.contains(QLatin1String("does not exist"))))
         return {Kind::refused, QStringLiteral("拒绝了登录：用户名或密码不对（密码请写进密码文件 ~/.pgpass 或 "
@@ -149,15 +182,14 @@ ServerProblem server_problem(const QSqlError& error) {
         return {Kind::refused, QStringLiteral("无法建立 TLS 加密连接：服务器不支持 TLS，或它的证书不被信任") + detail};
     if (said.contains(QLatin1String("database \"")) && said.contains(QLatin1String("does not exist")))
         return {Kind::refused, QStringLiteral("上没有这个数据库") + detail};
-    if (state == QLatin1String("42501") || says(said, {"permission denied", "no pg_hba.conf entry", "must be owner"}))
+    if (says(said, {"permission denied", "no pg_hba.conf entry", "must be owner"}))
         return {Kind::refused, QStringLiteral("拒绝了访问：这个用户没有权限") + detail};
     // Anything else at connecting is taken for a server that is away: trying again costs nothing, and libpq may
     // speak the user's language.
-    if (error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08")) ||
-        state.startsWith(QLatin1String("57P")) ||
+    if (error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("57P")) ||
         says(said, {"could not connect", "connection refused", "could not translate host name", "timeout expired",
                     "no connection to the server", "connection reset", "network is unreachable", "no route to host"}))
-        return {Kind::away, QStringLiteral("无法连接：主机不可达，或服务器没有运行") + detail};
+        return {Kind::away, unreachable + detail};
     return {Kind::refused, QStringLiteral("无法读写") + detail};
 }
 

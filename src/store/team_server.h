@@ -58,14 +58,17 @@ QString login_name();
 // Why the server could not be used, as a message says it.
 struct ServerProblem {
     enum class Kind {
-        away,    // not reachable now (down, restarting, network gone): worth trying again
+        away,    // not reachable now (down, restarting, network gone, busy, a deadlock): worth trying again
         refused, // it answered no: password, TLS, database, permission
+        unfit,   // it cannot take what was sent (too long for its index, a character its encoding lacks): the
+                 // same records would fail again, others may not
     };
     Kind kind;
     QString reason; // in Chinese, to follow the server's name
 };
 
-// Reads libpq's and the server's answer (SQLSTATE and texts, as Qt's driver hands them over).
+// Reads libpq's and the server's answer: its SQLSTATE first, then its texts (libpq's own failures have no SQLSTATE),
+// as Qt's driver hands them over.
 ServerProblem server_problem(const QSqlError& error);
 
 } // namespace history

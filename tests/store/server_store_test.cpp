@@ -403,8 +403,8 @@ TEST_F(ServerStoreTest, AServerThatRefusesOrIsAwaySaysWhatHappened) {
     EXPECT_TRUE(succeeded(store.open()));
 }
 
-// What libpq says when a server restarts or the network goes under a connection in use: the server is away, to be
-// tried again, never refused for good.
+// What libpq says when a server restarts or the network goes under a connection in use, or the server when a
+// statement meets a passing trouble: the server is away, to be tried again, never refused for good.
 TEST(ServerProblemTest, AConnectionCutWhileInUseIsAwayAndARefusalIsNot) {
     const struct {
         const char* said;
@@ -424,6 +424,28 @@ TEST(ServerProblemTest, AConnectionCutWhileInUseIsAwayAndARefusalIsNot) {
         {"permission denied for table searches", QSqlError::StatementError, "42501", ServerProblem::Kind::refused},
         {"password authentication failed for user \"wang\"", QSqlError::ConnectionError, "28P01",
          ServerProblem::Kind::refused},
+        // What passes is tried again, whatever the text says: the SQLSTATE is read first.
+        {"deadlock detected", QSqlError::StatementError, "40P01", ServerProblem::Kind::away},
+        {"could not serialize access due to concurrent update", QSqlError::StatementError, "40001",
+         ServerProblem::Kind::away},
+        {"canceling statement due to statement timeout", QSqlError::StatementError, "57014", ServerProblem::Kind::away},
+        {"canceling statement due to lock timeout", QSqlError::StatementError, "55P03", ServerProblem::Kind::away},
+        {"out of memory", QSqlError::StatementError, "53200", ServerProblem::Kind::away},
+        {"could not resize shared memory segment: No space left on device", QSqlError::StatementError, "53100",
+         ServerProblem::Kind::away},
+        {"terminating connection due to administrator command", QSqlError::StatementError, "57P01",
+         ServerProblem::Kind::away},
+        {"SSL connection has been closed unexpectedly", QSqlError::StatementError, "08006", ServerProblem::Kind::away},
+        {"permission denied for table searches; terminating connection", QSqlError::StatementError, "42501",
+         ServerProblem::Kind::refused},
+        // What the server cannot take of what was sent: the same records would fail again.
+        {"index row size 3016 exceeds btree version 4 maximum 2704 for index \"searches_by_keyword\"",
+         QSqlError::StatementError, "54000", ServerProblem::Kind::unfit},
+        {"character with byte sequence 0xe5 0x88 0x9b in encoding \"UTF8\" has no equivalent in encoding "
+         "\"LATIN1\"",
+         QSqlError::StatementError, "22P05", ServerProblem::Kind::unfit},
+        {"null value in column \"keyword\" violates not-null constraint", QSqlError::StatementError, "23502",
+         ServerProblem::Kind::unfit},
     };
     for (const auto& error : cases) {
         SCOPED_TRACE(error.said);
