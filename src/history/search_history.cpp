@@ -3,11 +3,15 @@
 #include "history/word_lists_in_history.h"
 #include "store/corrupt_file.h"
 #include "store/queued_mining_journal.h"
+#include "store/server_sender.h"
 
 namespace history {
 
 SearchHistory::SearchHistory(HistoryHooks hooks, QWidget* window)
-    : hooks_(std::move(hooks)), location_(hooks_.place), recorder_({[this] { show_written_records(); }, turning_off()}),
+    : hooks_(std::move(hooks)), location_(hooks_.place),
+      recorder_(
+          {[this] { show_written_records(); }, turning_off(),
+           [this](const std::vector<SetAside>& set_aside) { hooks_.show_message(set_aside_message(set_aside)); }}),
       mining_(turning_off(), hooks_.show_message),
       dialog_({hooks_.confirm, hooks_.choose_export_file, hooks_.show_message, turning_off()}, window),
       menu_(menu_source()), watched_({[this] { menu_.watch_list_read(); }, [this] { dialog_.reload(); },
@@ -91,12 +95,14 @@ void SearchHistory::collect_watched() {
     watched_.collect(location(), recorder_.writer());
 }
 
-// Every search so far is written first, so that the dialog shows it; a file that cannot be used turns the history
-// off instead of opening the dialog.
+// Every search so far is written to the file first, so that the dialog shows it; a file that cannot be used turns
+// the history off instead of opening the dialog. A team's server shows what it has taken: the window waits for no
+// queue.
 void SearchHistory::open_dialog(const QString& keyword) {
     if (off_)
         return;
-    finish_recording();
+    if (!location_.on_server())
+        finish_recording();
     if (off_)
         return;
     mark_in_use();

@@ -44,7 +44,7 @@ struct HistoryHooks {
 // the window never waits for the disk or a team's server. Here the parts share where the history is, the in-use
 // marker of this instance, and whether the history is on: any failure of any of them turns the history off for the
 // rest of the run with one message, and the searches go on; a team's server that is only away turns nothing off:
-// its records wait in the local queue, and the menu says so.
+// its records wait in the local queue, and the menu says so. A record the server cannot take is told once.
 class SearchHistory {
 public:
     SearchHistory(HistoryHooks hooks, QWidget* window);
@@ -62,9 +62,9 @@ public:
     // written; says so when there are none.
     void collect_watched();
     void open_dialog(const QString& keyword);
-    // For the file: returns once every search so far is written, and a failure is reported now rather than when
-    // the window next handles its events. For a team's server it returns at once: searches are kept on the
-    // writer's thread, and sent there when the server answers.
+    // Returns once every search so far is written (for a team's server: in the local queue file, whatever the
+    // server does; what waits is sent from the next search on, or by the next start), and a failure is reported now
+    // rather than when the window next handles its events.
     void finish_recording();
     // Leaves the history used so far, its searches written or queued, and uses the place `place` names now, with
     // the history on again. A mining run under way goes on recording where it began; without one, what the mining

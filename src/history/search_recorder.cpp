@@ -23,13 +23,20 @@ void SearchRecorder::start(const HistoryLocation& location) {
         on_server_ = std::holds_alternative<Server>(location);
         // Records written: on the writer's thread. One piece of news on its way covers every record written before
         // it is handled: news of each record would pile up while the window's thread is busy.
+        const auto written = [this] { post_unless_pending(written_posted_, events_.written); };
         writer_ = std::make_shared<RecordWriter>(
-            location, RecordWriter::Events{[this] { post_unless_pending(written_posted_, events_.written); },
-                                           [this](const Failure& failure) {
-                                               QMetaObject::invokeMethod(
-                                                   &on_window_thread_, [this, failure] { events_.failed(failure); },
-                                                   Qt::QueuedConnection);
-                                           }});
+            location,
+            RecordWriter::Events{
+                written,
+                [this](const Failure& failure) {
+                    QMetaObject::invokeMethod(
+                        &on_window_thread_, [this, failure] { events_.failed(failure); }, Qt::QueuedConnection);
+                },
+                written,
+                [this](const std::vector<SetAside>& set_aside) {
+                    QMetaObject::invokeMethod(
+                        &on_window_thread_, [this, set_aside] { events_.set_aside(set_aside); }, Qt::QueuedConnection);
+                }});
     }
 }
 
@@ -45,10 +52,16 @@ void SearchRecorder::post_unless_pending(std::atomic<bool>& posted, std::functio
         Qt::QueuedConnection);
 }
 
+// For a team's server, the queue's write alone is waited for: the window closes, and the program ends, without
+// waiting for the server. The writer is left, sending no more, so that a batch under way is not committed after the
+// program has ended (it stays queued); the next start sends what waits, as does this one's next search.
 WriteResult SearchRecorder::finish() {
-    if (!writer_ || on_server_)
+    if (!writer_)
         return {};
-    return writer_->wait_until_written();
+    const WriteResult queued = writer_->wait_until_queued();
+    if (on_server_)
+        leave();
+    return queued;
 }
 
 std::optional<RecordWriter::ServerWait> SearchRecorder::server_wait() {

@@ -11,17 +11,20 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace history {
 
 // Records the window's searches through a RecordWriter, made at the first search, so that a search never waits for
-// the disk or a team's server. The writer's news reaches the window's thread: that records were written, once for
-// however many were written while the window was busy; its failure, once.
+// the disk or a team's server. The writer's news reaches the window's thread: that records were written (or reached
+// a team's server), once for however many were written while the window was busy; its failure, once; records a
+// team's server could not take.
 class SearchRecorder {
 public:
     struct Events {
-        std::function<void()> written;                      // on the window's thread
-        std::function<void(const Failure& failure)> failed; // on the window's thread
+        std::function<void()> written;                                         // on the window's thread
+        std::function<void(const Failure& failure)> failed;                    // on the window's thread
+        std::function<void(const std::vector<SetAside>& set_aside)> set_aside; // on the window's thread
     };
 
     explicit SearchRecorder(Events events);
@@ -33,8 +36,8 @@ public:
     void record(const HistoryLocation& location, const search::Findings& found);
     // Makes the writer now, before any search: for a team's server it sends what earlier programs left waiting.
     void start(const HistoryLocation& location);
-    // For the file: returns once every search so far is written; the failure, if any. For a team's server it
-    // returns at once: searches are kept on the writer's thread, and sent there when the server answers.
+    // Returns once every search so far is written, for a team's server once it is in the local queue file, however
+    // long a send under way takes, and sending ends there: the program may end now. The failure, if any.
     WriteResult finish();
     // The writer of the searches so far, for a job that must wait for them; null before the first search.
     std::shared_ptr<RecordWriter> writer() const { return writer_; }

@@ -101,7 +101,8 @@ WriteResult Store::append(const search::Findings& found, const QDateTime& search
     return write(statements, values);
 }
 
-WriteResult Store::append_all(const std::vector<ServerRecord>& records, int* added) {
+WriteResult Store::append_all(const std::vector<ServerRecord>& records, int* added,
+                              const std::function<bool()>& commit_if) {
     QStringList statements;
     QList<QVariantList> values;
     std::vector<const ServerRecord*> rows;
@@ -114,8 +115,9 @@ WriteResult Store::append_all(const std::vector<ServerRecord>& records, int* add
     backend_->add_inserts(rows, statements, values);
     if (added)
         *added = 0;
-    const std::optional<QSqlError> error = write_transaction(
-        QSqlDatabase::database(connection_name_, false), backend_->begin_transaction(), statements, values, {}, added);
+    const std::optional<QSqlError> error =
+        write_transaction(QSqlDatabase::database(connection_name_, false), backend_->begin_transaction(), statements,
+                          values, {}, added, commit_if);
     return error ? WriteResult(failure(*error)) : WriteResult();
 }
 
@@ -556,9 +558,12 @@ std::optional<QSqlError> Store::read(const QString& statement, const QVariantLis
     return std::nullopt;
 }
 
+// What was sent and not what connects is wrong: the transaction is undone and the connection can go on.
 Failure Store::failure(const QSqlError& error) {
-    close();
-    return backend_->failure(error);
+    Failure failed = backend_->failure(error);
+    if (failed.kind != Failure::Kind::unfit_record)
+        close();
+    return failed;
 }
 
 void Store::close() {

@@ -101,8 +101,8 @@ QString default_database_path();
 
 // One connection to the history database, used on the thread that made it. Every read gives its rows or the
 // failure, every write whether it was written or the failure; after a failure the connection is closed and the
-// store of no further use, which is why reads too change the store. A corrupt file is left where it is: the owner moves
-// it aside once no connection holds it.
+// store of no further use (but for a record a team's server cannot take: only its transaction is undone), which is why
+// reads too change the store. A corrupt file is left where it is: the owner moves it aside once no connection holds it.
 class Store {
 public:
     explicit Store(QString path, int busy_timeout_ms = default_busy_timeout_ms,
@@ -127,8 +127,9 @@ public:
     WriteResult append(const search::Findings& found, const QDateTime& searched_at, const Origin& origin = {});
     // The records as append() writes each, in one transaction; on a team's server the rows in few statements, so
     // that the transaction takes little longer than its commit. `added`, when given, counts the records written
-    // (not one the server had already).
-    WriteResult append_all(const std::vector<ServerRecord>& records, int* added = nullptr);
+    // (not one the server had already). `commit_if`, when given, is asked before the commit: false undoes them.
+    WriteResult append_all(const std::vector<ServerRecord>& records, int* added = nullptr,
+                           const std::function<bool()>& commit_if = {});
     // What deleting the keyword's records (every keyword's when empty) of `member` (everyone's when empty) would
     // take of those this connection may delete; then their deletion. On a team's server keywords and days follow.
     ReadResult<Removal> removal(const QString& keyword, const QString& member = {});

@@ -1,10 +1,12 @@
 #include "store/record_writer.h"
 
 #include "store/history_store.h"
-#include "store/server_sender.h"
+#include "store/server_queue.h"
+#include "store/server_sending.h"
 
 #include <future>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace history {
@@ -21,31 +23,35 @@ constexpr size_t records_per_batch = 1000;
 } // namespace
 
 RecordWriter::RecordWriter(HistoryLocation place, Events events)
-    : location_(std::move(place)), events_(std::move(events)), try_now_(std::holds_alternative<Server>(location_)),
+    : location_(std::move(place)), server_(std::get_if<Server>(&location_)), events_(std::move(events)),
       worker_(threads::StopRule::drain, {}, [this] {
           store_.reset();
-          sender_.reset();
+          queue_.reset();
       }) {
-    if (!std::holds_alternative<Server>(location_))
+    if (!server_)
         return;
+    sending_ = std::make_unique<ServerSending>(
+        *server_, ServerSending::Events{[this] {
+                                            if (events_.sent)
+                                                events_.sent();
+                                        },
+                                        [this](const Failure& failure) { tell_failure(failure); },
+                                        [this](const std::vector<SetAside>& set_aside) {
+                                            if (events_.set_aside)
+                                                events_.set_aside(set_aside);
+                                        }});
     // The queue sends what an earlier run left as soon as the writer starts.
-    const std::lock_guard lock(mutex_);
-    serve_posted_ = true;
-    worker_.post([this] {
-        sender_ = std::make_unique<ServerSender>(std::get<Server>(location_));
-        sending_ = true;
-        serve();
-    });
+    sending_->send();
 }
 
 RecordWriter::~RecordWriter() {
     {
         const std::lock_guard lock(mutex_);
-        closing_ = true;
         queuing_only_ = true;
         wake_locked();
     }
     worker_.stop();
+    sending_.reset();
 }
 
 void RecordWriter::add(search::Findings found, QDateTime searched_at) {
@@ -54,8 +60,7 @@ void RecordWriter::add(search::Findings found, QDateTime searched_at) {
         ++unwritten_;
         return;
     }
-    pending_.push_back({std::move(found), std::move(searched_at),
-                        std::holds_alternative<Server>(location_) ? QUuid::createUuid() : QUuid()});
+    pending_.push_back({std::move(found), std::move(searched_at), server_ ? QUuid::createUuid() : QUuid()});
     if (pending_.size() >= records_before_waking)
         wake_locked();
 }
@@ -66,15 +71,17 @@ void RecordWriter::wake() {
 }
 
 void RecordWriter::send_queued() {
-    const std::lock_guard lock(mutex_);
-    queued_elsewhere_ = std::holds_alternative<Server>(location_) && !ended_;
-    wake_locked();
-}
-
-WriteResult RecordWriter::wait_until_written() {
     {
         const std::lock_guard lock(mutex_);
-        try_now_ = std::holds_alternative<Server>(location_) && !ended_ && !queuing_only_;
+        if (!server_ || ended_ || queuing_only_)
+            return;
+    }
+    sending_->send();
+}
+
+WriteResult RecordWriter::wait_until_queued() {
+    {
+        const std::lock_guard lock(mutex_);
         wake_locked();
     }
     // The writer's jobs run in order: this one runs once what was asked above is done.
@@ -85,10 +92,23 @@ WriteResult RecordWriter::wait_until_written() {
     return written_;
 }
 
+WriteResult RecordWriter::wait_until_written() {
+    const WriteResult queued = wait_until_queued();
+    {
+        const std::lock_guard lock(mutex_);
+        if (!server_ || ended_ || queuing_only_)
+            return queued;
+    }
+    return sending_->try_now();
+}
+
 void RecordWriter::queue_without_sending() {
-    const std::lock_guard lock(mutex_);
-    queuing_only_ = true;
-    try_now_ = false;
+    {
+        const std::lock_guard lock(mutex_);
+        queuing_only_ = true;
+    }
+    if (sending_)
+        sending_->stop();
 }
 
 void RecordWriter::drop_pending() {
@@ -103,16 +123,11 @@ int RecordWriter::unwritten() {
 }
 
 RecordWriter::ServerWait RecordWriter::server_wait() {
-    const std::lock_guard lock(mutex_);
-    return server_wait_;
-}
-
-bool RecordWriter::woken() const {
-    return !pending_.empty() || closing_ || try_now_ || queued_elsewhere_;
+    return sending_ ? sending_->wait() : ServerWait();
 }
 
 void RecordWriter::wake_locked() {
-    if (serve_posted_ || ended_ || !woken())
+    if (serve_posted_ || ended_ || pending_.empty())
         return;
     serve_posted_ = true;
     worker_.post([this] { serve(); });
@@ -121,110 +136,78 @@ void RecordWriter::wake_locked() {
 void RecordWriter::serve() {
     std::unique_lock lock(mutex_);
     serve_posted_ = false;
-    // Nothing to do any more: the writer waits on, for the end of the server's pause too.
-    if (!ended_ && woken())
-        write_while_woken(lock);
-}
-
-void RecordWriter::retry(Clock::time_point due) {
-    if (retry_at_ != due)
-        return; // another time was set since, or none
-    retry_at_.reset();
-    std::unique_lock lock(mutex_);
-    if (ended_)
-        return;
-    if (!woken())
-        try_now_ = true;
-    write_while_woken(lock);
-}
-
-void RecordWriter::write_while_woken(std::unique_lock<std::mutex>& lock) {
-    do {
-        if (pending_.empty() && closing_)
-            return;
-        sending_ = sending_ && !queuing_only_;
-        if (pending_.empty() && !try_now_) {
-            // Only records queued elsewhere: a server away is tried again when its pause is over.
-            queued_elsewhere_ = false;
-            if (!sending_ || sender_->server_away())
-                continue;
-        }
+    while (!ended_ && !pending_.empty()) {
         std::vector<Pending> batch = take_batch();
-        // A try asked for while this one runs is another try: whoever asked waits for one that began after.
-        if (batch.empty())
-            try_now_ = false;
+        const bool then_send = !queuing_only_;
         lock.unlock();
-        const WriteResult written = write(batch);
+        const WriteResult written = write(batch, then_send);
         lock.lock();
-        if (!note(written, batch.size())) {
-            retry_at_.reset(); // nothing more is written
-            return;
-        }
-    } while (woken());
-    sending_ = sending_ && !queuing_only_;
-    if (!sending_ || !sender_->server_away()) {
-        retry_at_.reset();
-    } else if (retry_at_ != sender_->next_try()) {
-        const Clock::time_point due = sender_->next_try();
-        retry_at_ = due;
-        worker_.post_at(due, [this, due](const std::stop_token&) { retry(due); });
+        note(written, batch.size());
     }
 }
 
 std::vector<RecordWriter::Pending> RecordWriter::take_batch() {
     // A team's server takes what waits at once: one transaction for the queue, and few for the server.
     std::vector<Pending> batch;
-    while (!pending_.empty() && (batch.empty() || (sender_ && batch.size() < records_per_batch))) {
+    while (!pending_.empty() && (batch.empty() || (server_ && batch.size() < records_per_batch))) {
         batch.push_back(std::move(pending_.front()));
         pending_.pop_front();
     }
     return batch;
 }
 
-WriteResult RecordWriter::write(std::vector<Pending>& batch) {
-    WriteResult written;
-    if (!sender_) {
-        written = write_one(batch.front());
-    } else if (!batch.empty()) {
-        std::vector<QueuedRecord> records;
-        records.reserve(batch.size());
-        for (Pending& record : batch)
-            records.push_back({0,
-                               {record.id, sender_->user_name(), sender_->machine_name()},
-                               record.searched_at,
-                               std::move(record.found)});
-        written = sending_ ? sender_->add(records) : sender_->keep(records);
-    } else if (sending_) {
-        written = sender_->send_waiting();
-    }
+WriteResult RecordWriter::write(std::vector<Pending>& batch, bool then_send) {
+    const WriteResult written = server_ ? queue_all(batch, then_send) : write_one(batch.front());
     // Told before the record counts as done, so that whoever waited for it has heard the news too.
     if (written)
         for (size_t i = 0; i < batch.size(); ++i)
             events_.written();
-    if (!written && !failure_told_) {
-        failure_told_ = true;
-        events_.failed(written.failure());
-    }
+    else
+        tell_failure(written.failure());
     return written;
 }
 
-bool RecordWriter::note(const WriteResult& written, size_t records) {
-    if (sender_)
-        server_wait_ = {sender_->waiting(), sender_->away(), sender_->elsewhere()};
-    if (written_ && !written)
+WriteResult RecordWriter::queue_all(std::vector<Pending>& batch, bool then_send) {
+    WriteResult queued;
+    if (!queue_) {
+        queue_ = std::make_unique<ServerQueue>(server_->queue_path);
+        queued = queue_->open();
+    }
+    std::vector<QueuedRecord> records;
+    records.reserve(batch.size());
+    for (Pending& record : batch)
+        records.push_back(
+            {0, {record.id, server_->user_name, server_->machine_name}, record.searched_at, std::move(record.found)});
+    if (queued)
+        queued = queue_->add_all(records);
+    if (!queued) {
+        queue_.reset();
+        return queued;
+    }
+    if (const ReadResult<int> waiting = queue_->size(); waiting.ok())
+        sending_->note_waiting(waiting.rows());
+    if (then_send)
+        sending_->send();
+    return queued;
+}
+
+void RecordWriter::tell_failure(const Failure& failure) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (std::exchange(failure_told_, true))
+            return;
+    }
+    events_.failed(failure);
+}
+
+void RecordWriter::note(const WriteResult& written, size_t records) {
+    if (written)
+        return;
+    if (written_)
         written_ = written;
-    const bool refused = sender_ && !written && written.failure().on_server;
-    if (refused) {
-        sending_ = false;
-        try_now_ = false;
-    }
-    if (!written && !refused) {
-        ended_ = true;
-        try_now_ = false;
-        unwritten_ += int(records + pending_.size());
-        pending_.clear();
-    }
-    return !ended_;
+    ended_ = true;
+    unwritten_ += int(records + pending_.size());
+    pending_.clear();
 }
 
 WriteResult RecordWriter::write_one(const Pending& record) {

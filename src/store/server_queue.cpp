@@ -27,6 +27,52 @@ const QString columns =
     QStringLiteral("id, user_name, machine_name, searched_at, keyword, total, biz, verdict, opportunity, total_count,"
                    " biz_count, similar, exact, regions, volumes");
 
+const QString record_columns_ddl =
+    QStringLiteral("id TEXT NOT NULL UNIQUE, user_name TEXT NOT NULL, machine_name TEXT NOT NULL,"
+                   " searched_at INTEGER NOT NULL, keyword TEXT NOT NULL, total TEXT NOT NULL, biz TEXT NOT NULL,"
+                   " verdict TEXT NOT NULL, opportunity INTEGER NOT NULL, total_count INTEGER NOT NULL,"
+                   " biz_count INTEGER NOT NULL, similar TEXT NOT NULL, exact TEXT NOT NULL, regions TEXT NOT NULL,"
+                   " volumes TEXT NOT NULL");
+
+// The queue's format, step by step, in PRAGMA user_version: a file made before it was numbered is at step 0 and
+// may hold the table of step 1 already. Programs of the same user, older ones too, share the file: each step only
+// adds, so that an older program goes on reading and writing what it knows.
+const QStringList migration_steps{
+    // AUTOINCREMENT: programs sharing the queue remove a record by its position after sending it, so a position
+    // must never come back for a newer record (a plain rowid would, once the queue has emptied).
+    QStringLiteral("CREATE TABLE IF NOT EXISTS queued (position INTEGER PRIMARY KEY AUTOINCREMENT, ") +
+        record_columns_ddl + u')',
+    // The records the server cannot take (a keyword too long for its index, a character its encoding lacks), kept
+    // out of the queue so that they block no batch, with the server's reason; an older program never sees them.
+    QStringLiteral("CREATE TABLE set_aside (position INTEGER PRIMARY KEY, ") + record_columns_ddl +
+        QStringLiteral(", reason TEXT NOT NULL, set_aside_at INTEGER NOT NULL)"),
+};
+
+std::optional<QSqlError> migrate(const QSqlDatabase& database) {
+    QSqlQuery query(database);
+    if (!query.exec(begin_immediate))
+        return query.lastError();
+    const auto rolled_back = [&query] {
+        const QSqlError error = query.lastError();
+        query.exec(QStringLiteral("ROLLBACK"));
+        return error;
+    };
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return rolled_back();
+    const qsizetype found = query.value(0).toInt();
+    query.finish();
+    // A newer program's steps are left as they are: this one needs only its own.
+    for (qsizetype step = found; step < migration_steps.size(); ++step)
+        if (!query.exec(migration_steps[step]))
+            return rolled_back();
+    if (found < migration_steps.size() &&
+        !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(migration_steps.size())))
+        return rolled_back();
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return rolled_back();
+    return std::nullopt;
+}
+
 std::optional<QSqlError> prepare(const QSqlDatabase& database) {
     {
         QSqlQuery query(database);
@@ -35,18 +81,7 @@ std::optional<QSqlError> prepare(const QSqlDatabase& database) {
             !query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
             return query.lastError();
     }
-    // AUTOINCREMENT: programs sharing the queue remove a record by its position after sending it, so a position
-    // must never come back for a newer record (a plain rowid would, once the queue has emptied).
-    return write_transaction(
-        database, begin_immediate,
-        {QStringLiteral("CREATE TABLE IF NOT EXISTS queued (position INTEGER PRIMARY KEY AUTOINCREMENT,"
-                        " id TEXT NOT NULL UNIQUE, user_name TEXT NOT NULL,"
-                        " machine_name TEXT NOT NULL, searched_at INTEGER NOT NULL,"
-                        " keyword TEXT NOT NULL, total TEXT NOT NULL, biz TEXT NOT NULL,"
-                        " verdict TEXT NOT NULL, opportunity INTEGER NOT NULL,"
-                        " total_count INTEGER NOT NULL, biz_count INTEGER NOT NULL,"
-                        " similar TEXT NOT NULL, exact TEXT NOT NULL, regions TEXT NOT NULL,"
-                        " volumes TEXT NOT NULL)")});
+    return migrate(database);
 }
 
 QString text(const QString& value) {
@@ -182,11 +217,35 @@ WriteResult ServerQueue::remove(qint64 first, qint64 last) {
     return {};
 }
 
+WriteResult ServerQueue::set_aside(const QueuedRecord& record, const QString& reason, bool* moved) {
+    int changed = 0;
+    const std::optional<QSqlError> error = write_transaction(
+        QSqlDatabase::database(connection_name_, false), begin_immediate,
+        {QStringLiteral("INSERT OR IGNORE INTO set_aside (position, ") + columns +
+             QStringLiteral(", reason, set_aside_at) SELECT position, ") + columns +
+             QStringLiteral(", ?, ? FROM queued WHERE position = ?"),
+         QStringLiteral("DELETE FROM queued WHERE position = ?")},
+        {{reason, QDateTime::currentMSecsSinceEpoch(), record.position}, {record.position}}, {}, &changed);
+    if (error)
+        return failure(QStringLiteral("无法写入（") + error->text().trimmed() + QStringLiteral("）"));
+    if (moved)
+        *moved = changed > 0;
+    return {};
+}
+
+ReadResult<int> ServerQueue::set_aside_count() {
+    return count(QStringLiteral("set_aside"));
+}
+
 ReadResult<int> ServerQueue::size() {
+    return count(QStringLiteral("queued"));
+}
+
+ReadResult<int> ServerQueue::count(const QString& table) {
     if (!is_open_)
         return failure(QStringLiteral("已关闭"));
     QSqlQuery query(QSqlDatabase::database(connection_name_, false));
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM queued")) || !query.next())
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !query.next())
         return failure(QStringLiteral("无法读取（") + query.lastError().text().trimmed() + QStringLiteral("）"));
     return query.value(0).toInt();
 }

@@ -30,7 +30,8 @@ struct QueuedRecord {
 // The records bound for a team's server that it has not taken yet, in the order they were made, kept in a SQLite
 // file of their own in the user's data folder so that neither a server away nor a program closed loses them.
 // Every program of the user that records to the same server shares the file, and any of them sends what it holds.
-// One connection, used on the thread that opened it; after a failure it is closed and of no further use.
+// Records the server cannot take are set aside in the same file, never sent again. One connection, used on the
+// thread that opened it; after a failure it is closed and of no further use.
 class ServerQueue {
 public:
     explicit ServerQueue(QString path);
@@ -49,7 +50,12 @@ public:
     // Takes the records the server has taken off the queue, from position `first` to `last`: those of a call to
     // oldest(), which no record added since can fall between. One taken already (by another program) is no failure.
     WriteResult remove(qint64 first, qint64 last);
+    // Moves the record from the queue to the records set aside, with the reason the server gave: it is never sent
+    // again, and blocks no other. One taken off the queue already (set aside by another program) is no failure;
+    // `moved` says whether this call moved it.
+    WriteResult set_aside(const QueuedRecord& record, const QString& reason, bool* moved = nullptr);
     ReadResult<int> size();
+    ReadResult<int> set_aside_count();
     // The server the records wait for, kept in the file (queue_mark.cpp), so that a program that finds the file
     // among the user's queues knows whose they are; a queue made before queues were marked has none.
     WriteResult mark(const QueueMark& mark);
@@ -60,6 +66,7 @@ public:
 
 private:
     std::optional<QSqlError> try_open();
+    ReadResult<int> count(const QString& table);
     Failure failure(const QString& reason);
 
     QString path_;

@@ -3,6 +3,8 @@
 #include "store/history_store.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 namespace history {
 
@@ -15,10 +17,26 @@ constexpr ServerSender::Clock::duration longest_pause = std::chrono::seconds(10)
 // sends little again.
 constexpr int records_per_send = 1000;
 
+// A keyword as a message names it: the keyword box takes any length, a message box does not.
+constexpr qsizetype longest_keyword_shown = 40;
+
 } // namespace
 
-ServerSender::ServerSender(Server server)
-    : server_(std::move(server)), queue_(server_.queue_path), pause_(first_pause) {}
+QString set_aside_message(const std::vector<SetAside>& set_aside) {
+    QStringList lines;
+    for (const SetAside& record : set_aside) {
+        const QString keyword = record.keyword.size() > longest_keyword_shown
+                                    ? record.keyword.left(longest_keyword_shown) + QStringLiteral("…")
+                                    : record.keyword;
+        lines.append(QStringLiteral("团队服务器") + record.reason + QStringLiteral("：关键字“") + keyword +
+                     QStringLiteral("”。"));
+    }
+    return lines.join(u'\n') + (set_aside.size() == 1 ? QStringLiteral("这条记录") : QStringLiteral("这些记录")) +
+           QStringLiteral("已留在本机的队列文件中，不再发送；其余的搜索照常发送。");
+}
+
+ServerSender::ServerSender(Server server, std::function<bool()> going_on)
+    : server_(std::move(server)), going_on_(std::move(going_on)), queue_(server_.queue_path), pause_(first_pause) {}
 
 ServerSender::~ServerSender() = default;
 
@@ -33,22 +51,6 @@ WriteResult ServerSender::open_queue() {
         elsewhere_ = gather_stranded_queues(server_, queue_);
     }
     return opened;
-}
-
-WriteResult ServerSender::keep(const std::vector<QueuedRecord>& records) {
-    WriteResult kept = open_queue();
-    if (kept)
-        kept = queue_.add_all(records);
-    count_waiting();
-    return kept;
-}
-
-WriteResult ServerSender::add(const std::vector<QueuedRecord>& records) {
-    if (const WriteResult kept = keep(records); !kept)
-        return kept;
-    if (away_ && Clock::now() < next_try_)
-        return {};
-    return send_waiting();
 }
 
 WriteResult ServerSender::send_waiting() {
@@ -71,17 +73,48 @@ WriteResult ServerSender::send_waiting() {
                 return unless_away(open);
             store_ = std::move(opened);
         }
-        std::vector<ServerRecord> records;
-        records.reserve(waiting.size());
-        for (const QueuedRecord& record : waiting)
-            records.push_back({record.origin, record.searched_at, {}, record.found});
-        if (const WriteResult sent = store_->append_all(records); !sent) {
-            store_.reset();
+        if (const WriteResult sent = send(waiting); !sent)
             return unless_away(sent);
-        }
-        if (const WriteResult removed = queue_.remove(waiting.front().position, waiting.back().position); !removed)
-            return removed;
     }
+}
+
+std::vector<SetAside> ServerSender::take_set_aside() {
+    return std::exchange(set_aside_, {});
+}
+
+WriteResult ServerSender::send(const std::vector<QueuedRecord>& records) {
+    std::vector<ServerRecord> rows;
+    rows.reserve(records.size());
+    for (const QueuedRecord& record : records)
+        rows.push_back({record.origin, record.searched_at, {}, record.found});
+    std::sort(rows.begin(), rows.end(), [](const ServerRecord& one, const ServerRecord& other) {
+        return std::tie(one.found.keyword, one.searched_at, one.origin.id) <
+               std::tie(other.found.keyword, other.searched_at, other.origin.id);
+    });
+    const WriteResult sent = store_->append_all(rows, nullptr, going_on_);
+    if (sent)
+        return queue_.remove(records.front().position, records.back().position);
+    if (sent.failure().kind != Failure::Kind::unfit_record) {
+        store_.reset();
+        return sent;
+    }
+    if (records.size() == 1)
+        return set_aside(records.front(), sent.failure());
+    const auto middle = records.begin() + qsizetype(records.size() / 2);
+    if (const WriteResult first = send({records.begin(), middle}); !first)
+        return first;
+    return send({middle, records.end()});
+}
+
+WriteResult ServerSender::set_aside(const QueuedRecord& record, const Failure& unfit) {
+    bool moved = false;
+    if (const WriteResult kept = queue_.set_aside(record, unfit.reason, &moved); !kept)
+        return kept;
+    // Set aside by another sender of the queue meanwhile, it is told there.
+    if (moved)
+        set_aside_.push_back({record.found.keyword, unfit.reason});
+    count_waiting();
+    return {};
 }
 
 WriteResult ServerSender::unless_away(const WriteResult& failed) {
@@ -99,8 +132,10 @@ void ServerSender::count_waiting() {
     if (!queue_open_)
         return;
     const ReadResult<int> size = queue_.size();
+    const ReadResult<int> set_aside = size.ok() ? queue_.set_aside_count() : size;
     waiting_ = size.ok() ? size.rows() : waiting_;
-    queue_open_ = size.ok();
+    set_aside_count_ = set_aside.ok() ? set_aside.rows() : set_aside_count_;
+    queue_open_ = set_aside.ok();
 }
 
 } // namespace history

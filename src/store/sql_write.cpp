@@ -19,7 +19,8 @@ std::optional<QSqlError> rolled_back(QSqlQuery& query) {
 
 std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const QString& begin,
                                            const QStringList& statements, const QList<QVariantList>& values,
-                                           const std::function<bool(QSqlQuery&)>& skip, int* changed) {
+                                           const std::function<bool(QSqlQuery&)>& skip, int* changed,
+                                           const std::function<bool()>& commit_if) {
     QSqlQuery query(database);
     if (!query.exec(begin))
         return query.lastError();
@@ -38,6 +39,11 @@ std::optional<QSqlError> write_transaction(const QSqlDatabase& database, const Q
             return rolled_back(query);
         if (changed)
             *changed += std::max(query.numRowsAffected(), 0);
+    }
+    if (commit_if && !commit_if()) {
+        query.exec(QStringLiteral("ROLLBACK"));
+        return QSqlError(QString(), QStringLiteral("not committed: the writing was given up"),
+                         QSqlError::TransactionError);
     }
     if (!query.exec(QStringLiteral("COMMIT")))
         return rolled_back(query);

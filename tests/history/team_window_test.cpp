@@ -6,12 +6,18 @@
 #include "raw_server.h"
 #include "store/history_store.h"
 #include "store/server_queue.h"
+#include "store_fixture.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -111,6 +117,160 @@ TEST_F(TeamWindowTest, AServerThatNeverAnswersNeverHoldsTheWindowAndIsToldWhenAs
     EXPECT_FALSE(history->is_off());
     ASSERT_TRUE(wait_watching_the_loop([&] { return waiting_while_away(3); }));
     EXPECT_LT(longest_stretch_ms, busy_machine_ms);
+}
+
+// A search the server cannot take (a keyword longer than its index holds: the keyword box takes any length) is told
+// once, in the way the history's messages are, and the searches around it arrive; the history stays on.
+TEST_F(TeamWindowTest, ASearchTheServerCannotTakeIsToldOnceAndTheOthersArrive) {
+    PostgresServer& server = test_server();
+    const QString database = server.new_database();
+    team_server = recorder(server.conninfo(database));
+    {
+        history::Store made(*team_server);
+        ASSERT_TRUE(made.open());
+    }
+    const QString too_long = incompressible_keyword(1000);
+    const auto on_server = [&] {
+        return server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY keyword"));
+    };
+
+    record(QStringLiteral("创业"));
+    record(too_long);
+    record(QStringLiteral("加盟"));
+    ASSERT_TRUE(wait_watching_the_loop([&] { return on_server().size() == 2 && messages.size() == 1; }))
+        << messages.join(u'\n').toStdString();
+    EXPECT_EQ(on_server(), (QStringList{QStringLiteral("创业"), QStringLiteral("加盟")}));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("无法接收")) && messages[0].contains(too_long.left(20)))
+        << messages[0].toStdString();
+    EXPECT_FALSE(history->is_off());
+    ASSERT_TRUE(history->server_wait());
+    EXPECT_EQ(history->server_wait()->set_aside, 1);
+
+    record(QStringLiteral("网上开店"));
+    ASSERT_TRUE(wait_watching_the_loop([&] { return on_server().size() == 3; }));
+    EXPECT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_LT(longest_stretch_ms, busy_machine_ms);
+}
+
+// The window is closed while a send is under way, to a server that has stopped answering: closing waits for the
+// local queue file alone, which then holds every search the server has not, and the next start sends them all.
+class ClosedMidSendTest : public TeamWindowTest {
+protected:
+    void SetUp() override {
+        TeamWindowTest::SetUp();
+        {
+            history::Store made(recorder(server.conninfo(database)));
+            ASSERT_TRUE(made.open());
+        }
+        for (int index = 1; index <= 9; ++index)
+            keywords.append(QStringLiteral("关键字%1").arg(index));
+    }
+
+    // A test that failed part way leaves the server as the next test needs it.
+    void TearDown() override {
+        server.thaw();
+        if (!server.running())
+            server.start();
+        TeamWindowTest::TearDown();
+    }
+
+    int queued() {
+        history::ServerQueue queue(team_server->queue_path);
+        EXPECT_TRUE(queue.open());
+        const history::ReadResult<int> size = queue.size();
+        return size.ok() ? size.rows() : -1;
+    }
+
+    // Records one search, waits for it to be queued (its send begins at once and does not end), records five more
+    // and closes: every search not on the server is in the queue once the close returns.
+    void close_in_the_middle_of_a_send(int on_server_before) {
+        record(keywords[on_server_before]);
+        ASSERT_TRUE(wait_watching_the_loop([&] { return queued() == 1; }));
+        for (int index = on_server_before + 1; index < on_server_before + 6; ++index)
+            record(keywords[index]);
+        history->finish_recording();
+        EXPECT_EQ(queued(), 6);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    }
+
+    // The next start, with the server answering again, sends what the queue holds.
+    void expect_the_next_start_sends_every_search(int searches) {
+        history::RecordWriter next_start(recorder(server.conninfo(database)), {[] {}, [](const history::Failure&) {}});
+        ASSERT_TRUE(wait_watching_the_loop([&] { return queued() == 0; }));
+        QStringList arrived = server.sql(database, QStringLiteral("SELECT keyword FROM searches"));
+        arrived.sort();
+        EXPECT_EQ(arrived, keywords.mid(0, searches));
+        EXPECT_EQ(server.sql(database, QStringLiteral("SELECT count(DISTINCT record_id) FROM searches")),
+                  QStringList{QString::number(searches)});
+    }
+
+    PostgresServer& server = test_server();
+    const QString database = server.new_database();
+    QStringList keywords;
+};
+
+// Frozen (SIGSTOP), the server holds the connection of a send under way without a word, for as long as it stays so.
+TEST_F(ClosedMidSendTest, AFrozenServerHoldsUpNeitherTheQueueNorTheClose) {
+    team_server = recorder(server.conninfo(database));
+    for (int index = 0; index < 3; ++index)
+        record(keywords[index]);
+    ASSERT_TRUE(wait_watching_the_loop(
+        [&] { return server.sql(database, QStringLiteral("SELECT keyword FROM searches")).size() == 3; }));
+
+    // Should the close wait for the server, it would wait for this.
+    std::atomic<bool> thawed_by_the_watch = false;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    server.freeze();
+    std::thread watch([&] {
+        std::unique_lock lock(mutex);
+        if (!done.wait_for(lock, std::chrono::milliseconds(patience_ms), [&] { return finished; })) {
+            thawed_by_the_watch = true;
+            server.thaw();
+        }
+    });
+    close_in_the_middle_of_a_send(3);
+    {
+        const std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_all();
+    watch.join();
+    EXPECT_FALSE(thawed_by_the_watch);
+    server.thaw();
+    // The send that was under way, once the server answers it, is undone rather than committed after the close:
+    // its searches wait in the queue with the others.
+    ASSERT_TRUE(wait_watching_the_loop([&] {
+        return server.sql(database, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname ="
+                                                   " current_database() AND application_name = 'keyword_scout'")) ==
+               QStringList{QStringLiteral("0")};
+    }));
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT count(*) FROM searches")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(queued(), 6);
+    expect_the_next_start_sends_every_search(9);
+}
+
+// Stopped, the server refuses connections at once: sending is tried again after a pause.
+TEST_F(ClosedMidSendTest, AStoppedServerHoldsUpNeitherTheQueueNorTheClose) {
+    team_server = recorder(server.conninfo(database));
+    for (int index = 0; index < 3; ++index)
+        record(keywords[index]);
+    ASSERT_TRUE(wait_watching_the_loop(
+        [&] { return server.sql(database, QStringLiteral("SELECT keyword FROM searches")).size() == 3; }));
+    server.stop();
+    close_in_the_middle_of_a_send(3);
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    expect_the_next_start_sends_every_search(9);
+}
+
+// Away, here a listener that takes connections and says nothing, each try waits out the connect timeout.
+TEST_F(ClosedMidSendTest, AServerAwayHoldsUpNeitherTheQueueNorTheClose) {
+    RawServer silent([](const RawServer::Request&) { return RawServer::Answer{}; });
+    team_server = recorder(
+        QStringLiteral("host=127.0.0.1 port=%1 dbname=keywords user=wang connect_timeout=5").arg(silent.port()));
+    close_in_the_middle_of_a_send(0);
+    expect_the_next_start_sends_every_search(6);
 }
 
 // The watch list is the team's: a keyword someone else collected today is not collected again.

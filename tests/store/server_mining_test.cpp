@@ -137,7 +137,11 @@ TEST_F(ServerMiningTest, AServerStoppedMidRunLosesNothingAndTheRunStaysResumable
     ASSERT_TRUE(succeeded(journal.wait_until_sent()));
     EXPECT_EQ(journal.server_wait().records, 0);
     EXPECT_EQ(queued_records(), 0);
-    EXPECT_EQ(on_server(), searched);
+    // What waited went as one batch, in keyword order: every search once.
+    QStringList arrived = on_server();
+    arrived.sort();
+    searched.sort();
+    EXPECT_EQ(arrived, searched);
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
 

@@ -23,6 +23,16 @@ search::Findings found(const QString& keyword, const QString& total, const QStri
     return record;
 }
 
+QString incompressible_keyword(int characters) {
+    QString keyword;
+    quint32 state = 12345;
+    for (int i = 0; i < characters; ++i) {
+        state = state * 1103515245u + 12345u;
+        keyword.append(QChar(char16_t(0x4E00 + (state >> 8) % 0x5000)));
+    }
+    return keyword;
+}
+
 testing::AssertionResult succeeded(const history::WriteResult& written) {
     if (written)
         return testing::AssertionSuccess();

@@ -18,6 +18,10 @@
 // the flag follow the texts, as a search makes them.
 search::Findings found(const QString& keyword, const QString& total, const QString& biz, const QString& verdict);
 
+// A keyword of `characters` CJK characters (three bytes each in UTF-8) drawn at random, so that no compression
+// brings it under what an index row holds.
+QString incompressible_keyword(int characters);
+
 // A write's result for ASSERT_TRUE, with its failure's message when it failed.
 testing::AssertionResult succeeded(const history::WriteResult& written);
 

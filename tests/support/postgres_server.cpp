@@ -177,6 +177,35 @@ bool PostgresServer::running() const {
     return postgres_ && postgres_->state() == QProcess::Running;
 }
 
+void PostgresServer::freeze() {
+    signal_every_process(SIGSTOP);
+}
+
+void PostgresServer::thaw() {
+    signal_every_process(SIGCONT);
+}
+
+// The postmaster (setpriv became it) and its children, found by their parent in /proc.
+void PostgresServer::signal_every_process(int signal) const {
+    if (!running())
+        return;
+    const pid_t postmaster = pid_t(postgres_->processId());
+    QDir processes(QStringLiteral("/proc"));
+    for (const QString& entry : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool is_number = false;
+        const pid_t process = pid_t(entry.toInt(&is_number));
+        QFile stat(processes.filePath(entry + QStringLiteral("/stat")));
+        if (!is_number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …": the name may hold spaces, so the fields are read after its parenthesis.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && pid_t(fields[1].toInt()) == postmaster)
+            kill(process, signal);
+    }
+    kill(postmaster, signal);
+}
+
 QString PostgresServer::new_database() {
     const QString name = QStringLiteral("history_%1").arg(++databases_made_);
     sql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1 OWNER scout").arg(name));

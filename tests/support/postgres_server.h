@@ -53,6 +53,10 @@ public:
     // timeout) until let_connections_in(), or stop().
     void hold_new_connections();
     void let_connections_in();
+    // Stops every process of the server (SIGSTOP), as a machine that hangs does: connections stay open, new ones
+    // wait in the listening queue, and nothing answers; thaw() lets them go on (SIGCONT).
+    void freeze();
+    void thaw();
     const QString& error() const { return error_; }
 
     // A new empty database owned by `scout`; its name.
@@ -75,6 +79,7 @@ public:
     int port() const { return port_; }
 
 private:
+    void signal_every_process(int signal) const;
     bool run_as_server_user(const QString& program, const QStringList& arguments, QString* output = nullptr) const;
     bool initialise();
 
