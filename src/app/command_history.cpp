@@ -3,9 +3,14 @@
 #include "store/history_store.h"
 #include "store/in_use_marker.h"
 #include "store/record_writer.h"
+#include "store/server_sender.h"
 #include "store/stranded_queues.h"
 
 #include <QDir>
+
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include <variant>
 
@@ -27,6 +32,9 @@ struct CommandHistory::Connections {
     std::unique_ptr<history::MiningRecords> journal;
     const QUuid run_id = QUuid::createUuid(); // whose claims on watched keywords are this run's
     bool failed = false;
+    // Records the server could not take this run, told by the writer's sending thread.
+    std::mutex set_aside_mutex;
+    std::vector<history::SetAside> set_aside;
 
     std::optional<QString> open() {
         in_use_marker.mark_in_use(place);
@@ -131,8 +139,15 @@ std::optional<QString> CommandHistory::groups(QStringList& groups) {
 history::RecordWriter& CommandHistory::writer() {
     connections_->in_use_marker.mark_in_use(connections_->place);
     if (!connections_->writer) {
+        Connections& connections = *connections_;
         connections_->writer = std::make_unique<history::RecordWriter>(
-            connections_->place, history::RecordWriter::Events{[] {}, [](const history::Failure&) {}});
+            connections_->place,
+            history::RecordWriter::Events{[] {}, [](const history::Failure&) {}, [] {},
+                                          [&connections](const std::vector<history::SetAside>& set_aside) {
+                                              const std::lock_guard lock(connections.set_aside_mutex);
+                                              connections.set_aside.insert(connections.set_aside.end(),
+                                                                           set_aside.begin(), set_aside.end());
+                                          }});
     }
     return *connections_->writer;
 }
@@ -159,9 +174,14 @@ std::optional<QString> CommandHistory::finish_recording() {
     // The two share the server's queue: the last to try it knows best what waits.
     const history::RecordWriter::ServerWait waiting = journal ? journal->server_wait() : writer->server_wait();
     const int unwritten = writer ? writer->unwritten() : 0;
-    connections_->failed = !written || unwritten > 0;
+    std::vector<history::SetAside> set_aside;
+    {
+        const std::lock_guard lock(connections_->set_aside_mutex);
+        set_aside = std::exchange(connections_->set_aside, {});
+    }
+    connections_->failed = !written || unwritten > 0 || !set_aside.empty();
     const QString elsewhere = history::waiting_elsewhere_text(waiting.elsewhere);
-    if (written && waiting.records <= 0)
+    if (written && waiting.records <= 0 && set_aside.empty())
         return elsewhere.isEmpty() ? std::nullopt : std::optional(elsewhere);
     const history::Server* server = std::get_if<history::Server>(&connections_->place);
     if (!server)
@@ -170,6 +190,8 @@ std::optional<QString> CommandHistory::finish_recording() {
     QString said = !written ? message(written.failure()) : waiting.away ? message(*waiting.away) : QString();
     if (unwritten > 0)
         said += QStringLiteral("%1 次搜索没有写入历史记录。").arg(unwritten);
+    if (!set_aside.empty())
+        said += history::set_aside_message(set_aside);
     if (waiting.records > 0)
         said += QStringLiteral("%1 次搜索暂存在本机“%2”中，下次连上团队服务器时发送。")
                     .arg(waiting.records)

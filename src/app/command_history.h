@@ -53,8 +53,9 @@ public:
     // For a team's server, also when searches wait in the local queue for it: how many, and where. Records of the
     // mining journal too.
     std::optional<QString> finish_recording();
-    // After finish_recording(): whether the history failed this run, searches not written or refused by a team's
-    // server (they wait in the local queue). Searches waiting for a server that is away are no failure.
+    // After finish_recording(): whether the history failed this run, searches not written, or refused or not taken
+    // by a team's server (they wait, or are set aside, in the local queue). Searches waiting for a server that is
+    // away are no failure.
     bool recording_failed() const;
 
 private:

@@ -280,6 +280,8 @@ void MainWindow::open_settings() {
     if (const std::optional<history::RecordWriter::ServerWait> wait = history_->server_wait()) {
         if (wait->records)
             waiting = QStringLiteral("%1 次搜索暂存在本机，等待发送到团队服务器。").arg(wait->records);
+        if (wait->set_aside)
+            waiting += QStringLiteral("%1 次搜索团队服务器无法接收，留在本机的队列文件中。").arg(wait->set_aside);
         waiting += history::waiting_elsewhere_text(wait->elsewhere);
     }
     auto* dialog = new SettingsDialog({history_choice_, hooks_.history_database(), history_password_, waiting}, this);

@@ -1,6 +1,7 @@
 #include "history/mining_journals.h"
 
 #include "store/queued_mining_journal.h"
+#include "store/server_sender.h"
 
 namespace history {
 
@@ -30,6 +31,11 @@ QueuedMiningJournal& MiningJournals::journal(const HistoryLocation& location) {
                 [this] {
                     QMetaObject::invokeMethod(
                         &on_window_thread_, [this] { show_message_(run_replaced_message); }, Qt::QueuedConnection);
+                },
+                [this](const std::vector<SetAside>& set_aside) {
+                    QMetaObject::invokeMethod(
+                        &on_window_thread_, [this, set_aside] { show_message_(set_aside_message(set_aside)); },
+                        Qt::QueuedConnection);
                 }},
             [this](std::function<void()> answer) {
                 QMetaObject::invokeMethod(&on_window_thread_, std::move(answer), Qt::QueuedConnection);

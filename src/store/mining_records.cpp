@@ -124,7 +124,8 @@ Store* MiningRecords::store() {
         store_ = std::move(opened);
         // What an earlier run left in the queue goes out now.
         if (server && !sender_)
-            sender_ = std::make_unique<RecordWriter>(*server, RecordWriter::Events{[] {}, [](const Failure&) {}});
+            sender_ = std::make_unique<RecordWriter>(
+                *server, RecordWriter::Events{[] {}, [](const Failure&) {}, [] {}, events_.set_aside});
     }
     return store_.get();
 }

@@ -36,6 +36,8 @@ public:
     struct Events {
         std::function<void(const Failure& failure)> failed;
         std::function<void()> run_replaced;
+        // A team's server could not take some of the searches sent: on the sending thread.
+        std::function<void(const std::vector<SetAside>& set_aside)> set_aside = {};
     };
 
     // A path is the history file's.

@@ -1,4 +1,6 @@
 #include "app/command_history.h"
+#include "postgres_server.h"
+#include "store_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +41,26 @@ TEST(CommandHistoryTest, SearchesAllRecordedEndWithoutAMessage) {
     app::CommandHistory history(folder.filePath(QStringLiteral("history.sqlite")));
     history.record(counted(QStringLiteral("创业")), QDateTime::currentDateTimeUtc());
     EXPECT_EQ(history.finish_recording(), std::nullopt);
+}
+
+// A search the team's server cannot take is set aside and named at the end, and the run fails as one whose history
+// lacks searches; the others arrive.
+TEST(CommandHistoryTest, ASearchTheServerCannotTakeIsNamedAtTheEnd) {
+    PostgresServer& server = test_server();
+    const QString database = server.new_database();
+    const QTemporaryDir folder;
+    app::CommandHistory history(history::Server{server.conninfo(database), QStringLiteral("王小明"),
+                                                QStringLiteral("office-pc"),
+                                                folder.filePath(QStringLiteral("queue.sqlite"))});
+    const QString too_long = incompressible_keyword(1000);
+    for (const QString& keyword : {QStringLiteral("创业"), too_long, QStringLiteral("加盟")})
+        history.record(counted(keyword), QDateTime::currentDateTimeUtc());
+    const std::optional<QString> said = history.finish_recording();
+    ASSERT_TRUE(said.has_value());
+    EXPECT_TRUE(said->contains(QStringLiteral("无法接收")) && said->contains(too_long.left(20))) << said->toStdString();
+    EXPECT_TRUE(history.recording_failed());
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY keyword")),
+              (QStringList{QStringLiteral("创业"), QStringLiteral("加盟")}));
 }
 
 } // namespace

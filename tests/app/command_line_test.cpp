@@ -800,9 +800,13 @@ TEST_F(CommandLineTest, AServerStoppedInTheMiddleOfAMiningRunLosesNothing) {
     const Outcome next =
         run(QStringList{QStringLiteral("--collect"), write_file(QStringLiteral("later.txt"), "加盟\n")} + to_server);
     EXPECT_EQ(next.exit_code, 0) << next.messages.toStdString();
-    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
-              QStringList({QStringLiteral("创业"), QStringLiteral("创业项目"), QStringLiteral("大学生创业"),
-                           QStringLiteral("创业加盟"), QStringLiteral("网上创业"), QStringLiteral("加盟")}));
+    // Each once; a batch goes in keyword order.
+    QStringList arrived = server.sql(database, QStringLiteral("SELECT keyword FROM searches"));
+    arrived.sort();
+    QStringList expected{QStringLiteral("创业"),     QStringLiteral("创业项目"), QStringLiteral("大学生创业"),
+                         QStringLiteral("创业加盟"), QStringLiteral("网上创业"), QStringLiteral("加盟")};
+    expected.sort();
+    EXPECT_EQ(arrived, expected);
 }
 #endif
 

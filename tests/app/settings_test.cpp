@@ -4,7 +4,9 @@
 #include "history/search_history.h"
 #include "patience.h"
 #include "postgres_server.h"
+#include "store/server_queue.h"
 #include "store/team_server.h"
+#include "store_fixture.h"
 #include "window_fixture.h"
 
 #include <QLabel>
@@ -87,6 +89,42 @@ TEST_F(SettingsTest, ChoosingTheTeamServerRecordsTheNextSearchThereUnderTheGiven
         },
         patience_ms));
     EXPECT_FALSE(QFile::exists(history_path)) << "the file is left alone";
+}
+
+// Searches the team's server could not take, set aside in the queue file by an earlier run, are counted in 设置…
+// beside what waits for the server.
+TEST_F(SettingsTest, TheSettingsCountTheSearchesTheServerCouldNotTake) {
+    const QString database = server.new_database();
+    const QString queue_path = history::default_queue_path(server.conninfo(database));
+    {
+        history::ServerQueue queue(queue_path);
+        ASSERT_TRUE(succeeded(queue.open()));
+    }
+    run_sql(queue_path, {QStringLiteral("INSERT INTO set_aside (position, id, user_name, machine_name, searched_at,"
+                                        " keyword, total, biz, verdict, opportunity, total_count, biz_count, similar,"
+                                        " exact, regions, volumes, reason, set_aside_at) VALUES (1, 'an-id', '王小明',"
+                                        " 'office-pc', 0, '创业', '1', '1', '没有商机', 0, 1, 1, '[]', '[]', '[]',"
+                                        " '[]', '无法接收这条搜索记录', 0)")});
+    app::SettingsDialog* dialog = open_settings();
+    ASSERT_NE(dialog, nullptr);
+    choose_server(dialog, server.conninfo(database), QStringLiteral("王小明"));
+    dialog->accept();
+
+    type_keyword(QStringLiteral("创业"));
+    click("按钮1");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return searches(database, QStringLiteral("keyword")) == QStringList{QStringLiteral("创业")}; },
+        patience_ms));
+    // The count is the sender's, as of its last send: the dialog shows it as it is when opened.
+    const auto counted = [&] {
+        app::SettingsDialog* opened = open_settings();
+        const auto* waiting = opened ? opened->findChild<QLabel*>(QStringLiteral("等待发送")) : nullptr;
+        const bool shown = waiting && waiting->text().contains(QStringLiteral("1 次搜索团队服务器无法接收"));
+        delete opened;
+        return shown;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(counted, patience_ms));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
 TEST_F(SettingsTest, AConnectionStringThatCannotBeUsedIsRefusedWithItsReasonAndNothingIsKept) {
