@@ -37,7 +37,7 @@ class RecordWriter {
 public:
     struct Events {
         std::function<void()> written;                      // on the writer's thread, after each record
-        std::function<void(const Failure& failure)> failed; // once, its connection closed
+        std::function<void(const Failure& failure)> failed; // once, from the thread that met it, its connection closed
         // A team's server: on the sending thread, after records reached it, and when it could not take some.
         std::function<void()> sent = {};
         std::function<void(const std::vector<SetAside>& set_aside)> set_aside = {};
