@@ -3,11 +3,15 @@
 #include "keyword_service_stub.h"
 #include "local_server.h"
 #include "patience.h"
+#include "postgres_server.h"
 #include "publisher/latest_software.h"
 #include "publisher/qq_contact.h"
 #include "recording_hooks.h"
 #include "store/history_store.h"
+#include "store/record_writer.h"
+#include "store/server_queue.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -146,6 +150,125 @@ TEST(Shutdown, EachWayOutEndsTheProcessAtOnceWithExitCodeZero) {
     const history::ReadResult<int> recorded = store.record_count(QStringLiteral("创业"));
     ASSERT_TRUE(recorded.ok());
     EXPECT_EQ(recorded.rows(), searches_before_escape);
+}
+
+constexpr const char* server_variable = "SHUTDOWN_SERVER";
+constexpr const char* frozen_variable = "SHUTDOWN_FROZEN"; // a file the parent makes once the server is frozen
+constexpr int searches_before_the_freeze = 3;
+constexpr int searches_after_the_freeze = 6;
+
+// Searches with the history on a team's server; once the parent has frozen it, searches again, so that a send
+// begins and never ends, and closes the window.
+TEST(ShutdownChild, CloseInTheMiddleOfASendToAFrozenServer) {
+    const QString conninfo = qEnvironmentVariable(server_variable);
+    if (conninfo.isEmpty())
+        GTEST_SKIP() << "runs only as a child of the Shutdown tests";
+    KeywordServiceStub service;
+    service.reply_with_an_opportunity();
+    app::AppSettings settings;
+    settings.keyword_service_host = service.host();
+    const publisher::QqContact qq_contact("http://127.0.0.1:1");
+    app::MainWindow::Hooks hooks = terminating_hooks();
+    hooks.saved_history_choice = [conninfo] {
+        return app::HistoryChoice{true, conninfo, QStringLiteral("王小明"), QStringLiteral("office-pc")};
+    };
+    app::MainWindow window(settings, qq_contact, std::move(hooks));
+    window.show();
+    std::printf("queue %s\n", history::default_queue_path(conninfo).toUtf8().constData());
+    auto* search_button = window.findChild<QPushButton*>(QStringLiteral("按钮1"));
+    for (int i = 0; i < searches_before_the_freeze; ++i)
+        QTest::mouseClick(search_button, Qt::LeftButton);
+    announce("searched before the freeze");
+    ASSERT_TRUE(QTest::qWaitFor([] { return QFile::exists(qEnvironmentVariable(frozen_variable)); }, patience_ms));
+    // Once the first is queued, its send begins, and never ends.
+    QTest::mouseClick(search_button, Qt::LeftButton);
+    history::ServerQueue queue(history::default_queue_path(conninfo));
+    ASSERT_TRUE(queue.open());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const history::ReadResult<int> size = queue.size();
+            return size.ok() && size.rows() == 1;
+        },
+        patience_ms));
+    for (int i = 1; i < searches_after_the_freeze; ++i)
+        QTest::mouseClick(search_button, Qt::LeftButton);
+    announce("closing in the middle of a send");
+    window.close();
+    announce("survived");
+}
+
+// The window closed, and its process ended, while a send waits for a frozen server: every search not on the server
+// is in the queue file, nothing the program sent lands later, and the next start sends them all, each once.
+TEST(Shutdown, AWindowClosedInTheMiddleOfASendLeavesEverySearchForTheNextStart) {
+    PostgresServer& server = test_server();
+    const QString database = server.new_database();
+    const QString conninfo = server.conninfo(database);
+    const QTemporaryDir data_folder;
+    const QString frozen_flag = data_folder.filePath(QStringLiteral("frozen"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(server_variable, conninfo);
+    environment.insert(frozen_variable, frozen_flag);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data_folder.path());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ShutdownChild.CloseInTheMiddleOfASendToAFrozenServer"});
+    QString output;
+    const auto said = [&](const char* words) {
+        return QTest::qWaitFor(
+                   [&] {
+                       child.waitForReadyRead(10);
+                       output += QString::fromUtf8(child.readAllStandardOutput());
+                       return output.contains(QString::fromUtf8(words)) || child.state() == QProcess::NotRunning;
+                   },
+                   patience_ms) &&
+               output.contains(QString::fromUtf8(words));
+    };
+    const auto on_server = [&] { return server.sql(database, QStringLiteral("SELECT count(*) FROM searches")); };
+    ASSERT_TRUE(said("searched before the freeze")) << output.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return server.sql(database, QStringLiteral("SELECT to_regclass('searches') IS NOT NULL")) ==
+                       QStringList{QStringLiteral("t")} &&
+                   on_server() == QStringList{QString::number(searches_before_the_freeze)};
+        },
+        patience_ms));
+    server.freeze();
+    QFile(frozen_flag).open(QIODevice::WriteOnly);
+    const bool ended = child.waitForFinished(patience_ms);
+    output += QString::fromUtf8(child.readAllStandardOutput());
+    const QString queue_path = output.section(QStringLiteral("queue "), 1).section(u'\n', 0, 0);
+    int queued = -1;
+    if (ended) {
+        history::ServerQueue queue(queue_path);
+        EXPECT_TRUE(queue.open());
+        const history::ReadResult<int> size = queue.size();
+        queued = size.ok() ? size.rows() : -1;
+    }
+    server.thaw();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_TRUE(output.contains("closing in the middle of a send")) << output.toStdString();
+    EXPECT_FALSE(output.contains("survived")) << output.toStdString();
+    EXPECT_EQ(queued, searches_after_the_freeze);
+
+    // What the frozen server took of the send under way, it runs when it wakes, and undoes: the program is gone.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return server.sql(database, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname ="
+                                                       " current_database() AND application_name = 'keyword_scout'")) ==
+                   QStringList{QStringLiteral("0")};
+        },
+        patience_ms));
+    EXPECT_EQ(on_server(), QStringList{QString::number(searches_before_the_freeze)});
+    history::RecordWriter next_start(
+        history::Server{conninfo, QStringLiteral("王小明"), QStringLiteral("office-pc"), queue_path},
+        {[] {}, [](const history::Failure&) {}});
+    const int searches = searches_before_the_freeze + searches_after_the_freeze;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return on_server() == QStringList{QString::number(searches)}; }, patience_ms));
+    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT count(DISTINCT record_id) FROM searches")),
+              QStringList{QString::number(searches)});
 }
 
 TEST(TerminateProcess, EndsAnotherProcessByItsId) {
