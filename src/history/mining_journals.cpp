@@ -50,6 +50,13 @@ std::optional<RecordWriter::ServerWait> MiningJournals::server_wait() {
     return journal_->server_wait();
 }
 
+void MiningJournals::wait_until_written() {
+    if (journal_)
+        journal_->wait_until_written();
+    for (const std::unique_ptr<QueuedMiningJournal>& left : left_)
+        left->wait_until_written();
+}
+
 void MiningJournals::close() {
     if (journal_)
         journal_->close();

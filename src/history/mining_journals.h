@@ -29,6 +29,8 @@ public:
     // Asked for as a run begins, or to read the kept run: never while a run is under way (the window has one mining
     // dialog), so the journals of places left, which no run holds any more, are released then.
     QueuedMiningJournal& journal(const HistoryLocation& location);
+    // Returns once every journal's writes so far are written: the program may end without its destructors.
+    void wait_until_written();
     // What waits for a team's server in the journal's queue; nothing before the first run.
     std::optional<RecordWriter::ServerWait> server_wait();
     // The history has failed. The journal is kept, closed: a mining run may still hold it, and learns from its next

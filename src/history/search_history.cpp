@@ -64,6 +64,7 @@ void SearchHistory::send_waiting() {
 }
 
 void SearchHistory::finish_recording() {
+    mining_.wait_until_written();
     if (const WriteResult written = recorder_.finish(); !written)
         turn_off(written.failure());
 }

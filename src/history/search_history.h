@@ -62,9 +62,9 @@ public:
     // written; says so when there are none.
     void collect_watched();
     void open_dialog(const QString& keyword);
-    // Returns once every search so far is written (for a team's server: in the local queue file, whatever the
-    // server does; what waits is sent from the next search on, or by the next start), and a failure is reported now
-    // rather than when the window next handles its events.
+    // Returns once every search so far, a mining run's too, is written (for a team's server: in the local queue file,
+    // whatever the server does; what waits is sent from the next search on, or by the next start), and a failure is
+    // reported now rather than when the window next handles its events.
     void finish_recording();
     // Leaves the history used so far, its searches written or queued, and uses the place `place` names now, with
     // the history on again. A mining run under way goes on recording where it began; without one, what the mining

@@ -59,6 +59,12 @@ bool QueuedMiningJournal::finish() {
     return post_write([](MiningRecords& records) { return records.finish(); });
 }
 
+void QueuedMiningJournal::wait_until_written() {
+    std::promise<void> reached;
+    if (worker_.post([&reached] { reached.set_value(); }))
+        reached.get_future().wait();
+}
+
 void QueuedMiningJournal::close() {
     ended_ = true;
     worker_.post([this] { records_.close(); });

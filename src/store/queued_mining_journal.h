@@ -32,6 +32,8 @@ public:
     bool record(const collect::MinedKeyword& searched, const std::vector<collect::QueuedKeyword>& queued) override;
     bool finish() override;
 
+    // Returns once the writes given so far are written, or dropped after a failure.
+    void wait_until_written();
     // Ends the connections for good after the writes given, as after a failure, without reporting one.
     void close();
     // What waits for a team's server in the journal's queue, as of the last write.

@@ -9,8 +9,12 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
+#include <chrono>
+#include <future>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -208,6 +212,38 @@ TEST_F(MiningResumeTest, AMinimisedDialogKeepsMiningAndEveryControlHasAName) {
     EXPECT_TRUE(dialog->runner().running());
     ASSERT_TRUE(mining->wait_until_ended());
     EXPECT_EQ(mining->mined_keywords(), expected_mining(seeds, 2, 300));
+}
+
+// The program may end without its destructors once the window has finished its history: what the mining journal
+// was given is written by then, though another program held the file meanwhile.
+TEST_F(MiningResumeTest, FinishingTheHistoryWaitsForTheMiningJournalsWrites) {
+    collect::MiningJournal* journal = history->mining_journal();
+    ASSERT_NE(journal, nullptr);
+    ASSERT_TRUE(journal->begin({{seeds, 1, 10, 0}, {}, {{seeds[0], 0, {}}, {seeds[1], 0, {}}}}));
+    ASSERT_FALSE(journal->unfinished_run() == std::nullopt) << "the file is made and the run kept";
+    std::promise<void> held;
+    std::thread holder([this, &held] {
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            database.setDatabaseName(path);
+            database.open();
+            QSqlQuery hold(database);
+            hold.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            held.set_value();
+            // Long enough for the writes to queue up behind it, well within the busy timeout.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            hold.exec(QStringLiteral("COMMIT"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    });
+    held.get_future().wait();
+    for (const QString& seed : seeds)
+        EXPECT_TRUE(journal->record(
+            {found(seed, QStringLiteral("20"), QStringLiteral("2"), QStringLiteral("没有商机")), 0, {}}, {}));
+    history->finish_recording();
+    EXPECT_EQ(stored_records(path).size(), 2u);
+    holder.join();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
 } // namespace
