@@ -1,0 +1,101 @@
+#include "demand_map/map_svg.h"
+
+#include <QTextStream>
+
+namespace demand_map {
+
+namespace {
+
+// Text for an element or a double-quoted attribute; control characters other than tab and newline have no place
+// in XML 1.0 and are dropped.
+QString escaped(const QString& text) {
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text)
+        if (c.unicode() >= 0x20 || c == u'\n' || c == u'\t')
+            clean.append(c);
+    return clean.toHtmlEscaped();
+}
+
+QString number(qreal value) {
+    return QString::number(value, 'f', 1);
+}
+
+QString rect(const QRectF& box, const Rgb& fill) {
+    return QStringLiteral(R"(<rect x="%1" y="%2" width="%3" height="%4" fill="%5"/>)")
+        .arg(number(box.x()), number(box.y()), number(box.width()), number(box.height()), fill.name());
+}
+
+// Text left-aligned in its box and centred on its height.
+QString text_in(const PlacedText& placed, const QString& attributes = {}) {
+    return QStringLiteral(R"(<text x="%1" y="%2" dominant-baseline="central"%3>%4</text>)")
+        .arg(number(placed.box.left()), number(placed.box.center().y()), attributes, escaped(placed.text));
+}
+
+QString centred_text(qreal x, qreal y, const QString& text, const Rgb& ink, const QString& size) {
+    return QStringLiteral(R"(<text x="%1" y="%2" text-anchor="middle" dominant-baseline="central" fill="%3" )"
+                          R"(font-size="%4">%5</text>)")
+        .arg(number(x), number(y), ink.name(), size, escaped(text));
+}
+
+void write_tiles(QTextStream& out, const MapPicture& picture) {
+    out << QStringLiteral(R"(<g id="tiles">)") << '\n';
+    for (const PlacedTile& tile : picture.tiles) {
+        out << QStringLiteral(R"(<g class="tile" data-region="%1">)").arg(escaped(tile.name));
+        out << QStringLiteral("<title>") << escaped(tile.tip) << QStringLiteral("</title>");
+        out << rect(tile.box, tile.fill);
+        const qreal middle = tile.box.center().x();
+        if (tile.volume.isEmpty()) {
+            out << centred_text(middle, tile.box.center().y(), tile.name, tile.ink, QStringLiteral("13"));
+        } else {
+            out << centred_text(middle, tile.box.top() + tile.box.height() * 0.38, tile.name, tile.ink,
+                                QStringLiteral("13"));
+            out << centred_text(middle, tile.box.top() + tile.box.height() * 0.70, tile.volume, tile.ink,
+                                QStringLiteral("11"));
+        }
+        out << QStringLiteral("</g>\n");
+    }
+    out << QStringLiteral("</g>\n");
+}
+
+void write_legend(QTextStream& out, const MapPicture& picture) {
+    out << QStringLiteral(R"(<g id="legend">)") << '\n';
+    out << text_in(picture.legend_title, QStringLiteral(R"( font-weight="bold")")) << '\n';
+    for (const PlacedSwatch& swatch : picture.legend) {
+        out << QStringLiteral(R"(<g class="step">)") << rect(swatch.box, swatch.fill) << text_in(swatch.label)
+            << QStringLiteral("</g>\n");
+    }
+    out << QStringLiteral("</g>\n");
+}
+
+void write_unmatched(QTextStream& out, const MapPicture& picture) {
+    if (picture.unmatched.empty())
+        return;
+    out << QStringLiteral(R"(<g id="unmatched">)") << '\n';
+    out << text_in(picture.unmatched_title, QStringLiteral(R"( font-weight="bold")")) << '\n';
+    for (const PlacedText& line : picture.unmatched)
+        out << text_in(line, QStringLiteral(R"( class="region")")) << '\n';
+    out << QStringLiteral("</g>\n");
+}
+
+} // namespace
+
+QByteArray map_svg(const MapPicture& picture) {
+    QString svg;
+    QTextStream out(&svg);
+    out << QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)") << '\n';
+    out << QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" height="%2" viewBox="0 0 %1 %2" )"
+                          R"(font-family="sans-serif" font-size="13" fill="#212121">)")
+               .arg(number(picture.size.width()), number(picture.size.height()))
+        << '\n';
+    out << rect(QRectF(QPointF(0, 0), picture.size), Rgb{255, 255, 255}) << '\n';
+    out << text_in(picture.title, QStringLiteral(R"( id="title" font-size="16" font-weight="bold")")) << '\n';
+    write_tiles(out, picture);
+    write_legend(out, picture);
+    write_unmatched(out, picture);
+    out << QStringLiteral("</svg>\n");
+    out.flush();
+    return svg.toUtf8();
+}
+
+} // namespace demand_map
