@@ -1,6 +1,7 @@
 #include "history/history_dialog.h"
 
 #include "collect/roots_panel.h"
+#include "history/demand_map_dialog.h"
 #include "history/history_table.h"
 #include "history/keywords_model.h"
 #include "history/records_model.h"
@@ -30,6 +31,9 @@ constexpr int count_pause_ms = 250;
 
 // Rows handed to the export file at a time: a history of a million records is never held.
 constexpr int export_chunk = 1000;
+
+// Records read at a time, newest first, looking for the latest search that found regions.
+constexpr int map_search_chunk = 50;
 
 QTableView* table_view(QWidget* parent, const QString& name, QAbstractItemModel* model) {
     auto* view = new QTableView(parent);
@@ -128,6 +132,8 @@ void HistoryDialog::make_controls() {
     export_all_ = button(this, QStringLiteral("导出全部历史…"));
     watch_ = button(this, QStringLiteral("关注"));
     watch_->setObjectName(QStringLiteral("关注"));
+    demand_map_ = button(this, QStringLiteral("需求地图…"));
+    demand_map_->setObjectName(QStringLiteral("需求地图…"));
     delete_keyword_ = button(this, QStringLiteral("删除此关键字的记录"));
     clear_all_ = button(this, QStringLiteral("清空全部历史"));
     clear_all_->setObjectName(QStringLiteral("清空"));
@@ -161,7 +167,7 @@ void HistoryDialog::lay_out() {
     panes->setStretchFactor(1, 1);
     panes->setSizes({300, 700});
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* action : {watch_, export_keyword_, export_all_, delete_keyword_, clear_all_})
+    for (QPushButton* action : {watch_, demand_map_, export_keyword_, export_all_, delete_keyword_, clear_all_})
         buttons->addWidget(action);
     buttons->addStretch();
     buttons->addWidget(close_);
@@ -187,6 +193,7 @@ void HistoryDialog::connect_controls() {
         });
     }
     connect(watch_, &QPushButton::clicked, this, &HistoryDialog::toggle_watch);
+    connect(demand_map_, &QPushButton::clicked, this, [this] { open_demand_map(shown_keyword_); });
     connect(keywords_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryDialog::show_selected);
     // A row chosen before its page had arrived showed nothing: its keyword is shown once the page is here.
     connect(keywords_model_, &QAbstractItemModel::dataChanged, this, [this] {
@@ -459,6 +466,7 @@ void HistoryDialog::show_selected() {
     records_model_->show_keyword(shown_keyword_, chosen_member());
     show_trend();
     export_keyword_->setEnabled(!shown_keyword_.isEmpty());
+    demand_map_->setEnabled(!shown_keyword_.isEmpty());
     show_removal_rights();
     show_watch_state();
 }
@@ -520,6 +528,41 @@ void HistoryDialog::export_records(const QString& keyword, const QString& name) 
         [this](ReadResult<std::optional<QString>> saved) {
             if (answered(saved.ok() ? nullptr : &saved.failure()) && saved.rows())
                 actions_.show_message(*saved.rows());
+        });
+}
+
+void HistoryDialog::open_demand_map(const QString& keyword) {
+    if (keyword.isEmpty())
+        return;
+    reader_->run<ReadResult<std::optional<SearchRecord>>>(
+        [keyword, member = chosen_member()](Store& store) -> ReadResult<std::optional<SearchRecord>> {
+            for (int offset = 0;; offset += map_search_chunk) {
+                ReadResult<std::vector<SearchRecord>> records =
+                    store.newest_records(keyword, offset, map_search_chunk, member);
+                if (!records.ok())
+                    return records.failure();
+                for (const SearchRecord& record : records.rows())
+                    if (!record.found.regions.isEmpty())
+                        return std::optional<SearchRecord>(record);
+                if (int(records.rows().size()) < map_search_chunk)
+                    return std::optional<SearchRecord>();
+            }
+        },
+        [this, keyword](ReadResult<std::optional<SearchRecord>> latest) {
+            if (!answered(latest.ok() ? nullptr : &latest.failure()))
+                return;
+            if (!latest.rows())
+                return actions_.show_message(QStringLiteral("「") + keyword +
+                                             QStringLiteral("」没有带需求地区的记录。"));
+            const SearchRecord& record = *latest.rows();
+            const QString title = QStringLiteral("「") + keyword + QStringLiteral("」的需求地图（") +
+                                  record.searched_at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+                                  QStringLiteral(" 的搜索）");
+            auto* map = new DemandMapDialog(title, keyword,
+                                            demand_map::region_demand({{record.found.regions, record.found.volumes}}),
+                                            {actions_.choose_export_file, actions_.show_message}, this);
+            map->setAttribute(Qt::WA_DeleteOnClose);
+            map->show();
         });
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "collect/export_file.h"
+#include "demand_map/region_demand.h"
+#include "window_search/search_context.h"
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+namespace history {
+
+class DemandMapView;
+
+// 需求地图: the regions' volumes of one or more searches on a tile map of the provincial-level divisions, with its
+// legend, the names that matched no tile listed beside it, how many keywords went into it, 查看数据 (a table of
+// region, volume and rank for the keyboard and screen readers) and exports as PNG and SVG.
+class DemandMapDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    struct Actions {
+        collect::ChooseExportFile choose_export_file;
+        search::ShowMessage show_message;
+    };
+
+    // `title` names what is shown, `name` the files it is exported to.
+    DemandMapDialog(const QString& title, const QString& name, demand_map::RegionDemand demand, Actions actions,
+                    QWidget* parent);
+
+    const demand_map::RegionDemand& demand() const { return demand_; }
+
+private:
+    void export_png();
+    void export_svg();
+    // Asks where, with the proposed name ending in `suffix`; empty when cancelled.
+    QString chosen_path(const QString& suffix) const;
+    void save(const QString& path, const QByteArray& bytes);
+
+    QString name_;
+    demand_map::RegionDemand demand_;
+    Actions actions_;
+    DemandMapView* view_ = nullptr;
+    QListWidget* unmatched_ = nullptr;
+    QPushButton* show_data_ = nullptr;
+    QStandardItemModel* data_model_ = nullptr;
+    QTableView* data_ = nullptr;
+    QPushButton* export_png_ = nullptr;
+    QPushButton* export_svg_ = nullptr;
+    QPushButton* close_ = nullptr;
+};
+
+} // namespace history

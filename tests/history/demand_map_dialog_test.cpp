@@ -1,0 +1,162 @@
+#include "history_fixture.h"
+
+#include "demand_map/province_tiles.h"
+#include "history/demand_map_dialog.h"
+#include "history/demand_map_view.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableView>
+#include <QXmlStreamReader>
+
+#include <map>
+
+namespace {
+
+const QString keyword = QStringLiteral("地图词");
+
+search::Findings with_regions(QStringList regions, QStringList volumes) {
+    search::Findings record = found(keyword, QStringLiteral("900"), QStringLiteral("90"), QStringLiteral("蕴含商机"));
+    record.regions = std::move(regions);
+    record.volumes = std::move(volumes);
+    return record;
+}
+
+int lightness(const QColor& colour) {
+    return colour.red() * 299 + colour.green() * 587 + colour.blue() * 114;
+}
+
+// The keyword's records: an older search, the latest with regions (广东省 written in full, 全国 on no tile), and a
+// newer one that found no regions, which the map passes over.
+class DemandMapDialogTest : public HistoryTest {
+protected:
+    DemandMapDialogTest() {
+        store_searches(
+            history_path,
+            {{QDateTime(QDate(2026, 12, 1), QTime(9, 0)),
+              with_regions({QStringLiteral("新疆")}, {QStringLiteral("999")})},
+             {QDateTime(QDate(2026, 12, 2), QTime(9, 0)),
+              with_regions(
+                  {QStringLiteral("广东省"), QStringLiteral("北京"), QStringLiteral("浙江"), QStringLiteral("全国")},
+                  {QStringLiteral("300"), QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("50")})},
+             {QDateTime(QDate(2026, 12, 3), QTime(9, 0)), with_regions({}, {})}});
+    }
+
+    history::DemandMapDialog* open_map() {
+        history->open_dialog(keyword);
+        EXPECT_NE(dialog(), nullptr);
+        if (!dialog())
+            return nullptr;
+        EXPECT_TRUE(wait_for([this] { return dialog()->selected_keyword() == keyword; }));
+        auto* open = find_control<QPushButton>(dialog(), "需求地图…");
+        EXPECT_TRUE(open && open->isEnabled());
+        if (!open)
+            return nullptr;
+        QTest::mouseClick(open, Qt::LeftButton);
+        EXPECT_TRUE(wait_for([this] { return dialog()->findChild<history::DemandMapDialog*>() != nullptr; }));
+        return dialog()->findChild<history::DemandMapDialog*>();
+    }
+
+    void click_in(QWidget* parent, const char* name) {
+        if (auto* button = find_control<QPushButton>(parent, name))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
+TEST_F(DemandMapDialogTest, TheHistoryDialogShowsTheLatestSearchWithRegionsByVolume) {
+    history::DemandMapDialog* map = open_map();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->isVisible());
+    EXPECT_EQ(controls_without_a_name(map), QStringList());
+    EXPECT_EQ(find_control<QLabel>(map, "关键字数")->text(), QStringLiteral("汇总了 1 个关键字的需求量"));
+
+    auto* data = find_control<QTableView>(map, "需求数据");
+    EXPECT_FALSE(data->isVisible());
+    click_in(map, "查看数据");
+    EXPECT_TRUE(data->isVisible());
+    const QAbstractItemModel* model = data->model();
+    QList<QStringList> rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows.append({model->index(row, 0).data().toString(), model->index(row, 1).data().toString(),
+                     model->index(row, 2).data().toString()});
+    EXPECT_EQ(rows, QList<QStringList>({{QStringLiteral("广东"), QStringLiteral("300"), QStringLiteral("1")},
+                                        {QStringLiteral("浙江"), QStringLiteral("200"), QStringLiteral("2")},
+                                        {QStringLiteral("北京"), QStringLiteral("100"), QStringLiteral("3")},
+                                        {QStringLiteral("全国"), QStringLiteral("50"), QStringLiteral("不在地图上")}}));
+    // The tiles darken as the volume rises; the name on no tile has no colour.
+    const auto colour_of = [model](int row) { return model->index(row, 0).data(Qt::DecorationRole).value<QColor>(); };
+    EXPECT_LT(lightness(colour_of(0)), lightness(colour_of(1)));
+    EXPECT_LT(lightness(colour_of(1)), lightness(colour_of(2)));
+    EXPECT_FALSE(model->index(3, 0).data(Qt::DecorationRole).isValid());
+
+    auto* unmatched = find_control<QListWidget>(map, "未在地图上的地区");
+    ASSERT_EQ(unmatched->count(), 1);
+    EXPECT_EQ(unmatched->item(0)->text(), QStringLiteral("全国：50"));
+}
+
+TEST_F(DemandMapDialogTest, ExportsWriteTheMapAsSvgAndPng) {
+    history::DemandMapDialog* map = open_map();
+    ASSERT_NE(map, nullptr);
+    const demand_map::MapPicture& picture = map->findChild<history::DemandMapView*>()->picture();
+
+    chosen_export_path = data_folder.filePath(QStringLiteral("map.svg"));
+    click_in(map, "导出SVG…");
+    ASSERT_FALSE(proposed_export_paths.empty());
+    EXPECT_TRUE(proposed_export_paths.back().endsWith(QStringLiteral(".svg")))
+        << proposed_export_paths.back().toStdString();
+    QFile svg(chosen_export_path);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(svg.readAll());
+    std::map<QString, QString> fills;
+    QString region;
+    QStringList texts;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.attributes().hasAttribute(QLatin1String("data-region")))
+            region = xml.attributes().value(QLatin1String("data-region")).toString();
+        else if (xml.name() == QLatin1String("rect") && !region.isEmpty())
+            fills[std::exchange(region, QString())] = xml.attributes().value(QLatin1String("fill")).toString();
+        else if (xml.name() == QLatin1String("text"))
+            texts.append(xml.readElementText());
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(fills.size(), 34u);
+    const QAbstractItemModel* model = find_control<QTableView>(map, "需求数据")->model();
+    EXPECT_EQ(fills[QStringLiteral("广东")], model->index(0, 0).data(Qt::DecorationRole).value<QColor>().name());
+    EXPECT_TRUE(texts.contains(QStringLiteral("全国：50")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("「地图词」的需求地图（") +
+                               QDateTime(QDate(2026, 12, 2), QTime(9, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+                               QStringLiteral(" 的搜索）")));
+
+    chosen_export_path = data_folder.filePath(QStringLiteral("map.png"));
+    click_in(map, "导出PNG…");
+    EXPECT_TRUE(proposed_export_paths.back().endsWith(QStringLiteral(".png")));
+    const QImage image(chosen_export_path);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), map->findChild<history::DemandMapView*>()->sizeHint());
+    const std::size_t guangdong = demand_map::tile_of(QStringLiteral("广东")).value();
+    const QPointF corner = picture.tiles[guangdong].box.topLeft() + QPointF(2, 2);
+    EXPECT_EQ(image.pixelColor(corner.toPoint()).name(), picture.tiles[guangdong].fill.name());
+    EXPECT_EQ(messages, QStringList());
+}
+
+TEST_F(DemandMapDialogTest, AKeywordWithoutRegionsSaysSo) {
+    search::Findings record =
+        found(QStringLiteral("无地区"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("没有商机"));
+    record.regions.clear();
+    record.volumes.clear();
+    store_searches(history_path, {{QDateTime(QDate(2026, 12, 4), QTime(9, 0)), record}});
+    history->open_dialog(QStringLiteral("无地区"));
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(wait_for([this] { return dialog()->selected_keyword() == QStringLiteral("无地区"); }));
+    click_in(dialog(), "需求地图…");
+    ASSERT_TRUE(wait_for([this] { return !messages.isEmpty(); }));
+    EXPECT_EQ(messages.back(), QStringLiteral("「无地区」没有带需求地区的记录。"));
+    EXPECT_EQ(dialog()->findChild<history::DemandMapDialog*>(), nullptr);
+}
+
+} // namespace
