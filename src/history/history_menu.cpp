@@ -25,6 +25,9 @@ void HistoryMenu::add_entries(QMenu& menu, const QString& row_keyword) {
         menu.addAction(QStringLiteral("查看「") + menu_keyword(row_keyword) + QStringLiteral("」的趋势"),
                        [this, row_keyword] { source_.open_dialog(row_keyword); })
             ->setEnabled(!off);
+        menu.addAction(QStringLiteral("查看「") + menu_keyword(row_keyword) + QStringLiteral("」的需求地图"),
+                       [this, row_keyword] { source_.open_demand_map(row_keyword); })
+            ->setEnabled(!off);
         add_watch_entry(menu, row_keyword);
     }
     menu.addAction(QStringLiteral("采集关注的关键字"), [this] { source_.collect_watched(); })->setEnabled(!off);

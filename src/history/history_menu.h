@@ -14,9 +14,9 @@ class QMenu;
 namespace history {
 
 // The history's entries in the results view's context menu: 历史与趋势… and, for a row's keyword, 查看「关键字」的
-// 趋势 and 关注「关键字」 (取消关注「关键字」 when it is watched), then 采集关注的关键字; for a team's server, how
-// many searches wait for it. The watch entry shows the watch list as last read, and follows a newer reading while
-// its menu is open. Every entry but the waiting line is disabled while the history is off.
+// 趋势, 查看「关键字」的需求地图 and 关注「关键字」 (取消关注「关键字」 when it is watched), then 采集关注的关键字; for
+// a team's server, how many searches wait for it. The watch entry shows the watch list as last read, and follows a
+// newer reading while its menu is open. Every entry but the waiting line is disabled while the history is off.
 class HistoryMenu {
 public:
     struct Source {
@@ -28,6 +28,7 @@ public:
         std::function<void()> read_watched;
         // An empty keyword selects none.
         std::function<void(const QString& keyword)> open_dialog;
+        std::function<void(const QString& keyword)> open_demand_map;
         std::function<void(const QString& keyword, bool watched)> set_watched;
         std::function<void()> collect_watched;
     };

@@ -29,6 +29,7 @@ HistoryMenu::Source SearchHistory::menu_source() {
             [this] { return server_wait(); },
             [this] { watched_.read(location()); },
             [this](const QString& keyword) { open_dialog(keyword); },
+            [this](const QString& keyword) { open_demand_map(keyword); },
             [this](const QString& keyword, bool watched) { set_watched(keyword, watched); },
             [this] { collect_watched(); }};
 }
@@ -109,6 +110,12 @@ void SearchHistory::open_dialog(const QString& keyword) {
     mark_in_use();
     if (const WriteResult opened = dialog_.open(location(), keyword); !opened)
         turn_off(opened.failure());
+}
+
+void SearchHistory::open_demand_map(const QString& keyword) {
+    open_dialog(keyword);
+    if (HistoryDialog* opened = dialog())
+        opened->open_demand_map(keyword);
 }
 
 void SearchHistory::reopen(bool mining_under_way) {

@@ -62,6 +62,8 @@ public:
     // written; says so when there are none.
     void collect_watched();
     void open_dialog(const QString& keyword);
+    // 历史与趋势 with the keyword selected, and beside it 需求地图 of its latest search that found regions.
+    void open_demand_map(const QString& keyword);
     // Returns once every search so far, a mining run's too, is written (for a team's server: in the local queue file,
     // whatever the server does; what waits is sent from the next search on, or by the next start), and a failure is
     // reported now rather than when the window next handles its events.

@@ -144,6 +144,31 @@ TEST_F(DemandMapDialogTest, ExportsWriteTheMapAsSvgAndPng) {
     EXPECT_EQ(messages, QStringList());
 }
 
+// From the results view's menu: the map of the row's keyword, which the window's search has just recorded, with
+// every region and volume the window's lists show.
+TEST_F(DemandMapDialogTest, TheResultsMenuShowsTheMapOfTheRowsKeyword) {
+    search(QStringLiteral("创业"));
+    use_results_menu(0, QStringLiteral("查看「创业」的需求地图"));
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(wait_for([this] { return dialog()->findChild<history::DemandMapDialog*>() != nullptr; }));
+    const history::DemandMapDialog* map = dialog()->findChild<history::DemandMapDialog*>();
+    EXPECT_EQ(map->demand().keywords, 1);
+    const QStringList regions = entries("列表框3");
+    const QStringList volumes = entries("列表框4");
+    ASSERT_FALSE(regions.isEmpty());
+    ASSERT_EQ(regions.size(), volumes.size());
+    const QAbstractItemModel* model = find_control<QTableView>(map, "需求数据")->model();
+    std::map<QString, QString> shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown[model->index(row, 0).data().toString()] = model->index(row, 1).data().toString();
+    ASSERT_EQ(shown.size(), std::size_t(regions.size()));
+    for (qsizetype i = 0; i < regions.size(); ++i) {
+        const std::optional<std::size_t> tile = demand_map::tile_of(regions[i]);
+        const QString name = tile ? demand_map::province_tiles()[*tile].name : regions[i];
+        EXPECT_EQ(shown[name], volumes[i]) << regions[i].toStdString();
+    }
+}
+
 TEST_F(DemandMapDialogTest, AKeywordWithoutRegionsSaysSo) {
     search::Findings record =
         found(QStringLiteral("无地区"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("没有商机"));

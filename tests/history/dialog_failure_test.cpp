@@ -26,7 +26,8 @@ QStringList marked(QChar mark, const QStringList& entries) {
 }
 
 const QStringList history_menu = {QStringLiteral("历史与趋势…"), QStringLiteral("查看「创业」的趋势"),
-                                  QStringLiteral("关注「创业」"), QStringLiteral("采集关注的关键字")};
+                                  QStringLiteral("查看「创业」的需求地图"), QStringLiteral("关注「创业」"),
+                                  QStringLiteral("采集关注的关键字")};
 
 class DialogFailureTest : public HistoryTest {
 protected:

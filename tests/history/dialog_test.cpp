@@ -65,9 +65,10 @@ protected:
 
 TEST_F(DialogTest, TheRowsMenuOpensTheTrendOfItsKeywordWithItsRecords) {
     const QStringList menu = use_results_menu(0, QStringLiteral("查看「创业」的趋势"));
-    EXPECT_EQ(menu.mid(menu.size() - 5),
+    EXPECT_EQ(menu.mid(menu.size() - 6),
               QStringList({QString(), QStringLiteral("历史与趋势…"), QStringLiteral("查看「创业」的趋势"),
-                           QStringLiteral("关注「创业」"), QStringLiteral("采集关注的关键字")}));
+                           QStringLiteral("查看「创业」的需求地图"), QStringLiteral("关注「创业」"),
+                           QStringLiteral("采集关注的关键字")}));
     ASSERT_NE(dialog(), nullptr);
     EXPECT_TRUE(dialog()->isVisible());
     ASSERT_TRUE(wait_for([this] { return dialog()->selected_keyword() == QStringLiteral("创业"); }));

@@ -22,6 +22,7 @@ protected:
                    },
                    [this] { return waiting; }, [this] { ++readings; },
                    [this](const QString& keyword) { asked.append(QStringLiteral("open ") + keyword); },
+                   [this](const QString& keyword) { asked.append(QStringLiteral("map ") + keyword); },
                    [this](const QString& keyword, bool watched) {
                        asked.append((watched ? QStringLiteral("watch ") : QStringLiteral("unwatch ")) + keyword);
                    },
@@ -71,14 +72,16 @@ TEST_F(HistoryMenuTest, TheEntriesFollowTheRowTheWatchListAndWhetherTheHistoryIs
          false,
          std::nullopt,
          QStringLiteral("创业"),
-         {QStringLiteral("+历史与趋势…"), QStringLiteral("+查看「创业」的趋势"), QStringLiteral("-关注「创业」"),
+         {QStringLiteral("+历史与趋势…"), QStringLiteral("+查看「创业」的趋势"),
+          QStringLiteral("+查看「创业」的需求地图"), QStringLiteral("-关注「创业」"),
           QStringLiteral("+采集关注的关键字")},
          1},
         {"a watched keyword",
          false,
          QSet<QString>{QStringLiteral("创业")},
          QStringLiteral("创业"),
-         {QStringLiteral("+历史与趋势…"), QStringLiteral("+查看「创业」的趋势"), QStringLiteral("+取消关注「创业」"),
+         {QStringLiteral("+历史与趋势…"), QStringLiteral("+查看「创业」的趋势"),
+          QStringLiteral("+查看「创业」的需求地图"), QStringLiteral("+取消关注「创业」"),
           QStringLiteral("+采集关注的关键字")},
          1},
         {"below the rows",
@@ -91,7 +94,8 @@ TEST_F(HistoryMenuTest, TheEntriesFollowTheRowTheWatchListAndWhetherTheHistoryIs
          true,
          QSet<QString>{},
          QStringLiteral("创业"),
-         {QStringLiteral("-历史与趋势…"), QStringLiteral("-查看「创业」的趋势"), QStringLiteral("-关注「创业」"),
+         {QStringLiteral("-历史与趋势…"), QStringLiteral("-查看「创业」的趋势"),
+          QStringLiteral("-查看「创业」的需求地图"), QStringLiteral("-关注「创业」"),
           QStringLiteral("-采集关注的关键字")},
          0},
         {"a long keyword with an ampersand",
@@ -99,6 +103,7 @@ TEST_F(HistoryMenuTest, TheEntriesFollowTheRowTheWatchListAndWhetherTheHistoryIs
          QSet<QString>{},
          QStringLiteral("A&B一二三四五六七八九十一二三四五六七八九十"),
          {QStringLiteral("+历史与趋势…"), QStringLiteral("+查看「A&&B一二三四五六七八九十一二三四五六七…」的趋势"),
+          QStringLiteral("+查看「A&&B一二三四五六七八九十一二三四五六七…」的需求地图"),
           QStringLiteral("+关注「A&&B一二三四五六七八九十一二三四五六七…」"), QStringLiteral("+采集关注的关键字")},
          1},
     };
@@ -147,12 +152,14 @@ TEST_F(HistoryMenuTest, EachEntryAsksForWhatItSays) {
     shown(QStringLiteral("创业"));
     choose(QStringLiteral("历史与趋势…"));
     choose(QStringLiteral("查看「创业」的趋势"));
+    choose(QStringLiteral("查看「创业」的需求地图"));
     choose(QStringLiteral("关注「创业」"));
     choose(QStringLiteral("采集关注的关键字"));
     shown(QStringLiteral("加盟"));
     choose(QStringLiteral("取消关注「加盟」"));
-    EXPECT_EQ(asked, QStringList({QStringLiteral("open "), QStringLiteral("open 创业"), QStringLiteral("watch 创业"),
-                                  QStringLiteral("collect"), QStringLiteral("unwatch 加盟")}));
+    EXPECT_EQ(asked,
+              QStringList({QStringLiteral("open "), QStringLiteral("open 创业"), QStringLiteral("map 创业"),
+                           QStringLiteral("watch 创业"), QStringLiteral("collect"), QStringLiteral("unwatch 加盟")}));
 }
 
 } // namespace
