@@ -17,6 +17,8 @@
 #include <QSplitter>
 #include <QTableWidget>
 
+#include <set>
+
 namespace collect {
 
 namespace {
@@ -51,10 +53,11 @@ private:
 };
 
 BatchDialog::BatchDialog(search::SearchThread::Search search, RecordFindings record, ExportRecords export_records,
-                         KeywordImport keyword_import, roots::WordBook& book, QWidget* parent)
+                         KeywordImport keyword_import, DemandMapDialog::Actions map_actions, roots::WordBook& book,
+                         QWidget* parent)
     : QDialog(parent), batch_(std::move(search)), record_(std::move(record)),
       export_records_(std::move(export_records)), keyword_import_(std::move(keyword_import)),
-      roots_(new RootsPanel(book)) {
+      map_actions_(std::move(map_actions)), roots_(new RootsPanel(book)) {
     setObjectName(QStringLiteral("BatchDialog"));
     setWindowTitle(QStringLiteral("批量采集"));
     build();
@@ -63,6 +66,7 @@ BatchDialog::BatchDialog(search::SearchThread::Search search, RecordFindings rec
     connect(stop_, &QPushButton::clicked, &batch_, &KeywordBatch::stop);
     connect(export_, &QPushButton::clicked, this, [this] { export_shown(ExportFormat::csv); });
     connect(export_xlsx_, &QPushButton::clicked, this, [this] { export_shown(ExportFormat::xlsx); });
+    connect(demand_map_, &QPushButton::clicked, this, &BatchDialog::show_demand_map);
     connect(roots_, &RootsPanel::marks_changed, this, &BatchDialog::mark_rows);
     connect(&batch_, &KeywordBatch::keyword_starting, this, &BatchDialog::show_starting);
     connect(&batch_, &KeywordBatch::keyword_done, this, &BatchDialog::show_done);
@@ -97,6 +101,8 @@ void BatchDialog::build() {
     stop_ = named(new QPushButton(QStringLiteral("停止")), "stop", "停止");
     export_ = named(new QPushButton(QStringLiteral("导出为CSV文件…")), "export", "导出为CSV文件");
     export_xlsx_ = named(new QPushButton(QStringLiteral("导出为Excel文件…")), "export_xlsx", "导出为Excel文件");
+    demand_map_ = named(new QPushButton(QStringLiteral("需求地图…")), "demand_map", "需求地图");
+    demand_map_->setToolTip(QStringLiteral("选中关键字（未选中时为全部）的需求地区汇总到地图上"));
 
     auto* keywords_row = new QHBoxLayout;
     keywords_row->addWidget(new QLabel(QStringLiteral("关键字（每行一个）：")));
@@ -110,6 +116,7 @@ void BatchDialog::build() {
     button_row->addWidget(start_);
     button_row->addWidget(stop_);
     button_row->addStretch();
+    button_row->addWidget(demand_map_);
     button_row->addWidget(export_);
     button_row->addWidget(export_xlsx_);
     auto* layout = new QVBoxLayout(this);
@@ -259,13 +266,36 @@ void BatchDialog::export_shown(ExportFormat format) {
     export_records_(with_group_column(batch_table(shown), groups), roots_->group_summary(), format);
 }
 
+// The selected keywords found, or, with none selected, every one the table shows: as the export takes them.
+void BatchDialog::show_demand_map() {
+    roots_->catch_up();
+    std::set<int> selected;
+    for (const QModelIndex& row : results_->selectionModel()->selectedRows())
+        selected.insert(row.row());
+    std::vector<demand_map::RegionVolumes> searches;
+    const std::vector<search::SearchOutcome>& outcomes = batch_.outcomes();
+    for (std::size_t row = 0; row < outcomes.size(); ++row)
+        if (outcomes[row] && roots_->shown(row) && !roots_->excluded(row) &&
+            (selected.empty() || selected.count(int(row))))
+            searches.push_back({outcomes[row].findings.regions, outcomes[row].findings.volumes});
+    if (searches.empty())
+        return map_actions_.show_message(QStringLiteral("选中的行没有采集到的关键字。"));
+    const QString title = (selected.empty() ? QStringLiteral("批量采集的 %1 个关键字的需求地图")
+                                            : QStringLiteral("选中的 %1 个关键字的需求地图"))
+                              .arg(searches.size());
+    auto* map =
+        new DemandMapDialog(title, QStringLiteral("批量采集"), demand_map::region_demand(searches), map_actions_, this);
+    map->setAttribute(Qt::WA_DeleteOnClose);
+    map->show();
+}
+
 void BatchDialog::set_running(bool running) {
     keyword_lines_->setReadOnly(running);
     import_->setEnabled(!running);
     pause_seconds_->setEnabled(!running);
     start_->setEnabled(!running);
     stop_->setEnabled(running);
-    for (QPushButton* button : {export_, export_xlsx_})
+    for (QPushButton* button : {export_, export_xlsx_, demand_map_})
         button->setEnabled(!running && !batch_.findings().empty());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collect/demand_map_dialog.h"
 #include "collect/export_file.h"
 #include "collect/keyword_import.h"
 #include "runners/keyword_batch.h"
@@ -27,7 +28,8 @@ class RootsPanel;
 
 // 批量采集: keywords one per line (typed, pasted or imported from a file with 导入…), the pause between them,
 // 开始 and 停止, progress and counts, a row per keyword searched (失败 with the reason for a search that failed), and
-// the export of what the batch found. Closing the dialog stops the batch at once; minimising it does not.
+// the export of what the batch found; 需求地图… of the selected keywords found, or of all of them. Closing the dialog
+// stops the batch at once; minimising it does not.
 class BatchDialog : public QDialog {
     Q_OBJECT
 
@@ -39,7 +41,8 @@ public:
     using RecordFindings = std::function<void(const search::Findings&)>;
 
     BatchDialog(search::SearchThread::Search search, RecordFindings record, ExportRecords export_records,
-                KeywordImport keyword_import, roots::WordBook& book, QWidget* parent);
+                KeywordImport keyword_import, DemandMapDialog::Actions map_actions, roots::WordBook& book,
+                QWidget* parent);
 
     KeywordBatch& batch() { return batch_; }
     // Puts the keywords in the list in place of what it held and starts the batch; a batch under way goes on
@@ -63,11 +66,13 @@ private:
     void set_running(bool running);
     void mark_rows();
     void export_shown(ExportFormat format);
+    void show_demand_map();
 
     KeywordBatch batch_;
     RecordFindings record_;
     ExportRecords export_records_;
     KeywordImport keyword_import_;
+    DemandMapDialog::Actions map_actions_;
     std::size_t rows_shown_ = 0;
     QPlainTextEdit* keyword_lines_ = nullptr;
     QPushButton* import_ = nullptr;
@@ -80,6 +85,7 @@ private:
     QPushButton* stop_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* export_xlsx_ = nullptr;
+    QPushButton* demand_map_ = nullptr;
     QTimer progress_pacer_;
     bool progress_held_back_ = false;
 };

@@ -181,7 +181,7 @@ BatchDialog& CollectionActions::open_batch_dialog() {
             [this](const QList<QStringList>& rows, const QList<QStringList>& groups, ExportFormat format) {
                 export_table(rows, QStringLiteral("批量采集"), format, groups);
             },
-            {choose_keyword_file_, show_message_}, word_book(), window_);
+            {choose_keyword_file_, show_message_}, {choose_export_file_, show_message_}, word_book(), window_);
     batch_dialog_->show();
     batch_dialog_->raise();
     batch_dialog_->activateWindow();

@@ -1,7 +1,7 @@
 #include "history/history_dialog.h"
 
+#include "collect/demand_map_dialog.h"
 #include "collect/roots_panel.h"
-#include "history/demand_map_dialog.h"
 #include "history/history_table.h"
 #include "history/keywords_model.h"
 #include "history/records_model.h"
@@ -558,9 +558,9 @@ void HistoryDialog::open_demand_map(const QString& keyword) {
             const QString title = QStringLiteral("「") + keyword + QStringLiteral("」的需求地图（") +
                                   record.searched_at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
                                   QStringLiteral(" 的搜索）");
-            auto* map = new DemandMapDialog(title, keyword,
-                                            demand_map::region_demand({{record.found.regions, record.found.volumes}}),
-                                            {actions_.choose_export_file, actions_.show_message}, this);
+            auto* map = new collect::DemandMapDialog(
+                title, keyword, demand_map::region_demand({{record.found.regions, record.found.volumes}}),
+                {actions_.choose_export_file, actions_.show_message}, this);
             map->setAttribute(Qt::WA_DeleteOnClose);
             map->show();
         });

@@ -1,6 +1,8 @@
 #include "collect/batch_dialog.h"
+#include "collect/demand_map_dialog.h"
 #include "collect/roots_panel.h"
 #include "collect_fixture.h"
+#include "demand_map/province_tiles.h"
 #include "word_book/word_book.h"
 
 #include <QDir>
@@ -10,12 +12,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 
 #include <QHideEvent>
 
 #include <chrono>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -393,3 +397,69 @@ TEST_F(BatchTest, NegativeWordsAndGroupsApplyToTheBatchsTable) {
 }
 
 } // namespace
+
+namespace {
+
+// The regions' volumes of the rows, summed by the region's tile (or its name when it has none).
+std::map<QString, qint64> summed_volumes(const std::vector<search::SearchOutcome>& outcomes,
+                                         const std::vector<int>& rows) {
+    std::map<QString, qint64> sums;
+    for (const int row : rows) {
+        const search::Findings& found = outcomes.at(std::size_t(row)).findings;
+        for (qsizetype i = 0; i < std::min(found.regions.size(), found.volumes.size()); ++i) {
+            const std::optional<std::size_t> tile = demand_map::tile_of(found.regions[i]);
+            sums[tile ? demand_map::province_tiles()[*tile].name : found.regions[i]] += found.volumes[i].toLongLong();
+        }
+    }
+    return sums;
+}
+
+std::map<QString, qint64> map_volumes(const collect::DemandMapDialog* map) {
+    const QAbstractItemModel* model = find_control<QTableView>(map, "需求数据")->model();
+    std::map<QString, qint64> shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown[model->index(row, 0).data().toString()] = model->index(row, 1).data().toLongLong();
+    return shown;
+}
+
+} // namespace
+
+// 需求地图… sums the regions of the selected keywords found, or of every one shown when none is selected, and says
+// how many went into it.
+TEST_F(BatchTest, TheDemandMapSumsTheSelectedKeywordsOrAll) {
+    collect::BatchDialog* dialog = open_batch_dialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* open_map = in_dialog<QPushButton>(dialog, "demand_map");
+    EXPECT_FALSE(open_map->isEnabled());
+    start_batch(dialog);
+    QLabel* counts = in_dialog<QLabel>(dialog, "counts");
+    ASSERT_TRUE(wait_for([counts] { return counts->text().startsWith(QStringLiteral("完成")); }));
+    ASSERT_TRUE(open_map->isEnabled());
+    const std::vector<search::SearchOutcome>& outcomes = dialog->batch().outcomes();
+    ASSERT_EQ(outcomes.size(), 5u);
+
+    const auto opened = [dialog] {
+        const QList<collect::DemandMapDialog*> maps = dialog->findChildren<collect::DemandMapDialog*>();
+        return maps.isEmpty() ? nullptr : maps.back();
+    };
+    QTest::mouseClick(open_map, Qt::LeftButton);
+    collect::DemandMapDialog* all = opened();
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->demand().keywords, 5);
+    EXPECT_EQ(find_control<QLabel>(all, "关键字数")->text(), QStringLiteral("汇总了 5 个关键字的需求量"));
+    EXPECT_EQ(map_volumes(all), summed_volumes(outcomes, {0, 1, 2, 3, 4}));
+    EXPECT_FALSE(map_volumes(all).empty());
+    all->close();
+    ASSERT_TRUE(wait_for([&] { return opened() == nullptr; }));
+
+    auto* table = in_dialog<QTableWidget>(dialog, "results");
+    table->setSelectionMode(QAbstractItemView::MultiSelection);
+    table->selectRow(1);
+    table->selectRow(3);
+    QTest::mouseClick(open_map, Qt::LeftButton);
+    collect::DemandMapDialog* chosen = opened();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->demand().keywords, 2);
+    EXPECT_EQ(map_volumes(chosen), summed_volumes(outcomes, {1, 3}));
+    EXPECT_EQ(controls_without_a_name(chosen), QStringList());
+}

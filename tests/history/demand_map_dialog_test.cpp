@@ -1,8 +1,8 @@
 #include "history_fixture.h"
 
+#include "collect/demand_map_dialog.h"
+#include "collect/demand_map_view.h"
 #include "demand_map/province_tiles.h"
-#include "history/demand_map_dialog.h"
-#include "history/demand_map_view.h"
 
 #include <QFile>
 #include <QImage>
@@ -44,7 +44,7 @@ protected:
              {QDateTime(QDate(2026, 12, 3), QTime(9, 0)), with_regions({}, {})}});
     }
 
-    history::DemandMapDialog* open_map() {
+    collect::DemandMapDialog* open_map() {
         history->open_dialog(keyword);
         EXPECT_NE(dialog(), nullptr);
         if (!dialog())
@@ -55,8 +55,8 @@ protected:
         if (!open)
             return nullptr;
         QTest::mouseClick(open, Qt::LeftButton);
-        EXPECT_TRUE(wait_for([this] { return dialog()->findChild<history::DemandMapDialog*>() != nullptr; }));
-        return dialog()->findChild<history::DemandMapDialog*>();
+        EXPECT_TRUE(wait_for([this] { return dialog()->findChild<collect::DemandMapDialog*>() != nullptr; }));
+        return dialog()->findChild<collect::DemandMapDialog*>();
     }
 
     void click_in(QWidget* parent, const char* name) {
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(DemandMapDialogTest, TheHistoryDialogShowsTheLatestSearchWithRegionsByVolume) {
-    history::DemandMapDialog* map = open_map();
+    collect::DemandMapDialog* map = open_map();
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->isVisible());
     EXPECT_EQ(controls_without_a_name(map), QStringList());
@@ -97,9 +97,9 @@ TEST_F(DemandMapDialogTest, TheHistoryDialogShowsTheLatestSearchWithRegionsByVol
 }
 
 TEST_F(DemandMapDialogTest, ExportsWriteTheMapAsSvgAndPng) {
-    history::DemandMapDialog* map = open_map();
+    collect::DemandMapDialog* map = open_map();
     ASSERT_NE(map, nullptr);
-    const demand_map::MapPicture& picture = map->findChild<history::DemandMapView*>()->picture();
+    const demand_map::MapPicture& picture = map->findChild<collect::DemandMapView*>()->picture();
 
     chosen_export_path = data_folder.filePath(QStringLiteral("map.svg"));
     click_in(map, "导出SVG…");
@@ -137,7 +137,7 @@ TEST_F(DemandMapDialogTest, ExportsWriteTheMapAsSvgAndPng) {
     EXPECT_TRUE(proposed_export_paths.back().endsWith(QStringLiteral(".png")));
     const QImage image(chosen_export_path);
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), map->findChild<history::DemandMapView*>()->sizeHint());
+    EXPECT_EQ(image.size(), map->findChild<collect::DemandMapView*>()->sizeHint());
     const std::size_t guangdong = demand_map::tile_of(QStringLiteral("广东")).value();
     const QPointF corner = picture.tiles[guangdong].box.topLeft() + QPointF(2, 2);
     EXPECT_EQ(image.pixelColor(corner.toPoint()).name(), picture.tiles[guangdong].fill.name());
@@ -150,8 +150,8 @@ TEST_F(DemandMapDialogTest, TheResultsMenuShowsTheMapOfTheRowsKeyword) {
     search(QStringLiteral("创业"));
     use_results_menu(0, QStringLiteral("查看「创业」的需求地图"));
     ASSERT_NE(dialog(), nullptr);
-    ASSERT_TRUE(wait_for([this] { return dialog()->findChild<history::DemandMapDialog*>() != nullptr; }));
-    const history::DemandMapDialog* map = dialog()->findChild<history::DemandMapDialog*>();
+    ASSERT_TRUE(wait_for([this] { return dialog()->findChild<collect::DemandMapDialog*>() != nullptr; }));
+    const collect::DemandMapDialog* map = dialog()->findChild<collect::DemandMapDialog*>();
     EXPECT_EQ(map->demand().keywords, 1);
     const QStringList regions = entries("列表框3");
     const QStringList volumes = entries("列表框4");
@@ -181,7 +181,7 @@ TEST_F(DemandMapDialogTest, AKeywordWithoutRegionsSaysSo) {
     click_in(dialog(), "需求地图…");
     ASSERT_TRUE(wait_for([this] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages.back(), QStringLiteral("「无地区」没有带需求地区的记录。"));
-    EXPECT_EQ(dialog()->findChild<history::DemandMapDialog*>(), nullptr);
+    EXPECT_EQ(dialog()->findChild<collect::DemandMapDialog*>(), nullptr);
 }
 
 } // namespace

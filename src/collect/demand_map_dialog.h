@@ -11,7 +11,7 @@ class QPushButton;
 class QStandardItemModel;
 class QTableView;
 
-namespace history {
+namespace collect {
 
 class DemandMapView;
 
@@ -23,7 +23,7 @@ class DemandMapDialog : public QDialog {
 
 public:
     struct Actions {
-        collect::ChooseExportFile choose_export_file;
+        ChooseExportFile choose_export_file;
         search::ShowMessage show_message;
     };
 
@@ -53,4 +53,4 @@ private:
     QPushButton* close_ = nullptr;
 };
 
-} // namespace history
+} // namespace collect

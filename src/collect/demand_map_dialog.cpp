@@ -1,8 +1,8 @@
-#include "history/demand_map_dialog.h"
+#include "collect/demand_map_dialog.h"
 
+#include "collect/demand_map_view.h"
 #include "demand_map/map_layout.h"
 #include "demand_map/map_svg.h"
-#include "history/demand_map_view.h"
 
 #include <QBuffer>
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace history {
+namespace collect {
 
 namespace {
 
@@ -122,13 +122,12 @@ DemandMapDialog::DemandMapDialog(const QString& title, const QString& name, dema
 
 // The file dialog proposes a CSV's name: the same name with the picture's suffix.
 QString DemandMapDialog::chosen_path(const QString& suffix) const {
-    const QString csv =
-        collect::proposed_export_path(name_ + QStringLiteral("_需求地图"), QDateTime::currentDateTime());
+    const QString csv = proposed_export_path(name_ + QStringLiteral("_需求地图"), QDateTime::currentDateTime());
     return actions_.choose_export_file(csv.chopped(QStringLiteral("csv").size()) + suffix);
 }
 
 void DemandMapDialog::save(const QString& path, const QByteArray& bytes) {
-    if (const std::optional<QString> failure = collect::save_export(path, bytes))
+    if (const std::optional<QString> failure = save_export(path, bytes))
         actions_.show_message(*failure);
 }
 
@@ -149,4 +148,4 @@ void DemandMapDialog::export_svg() {
         save(path, demand_map::map_svg(view_->picture()));
 }
 
-} // namespace history
+} // namespace collect

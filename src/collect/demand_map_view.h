@@ -7,7 +7,7 @@
 
 class QPainter;
 
-namespace history {
+namespace collect {
 
 // Draws a demand map as map_picture() placed it: nothing is worked out here. Hovering a tile shows its name,
 // volume and rank.
@@ -32,4 +32,4 @@ void paint_map(QPainter& painter, const demand_map::MapPicture& picture);
 // The map on white, at its own size: what 导出PNG… saves.
 QImage map_image(const demand_map::MapPicture& picture);
 
-} // namespace history
+} // namespace collect

@@ -1,4 +1,4 @@
-#include "history/demand_map_view.h"
+#include "collect/demand_map_view.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace history {
+namespace collect {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool DemandMapView::event(QEvent* event) {
     return true;
 }
 
-} // namespace history
+} // namespace collect
