@@ -278,15 +278,7 @@ void BatchDialog::show_demand_map() {
         if (outcomes[row] && roots_->shown(row) && !roots_->excluded(row) &&
             (selected.empty() || selected.count(int(row))))
             searches.push_back({outcomes[row].findings.regions, outcomes[row].findings.volumes});
-    if (searches.empty())
-        return map_actions_.show_message(QStringLiteral("选中的行没有采集到的关键字。"));
-    const QString title = (selected.empty() ? QStringLiteral("批量采集的 %1 个关键字的需求地图")
-                                            : QStringLiteral("选中的 %1 个关键字的需求地图"))
-                              .arg(searches.size());
-    auto* map =
-        new DemandMapDialog(title, QStringLiteral("批量采集"), demand_map::region_demand(searches), map_actions_, this);
-    map->setAttribute(Qt::WA_DeleteOnClose);
-    map->show();
+    show_table_demand_map(searches, !selected.empty(), QStringLiteral("批量采集"), map_actions_, this);
 }
 
 void BatchDialog::set_running(bool running) {

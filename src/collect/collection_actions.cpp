@@ -195,7 +195,8 @@ void CollectionActions::open_mining_dialog(const QString& seeds) {
             [this](const QList<QStringList>& rows, const QList<QStringList>& groups, ExportFormat format) {
                 export_table(rows, QStringLiteral("挖掘长尾词"), format, groups);
             },
-            {choose_keyword_file_, show_message_}, confirm_, word_book(), window_);
+            {choose_keyword_file_, show_message_}, confirm_, {choose_export_file_, show_message_}, word_book(),
+            window_);
     mining_dialog_->set_seeds(seeds);
     mining_dialog_->show();
     mining_dialog_->raise();

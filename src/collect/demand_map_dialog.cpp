@@ -148,4 +148,17 @@ void DemandMapDialog::export_svg() {
         save(path, demand_map::map_svg(view_->picture()));
 }
 
+void show_table_demand_map(const std::vector<demand_map::RegionVolumes>& searches, bool selected, const QString& table,
+                           const DemandMapDialog::Actions& actions, QWidget* parent) {
+    if (searches.empty())
+        return actions.show_message(selected ? QStringLiteral("选中的行没有采集到的关键字。")
+                                             : QStringLiteral("还没有采集到的关键字。"));
+    const QString title =
+        (selected ? QStringLiteral("选中的 %1 个关键字的需求地图") : table + QStringLiteral("的 %1 个关键字的需求地图"))
+            .arg(searches.size());
+    auto* map = new DemandMapDialog(title, table, demand_map::region_demand(searches), actions, parent);
+    map->setAttribute(Qt::WA_DeleteOnClose);
+    map->show();
+}
+
 } // namespace collect

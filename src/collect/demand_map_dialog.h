@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QListWidget;
 class QPushButton;
 class QStandardItemModel;
@@ -52,5 +54,10 @@ private:
     QPushButton* export_svg_ = nullptr;
     QPushButton* close_ = nullptr;
 };
+
+// 需求地图 of the keywords of a table, `searches` summed, beside `parent`: those selected when `selected`, else every
+// one the table shows, named after `table` (批量采集, 挖掘长尾词); says so when there is no keyword found.
+void show_table_demand_map(const std::vector<demand_map::RegionVolumes>& searches, bool selected, const QString& table,
+                           const DemandMapDialog::Actions& actions, QWidget* parent);
 
 } // namespace collect

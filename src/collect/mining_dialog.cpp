@@ -45,10 +45,10 @@ QSpinBox* spin_box(const char* name, const char* accessible_name, int lowest, in
 
 MiningDialog::MiningDialog(search::SearchThread::Search search, JournalSource journal, RecordFindings record,
                            ExportTable export_table, KeywordImport keyword_import, Confirm confirm,
-                           roots::WordBook& book, QWidget* parent)
+                           DemandMapDialog::Actions map_actions, roots::WordBook& book, QWidget* parent)
     : QDialog(parent), runner_(std::move(search)), journal_source_(std::move(journal)), record_(std::move(record)),
       export_table_(std::move(export_table)), keyword_import_(std::move(keyword_import)), confirm_(std::move(confirm)),
-      book_(book) {
+      map_actions_(std::move(map_actions)), book_(book) {
     setObjectName(QStringLiteral("MiningDialog"));
     setWindowTitle(QStringLiteral("挖掘长尾词"));
     build();
@@ -84,6 +84,8 @@ void MiningDialog::build() {
     copy_ = named(new QPushButton(QStringLiteral("复制")), "copy", "复制");
     export_ = named(new QPushButton(QStringLiteral("导出为CSV文件…")), "export", "导出为CSV文件");
     export_xlsx_ = named(new QPushButton(QStringLiteral("导出为Excel文件…")), "export_xlsx", "导出为Excel文件");
+    demand_map_ = named(new QPushButton(QStringLiteral("需求地图…")), "demand_map", "需求地图");
+    demand_map_->setToolTip(QStringLiteral("选中关键字（未选中时为表中全部）的需求地区汇总到地图上"));
     roots_ = new RootsPanel(book_);
     auto* tables = new QSplitter;
     tables->addWidget(table_);
@@ -98,6 +100,7 @@ void MiningDialog::build() {
     auto* table_row = new QHBoxLayout;
     table_row->addWidget(only_opportunities_);
     table_row->addStretch();
+    table_row->addWidget(demand_map_);
     table_row->addWidget(copy_);
     table_row->addWidget(export_);
     table_row->addWidget(export_xlsx_);
@@ -153,6 +156,7 @@ void MiningDialog::connect_controls() {
     on_copy_key(table_, [this] { copy_rows(true); });
     connect(export_, &QPushButton::clicked, this, [this] { export_shown(ExportFormat::csv); });
     connect(export_xlsx_, &QPushButton::clicked, this, [this] { export_shown(ExportFormat::xlsx); });
+    connect(demand_map_, &QPushButton::clicked, this, &MiningDialog::show_demand_map);
     connect(roots_, &RootsPanel::marks_changed, this, &MiningDialog::mark_rows);
     connect(&runner_, &MiningRunner::keyword_done, this, &MiningDialog::show_done);
     connect(&runner_, &MiningRunner::keyword_failed, this, &MiningDialog::show_failed);
@@ -377,6 +381,19 @@ void MiningDialog::copy_rows(bool selected_only) {
             rows.append(mining_row(mined[static_cast<std::size_t>(results_.position(row))]));
     if (!rows.isEmpty())
         QGuiApplication::clipboard()->setText(tab_separated(rows));
+}
+
+void MiningDialog::show_demand_map() {
+    roots_->catch_up();
+    std::set<int> selected;
+    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+        selected.insert(results_.position(index.row()));
+    std::vector<demand_map::RegionVolumes> searches;
+    const std::vector<MinedKeyword>& mined = runner_.run().mined;
+    for (const MinedKeyword* keyword : shown_keywords())
+        if (selected.empty() || selected.count(int(keyword - mined.data())))
+            searches.push_back({keyword->found.regions, keyword->found.volumes});
+    show_table_demand_map(searches, !selected.empty(), QStringLiteral("挖掘长尾词"), map_actions_, this);
 }
 
 void MiningDialog::showEvent(QShowEvent* event) {

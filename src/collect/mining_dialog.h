@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collect/demand_map_dialog.h"
 #include "collect/export_file.h"
 #include "collect/keyword_import.h"
 #include "collect/mining_results.h"
@@ -28,7 +29,8 @@ namespace collect {
 class RootsPanel;
 
 // 挖掘长尾词: seeds one per line (typed, pasted or imported), depth, keyword limit and pause; 开始, 暂停/继续, 停止
-// and 继续上次的挖掘; progress; the keywords mined in a table that sorts and filters, with copy and CSV export.
+// and 继续上次的挖掘; progress; the keywords mined in a table that sorts and filters, with copy, CSV export and
+// 需求地图….
 // Closing the dialog stops the run at once, and the run stays resumable; minimising it does not.
 class MiningDialog : public QDialog {
     Q_OBJECT
@@ -44,8 +46,8 @@ public:
     using Confirm = std::function<bool(const QString& question)>;
 
     MiningDialog(search::SearchThread::Search search, JournalSource journal, RecordFindings record,
-                 ExportTable export_table, KeywordImport keyword_import, Confirm confirm, roots::WordBook& book,
-                 QWidget* parent);
+                 ExportTable export_table, KeywordImport keyword_import, Confirm confirm,
+                 DemandMapDialog::Actions map_actions, roots::WordBook& book, QWidget* parent);
 
     void set_seeds(const QString& seeds);
     MiningRunner& runner() { return runner_; }
@@ -79,6 +81,8 @@ private:
     void export_shown(ExportFormat format);
     void mark_rows();
     void copy_rows(bool selected_only);
+    // 需求地图 of the selected keywords, or of every one shown: the whole run as filtered.
+    void show_demand_map();
 
     MiningRunner runner_;
     JournalSource journal_source_;
@@ -86,6 +90,7 @@ private:
     ExportTable export_table_;
     KeywordImport keyword_import_;
     Confirm confirm_;
+    DemandMapDialog::Actions map_actions_;
     roots::WordBook& book_;
     MiningResults results_;
     std::size_t rows_shown_ = 0; // keywords of the run already in the table
@@ -110,6 +115,7 @@ private:
     QPushButton* copy_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* export_xlsx_ = nullptr;
+    QPushButton* demand_map_ = nullptr;
 };
 
 } // namespace collect

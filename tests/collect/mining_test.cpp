@@ -1,4 +1,6 @@
+#include "collect/demand_map_dialog.h"
 #include "collect_fixture.h"
+#include "demand_map/province_tiles.h"
 #include "keyword_graph.h"
 #include "mining_fixture.h"
 
@@ -202,6 +204,40 @@ TEST_F(MiningTest, TheTableSortsFiltersAndExportsWhatItShows) {
     EXPECT_EQ(copied.value(1).section(u'\t', 0, 0), keywords.front());
     QTest::keySequence(table, QKeySequence::Copy);
     EXPECT_EQ(QGuiApplication::clipboard()->text().split(u'\t').front(), keywords.front());
+}
+
+} // namespace
+
+namespace {
+
+// 需求地图… sums the whole run as the table shows it, or the selected keywords.
+TEST_F(MiningTest, TheDemandMapSumsTheRunOrTheSelectedKeywords) {
+    ASSERT_TRUE(mining.mine({seeds.front()}, 1, 300));
+    const auto newest_map = [this] {
+        const QList<collect::DemandMapDialog*> maps = mining.dialog->findChildren<collect::DemandMapDialog*>();
+        return maps.isEmpty() ? nullptr : maps.back();
+    };
+    mining.click("demand_map");
+    collect::DemandMapDialog* run = newest_map();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->demand().keywords, mining.mined_keywords().size());
+    EXPECT_TRUE(run->demand().has_any_volume());
+    run->close();
+    ASSERT_TRUE(wait_for([&] { return newest_map() == nullptr; }));
+
+    mining.dialog->findChild<QTableView*>(QStringLiteral("results"))->selectRow(0);
+    mining.click("demand_map");
+    collect::DemandMapDialog* chosen = newest_map();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->demand().keywords, 1);
+    const search::Findings& first = mining.dialog->runner().run().mined.front().found;
+    const demand_map::RegionDemand& demand = chosen->demand();
+    ASSERT_FALSE(first.regions.isEmpty());
+    for (qsizetype i = 0; i < first.regions.size(); ++i) {
+        const std::optional<std::size_t> tile = demand_map::tile_of(first.regions[i]);
+        ASSERT_TRUE(tile) << first.regions[i].toStdString();
+        EXPECT_EQ(demand.tiles[*tile].volume, first.volumes[i].toLongLong()) << first.regions[i].toStdString();
+    }
 }
 
 } // namespace
