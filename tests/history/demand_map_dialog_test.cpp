@@ -4,11 +4,14 @@
 #include "collect/demand_map_view.h"
 #include "demand_map/province_tiles.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QTableView>
+#include <QToolTip>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -90,6 +93,14 @@ TEST_F(DemandMapDialogTest, TheHistoryDialogShowsTheLatestSearchWithRegionsByVol
     EXPECT_LT(lightness(colour_of(0)), lightness(colour_of(1)));
     EXPECT_LT(lightness(colour_of(1)), lightness(colour_of(2)));
     EXPECT_FALSE(model->index(3, 0).data(Qt::DecorationRole).isValid());
+
+    // Hovering a tile names it with its volume and rank.
+    auto* view = map->findChild<collect::DemandMapView*>();
+    const std::size_t zhejiang = demand_map::tile_of(QStringLiteral("浙江")).value();
+    const QPoint over = view->picture().tiles[zhejiang].box.center().toPoint();
+    QHelpEvent hover(QEvent::ToolTip, over, view->mapToGlobal(over));
+    QApplication::sendEvent(view, &hover);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("浙江省\n需求量：200\n排名：第 2 名"));
 
     auto* unmatched = find_control<QListWidget>(map, "未在地图上的地区");
     ASSERT_EQ(unmatched->count(), 1);
