@@ -79,6 +79,14 @@ TEST_F(DemandMapDialogTest, TheHistoryDialogShowsTheLatestSearchWithRegionsByVol
     EXPECT_FALSE(data->isVisible());
     click_in(map, "查看数据");
     EXPECT_TRUE(data->isVisible());
+    // The table is on the Tab key's way through the dialog.
+    const QWidget* tab_stop = map;
+    bool reached = false;
+    do {
+        tab_stop = tab_stop->nextInFocusChain();
+        reached = reached || (tab_stop == data && data->focusPolicy() & Qt::TabFocus);
+    } while (tab_stop != map && !reached);
+    EXPECT_TRUE(reached);
     const QAbstractItemModel* model = data->model();
     QList<QStringList> rows;
     for (int row = 0; row < model->rowCount(); ++row)
