@@ -6,14 +6,24 @@ namespace demand_map {
 
 namespace {
 
-// Text for an element or a double-quoted attribute; control characters other than tab and newline have no place
-// in XML 1.0 and are dropped.
+// Whether XML 1.0 admits the character at `i` (a surrogate only as half of a pair).
+bool allowed_in_xml(const QString& text, qsizetype i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate())
+        return i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i > 0 && text[i - 1].isHighSurrogate();
+    return (c.unicode() >= 0x20 && c.unicode() < 0xfffe) || c == u'\n' || c == u'\t';
+}
+
+// Text for an element or a double-quoted attribute; what XML 1.0 has no place for (most control characters, lone
+// surrogates, U+FFFE and U+FFFF), which a name from outside may hold, is dropped.
 QString escaped(const QString& text) {
     QString clean;
     clean.reserve(text.size());
-    for (const QChar c : text)
-        if (c.unicode() >= 0x20 || c == u'\n' || c == u'\t')
-            clean.append(c);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (allowed_in_xml(text, i))
+            clean.append(text[i]);
     return clean.toHtmlEscaped();
 }
 

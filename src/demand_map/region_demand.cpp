@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace demand_map {
 
@@ -57,6 +58,8 @@ std::optional<qint64> volume_of(const QString& text) {
 
 RegionDemand region_demand(const std::vector<RegionVolumes>& searches) {
     RegionDemand demand;
+    // Where each unmatched name is in the list: a whole mining run may bring many.
+    std::map<QString, std::size_t> unmatched_places;
     demand.tiles.resize(province_tiles().size());
     demand.keywords = int(searches.size());
     for (const RegionVolumes& search : searches) {
@@ -72,12 +75,11 @@ RegionDemand region_demand(const std::vector<RegionVolumes>& searches) {
                 continue;
             }
             const QString name = search.regions[i].trimmed();
-            auto known = std::find_if(demand.unmatched.begin(), demand.unmatched.end(),
-                                      [&name](const UnmatchedRegion& region) { return region.name == name; });
-            if (known == demand.unmatched.end())
+            const auto [known, added] = unmatched_places.try_emplace(name, demand.unmatched.size());
+            if (added)
                 demand.unmatched.push_back({name, *volume});
             else
-                known->volume = add_volumes(known->volume, *volume);
+                demand.unmatched[known->second].volume = add_volumes(demand.unmatched[known->second].volume, *volume);
         }
     }
     rank_tiles(demand.tiles);

@@ -110,4 +110,18 @@ TEST(MapSvgTest, TheTileUnderAPointIsFound) {
     EXPECT_LE(picture.tiles[hainan].box.bottom(), picture.size.height());
 }
 
+// Names from outside may hold anything: the file stays well formed, and a name keeps what XML can hold of it.
+TEST(MapSvgTest, NamesOfAnyCharactersGiveAWellFormedFile) {
+    QString odd = QStringLiteral("甲");
+    for (const char16_t c : {u'\x01', u'\xfffe', u'\xffff', u'\xd800', u'\x0b'})
+        odd.append(QChar(c));
+    odd.append(QStringLiteral("乙😀丙"));
+    odd.append(QChar(u'\xdc00'));
+    const demand_map::RegionDemand demand = region_demand({search({odd}, {QStringLiteral("5")})});
+    const ReadSvg read = read_svg(map_svg(map_picture(demand, odd)));
+    ASSERT_EQ(read.error, QString());
+    EXPECT_EQ(read.title, QStringLiteral("甲乙😀丙"));
+    EXPECT_EQ(read.unmatched.value(1), QStringLiteral("甲乙😀丙：5"));
+}
+
 } // namespace

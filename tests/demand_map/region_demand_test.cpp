@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -127,6 +130,35 @@ TEST(RegionDemandTest, InputThatMakesNoSenseEndsInAMapWithoutData) {
         EXPECT_FALSE(tile(demand, "北京").has_volume) << c.what;
         EXPECT_TRUE(demand.unmatched.empty()) << c.what;
     }
+}
+
+// Whatever the texts hold (any code point, lone surrogates, control characters), the map is made and stays whole.
+TEST(RegionDemandTest, ArbitraryTextsNeverBreakTheMap) {
+    QRandomGenerator random(20270104);
+    const auto any_text = [&random] {
+        QString text;
+        const int length = random.bounded(8);
+        for (int i = 0; i < length; ++i)
+            text.append(QChar(char16_t(random.bounded(0x10000))));
+        return text;
+    };
+    std::vector<RegionVolumes> searches;
+    for (int search = 0; search < 200; ++search) {
+        RegionVolumes one;
+        for (int region = random.bounded(12); region > 0; --region) {
+            one.regions.append(random.bounded(3) == 0 ? demand_map::province_tiles()[random.bounded(34)].full_name
+                                                      : any_text());
+            one.volumes.append(random.bounded(3) == 0 ? QString::number(random.bounded(100000)) : any_text());
+        }
+        searches.push_back(one);
+    }
+    const RegionDemand demand = region_demand(searches);
+    EXPECT_EQ(demand.tiles.size(), demand_map::province_tiles().size());
+    EXPECT_EQ(demand.keywords, 200);
+    EXPECT_EQ(demand_map::demand_rows(demand).size(),
+              qsizetype(demand.unmatched.size()) +
+                  std::count_if(demand.tiles.begin(), demand.tiles.end(),
+                                [](const TileDemand& tile) { return tile.has_volume; }));
 }
 
 } // namespace
