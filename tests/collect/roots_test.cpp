@@ -1,3 +1,4 @@
+#include "collect/demand_map_dialog.h"
 #include "collect_fixture.h"
 #include "file_bytes.h"
 #include "mining_fixture.h"
@@ -229,6 +230,32 @@ TEST(RootsPanelTest, ASplitOfKeywordsReplacedMeanwhileIsNeverShown) {
     EXPECT_EQ(panel.group(1), QStringLiteral("其他"));
     for (const QString& shown : first_groups_shown)
         EXPECT_TRUE(shown == QStringLiteral("/") || shown == QStringLiteral("加盟/其他")) << shown.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A root chosen in the panel narrows the table, and 需求地图… sums the keywords holding it.
+TEST_F(RootsTest, TheDemandMapOfAChosenRootSumsItsKeywords) {
+    const QString root = panel->top_roots(1).value(0);
+    ASSERT_FALSE(root.isEmpty());
+    panel->choose_roots({root});
+    QTest::mouseClick(mining.dialog->findChild<QPushButton*>(QStringLiteral("demand_map")), Qt::LeftButton);
+    const auto* map = mining.dialog->findChild<collect::DemandMapDialog*>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->demand().keywords, static_cast<int>(holding(root).size())) << root.toStdString();
+    qint64 summed = 0;
+    for (const search::Findings* found : holding(root))
+        for (const QString& volume : found->volumes)
+            summed += volume.toLongLong();
+    qint64 shown = 0;
+    for (const demand_map::TileDemand& tile : map->demand().tiles)
+        shown += tile.volume;
+    for (const demand_map::UnmatchedRegion& region : map->demand().unmatched)
+        shown += region.volume;
+    EXPECT_EQ(shown, summed);
+    EXPECT_GT(shown, 0);
 }
 
 } // namespace
