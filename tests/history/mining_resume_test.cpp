@@ -194,6 +194,7 @@ TEST_F(MiningResumeTest, TheJournalOfAPlaceLeftIsReleased) {
         ASSERT_TRUE(mining->mine(seeds, 1, 3));
         EXPECT_EQ(QSqlDatabase::connectionNames().size(), connections) << "after move " << move;
     }
+    history->finish_recording(); // the journal writes on a thread of its own
     history::Store moved_to(path);
     ASSERT_TRUE(succeeded(moved_to.open()));
     EXPECT_EQ(moved_to.total_records().rows(), 3);

@@ -261,6 +261,9 @@ TEST_F(ServerQueueTest, TwoMembersRecordingTheSameKeywordsAtOnceKeepTheHistoryOn
         }
         mine.wake();
         theirs.wake();
+        // In the queue files first: an empty queue means sent only once nothing waits to go into it.
+        ASSERT_TRUE(succeeded(mine.wait_until_queued()));
+        ASSERT_TRUE(succeeded(theirs.wait_until_queued()));
         ASSERT_TRUE(
             wait_for([&] { return !told.all().empty() || (queued() == 0 && queued(colleague.queue_path) == 0); }));
         ASSERT_TRUE(told.all().empty()) << told.all().front().message().toStdString();
