@@ -76,9 +76,10 @@ HistoryDialog::HistoryDialog(HistoryLocation place, Actions actions, const QStri
     show_removal_rights();
 }
 
-// An export under way goes on to its end: closing the dialog waits for none of it.
+// An export under way is given up at its next record rather than waited for to its end.
 HistoryDialog::~HistoryDialog() {
-    reader_->leave();
+    *closing_ = true;
+    stop_reading();
 }
 
 void HistoryDialog::stop_reading() {
@@ -507,7 +508,8 @@ void HistoryDialog::export_records(const QString& keyword, const QString& name) 
     if (path.isEmpty())
         return;
     reader_->run<ReadResult<std::optional<QString>>>(
-        [keyword, member = chosen_member(), path](Store& store) -> ReadResult<std::optional<QString>> {
+        [keyword, member = chosen_member(), path,
+         closing = closing_](Store& store) -> ReadResult<std::optional<QString>> {
             collect::CsvExport file(path);
             QList<QStringList> rows{history_headers()};
             const auto hand_over = [&file, &rows] {
@@ -516,12 +518,15 @@ void HistoryDialog::export_records(const QString& keyword, const QString& name) 
                 return written;
             };
             const ReadResult<int> taken =
-                store.each_record(keyword, member, [&rows, &hand_over](const SearchRecord& record) {
+                store.each_record(keyword, member, [&rows, &hand_over, &closing](const SearchRecord& record) {
                     rows.append(history_row(record));
-                    return rows.size() < export_chunk || hand_over();
+                    return !*closing && (rows.size() < export_chunk || hand_over());
                 });
             if (!taken.ok())
                 return taken.failure();
+            // Given up: the file is left as it was.
+            if (*closing)
+                return std::optional<QString>();
             hand_over();
             return file.finish();
         },

@@ -126,6 +126,8 @@ private:
     void fail(const Failure& failure);
 
     std::shared_ptr<Reader> reader_;
+    // Set as the dialog goes: the reader's jobs under way give up what nobody waits for.
+    std::shared_ptr<std::atomic<bool>> closing_ = std::make_shared<std::atomic<bool>>(false);
     Actions actions_;
     bool failed_ = false;
     // Known once read: until then nothing is offered for deletion.

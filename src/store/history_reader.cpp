@@ -81,26 +81,18 @@ Reader::Reader(HistoryLocation place)
           [shared = shared_] { shared->store.reset(); }) {}
 
 Reader::~Reader() {
-    leave();
+    stop();
 }
 
 void Reader::stop() {
-    end(!on_server_);
-}
-
-void Reader::leave() {
-    end(false);
-}
-
-void Reader::end(bool wait_for_a_file) {
     if (stopped_)
         return;
     stopped_ = true;
     shared_->delivering = false;
-    if (wait_for_a_file)
-        worker_.stop();
-    else
+    if (on_server_)
         worker_.stop_without_waiting();
+    else
+        worker_.stop();
     QObject* receiver = nullptr;
     {
         const std::lock_guard lock(shared_->mutex);

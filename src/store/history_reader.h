@@ -16,15 +16,11 @@ namespace history {
 class Reader {
 public:
     explicit Reader(HistoryLocation place);
-    // leave(), unless stopped before.
     ~Reader();
-    // Jobs not begun are dropped, later ones are not run, and answers on their way are dropped. A file's connection
-    // is closed on return, so that the file can be put aside (the job under way is waited for); a server's job under
-    // way may be waiting for it to answer, so it ends on its own.
+    // Jobs not begun are dropped, and later ones are not run. A file's connection is closed on return (the job under
+    // way, a few milliseconds at most, is waited for); a server's job under way may be waiting for it to answer,
+    // so it ends on its own.
     void stop();
-    // The same, without waiting for a file's job under way either (an export of a whole history, say): it ends on
-    // its own, and the connection is closed after it on the reader's thread.
-    void leave();
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
@@ -42,7 +38,6 @@ private:
     // A job: the work, given the open store or why it could not be opened, and what to hand back.
     using Job = std::function<std::function<void()>(Store* store, const Failure* not_open)>;
     void post(Job job);
-    void end(bool wait_for_a_file);
 
     struct Shared;
     std::shared_ptr<Shared> shared_;

@@ -688,8 +688,13 @@ TEST_F(CommandLineTest, QueuesOfOtherServersAndOfTheOldNamesAreSentOrSaidNeverDr
     const QStringList collect{QStringLiteral("--collect"), write_file(QStringLiteral("next.txt"), "加盟\n")};
     const Outcome next = run(collect + QStringList{QStringLiteral("--history-server"), conninfo});
     EXPECT_EQ(next.exit_code, 0) << next.messages.toStdString();
-    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
-              QStringList({QStringLiteral("旧名的队列"), QStringLiteral("加盟")}));
+    // A batch goes to the server in keyword order: what arrives is compared as a set.
+    const auto sorted = [](QStringList keywords) {
+        keywords.sort();
+        return keywords;
+    };
+    EXPECT_EQ(sorted(server.sql(database, QStringLiteral("SELECT keyword FROM searches"))),
+              sorted({QStringLiteral("旧名的队列"), QStringLiteral("加盟")}));
     // Which server the queue named after another text is for, nobody knows: it is named by its file.
     const QString said = QStringLiteral("另有 3 次搜索暂存在本机，等待发往另一个团队服务器（");
     EXPECT_TRUE(next.messages.contains(said)) << next.messages.toStdString();
@@ -700,11 +705,11 @@ TEST_F(CommandLineTest, QueuesOfOtherServersAndOfTheOldNamesAreSentOrSaidNeverDr
     EXPECT_EQ(run(collect + QStringList{QStringLiteral("--history-server"), by_other_text}).exit_code, 0);
     EXPECT_EQ(run(collect + QStringList{QStringLiteral("--history-server"), server.conninfo(other_database)}).exit_code,
               0);
-    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
-              QStringList({QStringLiteral("旧名的队列"), QStringLiteral("加盟"), QStringLiteral("另一个旧名"),
-                           QStringLiteral("另一个旧名二"), QStringLiteral("加盟")}));
-    EXPECT_EQ(server.sql(other_database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")),
-              QStringList({QStringLiteral("另一台"), QStringLiteral("加盟")}));
+    EXPECT_EQ(sorted(server.sql(database, QStringLiteral("SELECT keyword FROM searches"))),
+              sorted({QStringLiteral("旧名的队列"), QStringLiteral("加盟"), QStringLiteral("另一个旧名"),
+                      QStringLiteral("另一个旧名二"), QStringLiteral("加盟")}));
+    EXPECT_EQ(sorted(server.sql(other_database, QStringLiteral("SELECT keyword FROM searches"))),
+              sorted({QStringLiteral("另一台"), QStringLiteral("加盟")}));
 }
 
 #ifndef _WIN32

@@ -13,6 +13,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,6 +137,33 @@ TEST_F(DialogPagesTest, ThousandsOfKeywordsArriveAPageAtATimeInOrder) {
 }
 
 // A row chosen before its page has arrived (scrolled to and clicked at once) shows its keyword once it has.
+// Closing the dialog while it exports a long history gives the export up at its next record instead of waiting
+// for the whole file: the file chosen is left as it was, with nothing in its place.
+TEST_F(DialogPagesTest, ClosingTheDialogGivesUpAnExportUnderWay) {
+    fill_file(200000);
+    export_path = folder.filePath(QStringLiteral("全部历史.csv"));
+    open(HistoryLocation(path));
+    QPushButton* export_all = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("导出全部历史…"))
+            export_all = button;
+    ASSERT_NE(export_all, nullptr);
+    export_all->click();
+    // The export is under way once its temporary file is open: a file of the folder other than the history's,
+    // which Qt may make without a name (Linux's O_TMPFILE), so it is looked for among the open files.
+    const auto export_open = [this] {
+        for (const QFileInfo& open : QDir(QStringLiteral("/proc/self/fd"))
+                                         .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (const QString target = open.symLinkTarget();
+                target.startsWith(folder.path()) && !target.contains(QStringLiteral("history.sqlite")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(wait_for(export_open));
+    dialog.reset();
+    EXPECT_FALSE(QFile::exists(export_path)) << "written whole before the dialog went";
+}
+
 TEST_F(DialogPagesTest, ARowChosenBeforeItsPageArrivedIsShownWhenItArrives) {
     ASSERT_NO_FATAL_FAILURE(fill_file(3000));
     open(HistoryLocation(path));
