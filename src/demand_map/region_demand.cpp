@@ -49,9 +49,10 @@ std::optional<qint64> volume_of(const QString& text) {
         const bool digit = (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９');
         if (!digit)
             return std::nullopt;
-        volume = volume * 10 + c.digitValue();
-        if (volume > largest_volume)
+        // Checked before it is made: a volume past the largest must not overflow on the way.
+        if (volume > (largest_volume - c.digitValue()) / 10)
             return std::nullopt;
+        volume = volume * 10 + c.digitValue();
     }
     return volume;
 }
