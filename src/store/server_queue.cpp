@@ -1,9 +1,9 @@
 #include "store/server_queue.h"
 
-#include "store/busy_retry.h"
 #include "store/data_folder.h"
 #include "store/history_store.h"
 #include "store/json_texts.h"
+#include "store/local_file.h"
 #include "store/server_identity.h"
 #include "store/sql_write.h"
 #include "store/sqlite_backend.h"
@@ -73,17 +73,6 @@ std::optional<QSqlError> migrate(const QSqlDatabase& database) {
     return std::nullopt;
 }
 
-std::optional<QSqlError> prepare(const QSqlDatabase& database) {
-    {
-        QSqlQuery query(database);
-        // As durable as the history file: a program killed loses nothing, and a commit waits for no disk flush.
-        if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-            !query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
-            return query.lastError();
-    }
-    return migrate(database);
-}
-
 QString text(const QString& value) {
     return value.isNull() ? QStringLiteral("") : value;
 }
@@ -138,23 +127,11 @@ WriteResult ServerQueue::open() {
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
         return failure(QStringLiteral("无法打开：无法创建它所在的文件夹"));
     // Programs of one user share the queue, and may open it at once.
-    std::optional<QSqlError> error;
-    retry_while_busy(default_busy_timeout_ms, [this, &error] {
-        close();
-        error = try_open();
-        return error && is_busy(*error);
-    });
+    is_open_ = true; // the connection is made, open or not
+    const std::optional<QSqlError> error = open_local_file(path_, connection_name_, migrate);
     if (error)
         return failure(QStringLiteral("无法打开或写入（") + error->text().trimmed() + QStringLiteral("）"));
     return {};
-}
-
-std::optional<QSqlError> ServerQueue::try_open() {
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
-    database.setDatabaseName(path_);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(default_busy_timeout_ms));
-    is_open_ = true;
-    return database.open() ? prepare(database) : database.lastError();
 }
 
 WriteResult ServerQueue::add(const QueuedRecord& record) {

@@ -65,7 +65,6 @@ public:
     const QString& path() const { return path_; }
 
 private:
-    std::optional<QSqlError> try_open();
     ReadResult<int> count(const QString& table);
     Failure failure(const QString& reason);
 

@@ -1,7 +1,7 @@
 #include "store/word_edit_queue.h"
 
-#include "store/busy_retry.h"
 #include "store/history_store.h"
+#include "store/local_file.h"
 #include "store/sql_write.h"
 #include "store/sqlite_backend.h"
 
@@ -30,13 +30,7 @@ std::optional<Enum> named(const QString& name, const char* const (&names)[count]
     return std::nullopt;
 }
 
-std::optional<QSqlError> prepare(const QSqlDatabase& database) {
-    {
-        QSqlQuery query(database);
-        if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-            !query.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
-            return query.lastError();
-    }
+std::optional<QSqlError> make_schema(const QSqlDatabase& database) {
     // AUTOINCREMENT: a program removes the edits it sent up to a position, which must never come back for a newer one.
     return write_transaction(
         database, begin_immediate,
@@ -57,21 +51,9 @@ WriteResult WordEditQueue::open() {
     close();
     if (path_.isEmpty() || !QDir().mkpath(QFileInfo(path_).absolutePath()))
         return Failure{Failure::Kind::cannot_open, path_, QStringLiteral("无处存放")};
-    std::optional<QSqlError> error;
-    retry_while_busy(default_busy_timeout_ms, [this, &error] {
-        close();
-        error = try_open();
-        return error && is_busy(*error);
-    });
+    is_open_ = true; // the connection is made, open or not
+    const std::optional<QSqlError> error = open_local_file(path_, connection_name_, make_schema);
     return error ? WriteResult(failure(QStringLiteral("无法打开"), *error)) : WriteResult();
-}
-
-std::optional<QSqlError> WordEditQueue::try_open() {
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_name_);
-    database.setDatabaseName(path_);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(default_busy_timeout_ms));
-    is_open_ = true;
-    return database.open() ? prepare(database) : database.lastError();
 }
 
 WriteResult WordEditQueue::add_all(const std::vector<roots::WordEdit>& edits) {

@@ -36,7 +36,6 @@ public:
     WriteResult remove_through(qint64 last);
 
 private:
-    std::optional<QSqlError> try_open();
     void close();
     Failure failure(const QString& action, const QSqlError& error);
 
