@@ -3,9 +3,10 @@
 # compilers and zlib come as packages, PCRE2, curl, ICU, SQLite, libxlsxwriter, friso, OpenSSL, Qt base, libpq and
 # Qt's PostgreSQL driver are built here from Debian's sources (`apt-get source`; a deb-src entry for the archive is
 # added when missing). Each library is installed into build-windows/prefix and kept there, so a second run only
-# rebuilds the program. Packs the program with every DLL it needs, the Qt plugins and friso's lexicons into
-# dist/keyword-scout-win64.zip, makes the installer dist/keyword-scout-setup.exe from the same files
-# (windows/installer.nsi) and prints how long each step took.
+# rebuilds the program. Packs the program (the window's keyword_scout.exe and the command line's console program
+# keyword_scout.com) with every DLL it needs, the Qt plugins and friso's lexicons into dist/keyword-scout-win64.zip,
+# makes the installer dist/keyword-scout-setup.exe from the same files (windows/installer.nsi) and prints how long
+# each step took.
 # Library builds run under `nice -n 19`, the program's and the packing under `nice -n 10`.
 #
 # Usage: scripts/build-windows.sh [--only STEP[,STEP...]] [--build-dir DIR] [--zip FILE] [--installer FILE]
@@ -390,7 +391,7 @@ build_program() {
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
         -DWITH_TESTS=OFF -DWITH_STANDIN=OFF -DWARNINGS_AS_ERRORS=ON -DRENDER_ICON="$render_icon" \
         "${settings[@]}"
-    nice -n 10 cmake --build "$program_build" --target keyword_scout -j"$jobs"
+    nice -n 10 cmake --build "$program_build" --target keyword_scout keyword_scout_console -j"$jobs"
 }
 
 # Where the DLLs of the libraries and of the MinGW runtime lie; any other DLL a binary names is Windows' own.
@@ -411,7 +412,7 @@ copy_needed_dlls() {
     local folder=$1 binary name found
     local -A seen=()
     local queue
-    mapfile -t queue < <(find "$folder" -iname '*.exe' -o -iname '*.dll')
+    mapfile -t queue < <(find "$folder" -iname '*.exe' -o -iname '*.com' -o -iname '*.dll')
     while [ ${#queue[@]} -gt 0 ]; do
         binary=${queue[0]}
         queue=("${queue[@]:1}")
@@ -443,15 +444,15 @@ pack() {
     dict=$(source_dir friso)/vendors/dict/UTF-8
     rm -rf "$program_build/pack"
     mkdir -p "$stage/platforms" "$stage/styles" "$stage/sqldrivers" "$stage/translations" "$stage/friso"
-    cp "$program_build/src/app/keyword_scout.exe" "$stage/"
+    cp "$program_build/src/app/keyword_scout.exe" "$program_build/src/app/keyword_scout.com" "$stage/"
     cp "$prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
     cp "$prefix/plugins/styles/"*.dll "$stage/styles/"
     cp "$prefix/plugins/sqldrivers/"{qsqlite,qsqlpsql}.dll "$stage/sqldrivers/"
     cp /usr/share/qt6/translations/qtbase_zh_CN.qm "$stage/translations/"
     printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' >"$stage/qt.conf"
     cp "$dict/friso.lex.ini" "$dict"/lex-*.lex "$stage/friso/"
-    "$triplet-strip" "$stage/keyword_scout.exe" "$stage"/platforms/*.dll "$stage"/styles/*.dll \
-        "$stage"/sqldrivers/*.dll
+    "$triplet-strip" "$stage/keyword_scout.exe" "$stage/keyword_scout.com" "$stage"/platforms/*.dll \
+        "$stage"/styles/*.dll "$stage"/sqldrivers/*.dll
     copy_needed_dlls "$stage"
     mkdir -p "$(dirname "$zip")"
     rm -f "$zip"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The installer's folder and daily task are named in one place, windows/installer.nsi (InstallDir, DAILY_TASK).
-# Fails when README.md or docs/windows.md name another folder under %LOCALAPPDATA%\Programs or another task, or
-# when one lacks the schtasks line, and when the Windows package puts friso's lexicons into another folder than
-# the one beside the .exe that the program looks in; with --name it prints the folder's name instead (for the
-# Windows trials).
+# The installer's folder, daily task and the program the task runs are named in one place, windows/installer.nsi
+# (InstallDir, DAILY_TASK, COMMAND_LINE_PROGRAM). Fails when README.md or docs/windows.md name another folder under
+# %LOCALAPPDATA%\Programs, another task or another program, or when one lacks the schtasks line, and when the
+# Windows package puts friso's lexicons into another folder than the one beside the .exe that the program looks in;
+# with --name it prints the folder's name instead (for the Windows trials).
 # Usage: scripts/check-install-folder.sh [--name] [root, default: this repository]
 set -euo pipefail
 print_name=0
@@ -13,8 +13,9 @@ cd "$root"
 
 folder=$(sed -n 's/^InstallDir "\$LOCALAPPDATA\\Programs\\\([^"\\]*\)"$/\1/p' windows/installer.nsi)
 task=$(sed -n 's/^!define DAILY_TASK "\([^"]*\)"$/\1/p' windows/installer.nsi)
-if [ -z "$folder" ] || [ -z "$task" ]; then
-    echo "windows/installer.nsi: no InstallDir \"\$LOCALAPPDATA\\Programs\\...\" or no !define DAILY_TASK" >&2
+program=$(sed -n 's/^!define COMMAND_LINE_PROGRAM "\([^"]*\)"$/\1/p' windows/installer.nsi)
+if [ -z "$folder" ] || [ -z "$task" ] || [ -z "$program" ]; then
+    echo "windows/installer.nsi: no InstallDir \"\$LOCALAPPDATA\\Programs\\...\", DAILY_TASK or COMMAND_LINE_PROGRAM" >&2
     exit 1
 fi
 if [ "$print_name" = 1 ]; then
@@ -27,7 +28,7 @@ problem() {
     echo "$*" >&2
     problems=$((problems + 1))
 }
-executable="%LOCALAPPDATA%\\Programs\\$folder\\keyword_scout.exe"
+executable="%LOCALAPPDATA%\\Programs\\$folder\\$program"
 for file in README.md docs/windows.md; do
     grep -q 'schtasks /Create .*/TR' "$file" || problem "$file: no schtasks /Create ... /TR line"
     while IFS=: read -r line text; do

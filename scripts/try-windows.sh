@@ -16,6 +16,9 @@
 #   - runs the installed program's command line: --version (its output captured), --collect of a keyword file to
 #     --out (the CSV, then an Excel workbook, read back from Linux), then --watch and --watched (the history file
 #     read back);
+#   - checks the PE subsystem of the window's program (GUI) and of the command line's keyword_scout.com (console),
+#     and runs `keyword_scout --collect` by its bare name from `cmd /c` in the install folder: exit code 5 with the
+#     stand-in stopped, 0 with it answering (done after the checks that count the stand-in's requests);
 #   - starts a PostgreSQL 15 server on 127.0.0.1 (TLS with a certificate made for the run, passwords), puts the
 #     password in the Windows user's pgpass.conf and records a --collect run there with --history-server over TLS:
 #     the searches read back with psql, under the Windows user's name;
@@ -475,6 +478,54 @@ EOF
     fi
 }
 
+# The Subsystem field of the PE header of $1: 2 for a window program, 3 for a console program.
+pe_subsystem() {
+    python3 - "$1" <<'EOF'
+import struct, sys
+data = open(sys.argv[1], "rb").read(4096)
+header = struct.unpack_from("<I", data, 0x3C)[0]
+assert data[header:header + 4] == b"PE\0\0", "no PE header"
+# The optional header follows the 4-byte signature and the 20-byte file header; Subsystem is at its offset 68.
+print(struct.unpack_from("<H", data, header + 24 + 68)[0])
+EOF
+}
+
+# Runs the command line as a user types it: `keyword_scout` by its bare name, from cmd in the install folder, where
+# PATHEXT makes cmd take keyword_scout.com; expects exit code $1 ($2 says why).
+bare_name_exits_with() {
+    local expected=$1 situation=$2 status=0
+    (cd "$install_folder" && exec "$wine" cmd /c keyword_scout --collect "C:\\users\\$user\\keywords.txt" \
+        --out "C:\\users\\$user\\bare-name.csv" --pause 0 --no-history) >>"$work/wine.log" 2>"$work/bare-name.log" ||
+        status=$?
+    "$wineserver" -w
+    if [ "$status" -eq "$expected" ]; then
+        log "cmd /c keyword_scout --collect ended with exit code $status, $situation"
+    else
+        fail "cmd /c keyword_scout --collect ended with exit code $status, $situation (expected $expected); its messages:"
+        cat "$work/bare-name.log" >&2
+    fi
+}
+
+# The window's program is a window program, so that starting it opens no console; the command line's is a console
+# program, so that cmd and PowerShell wait for it and see its exit code (Wine's cmd waits for either, so the exit
+# codes alone cannot tell them apart).
+console_program_under_wine() {
+    local file expected kind subsystem
+    while read -r file expected kind; do
+        subsystem=$(pe_subsystem "$install_folder/$file" 2>>"$work/wine.log") || subsystem=none
+        if [ "$subsystem" = "$expected" ]; then
+            log "$file: PE subsystem $subsystem, a $kind program"
+        else
+            fail "$file: PE subsystem $subsystem, expected $expected for a $kind program"
+        fi
+    done <<<"keyword_scout.exe 2 window
+keyword_scout.com 3 console"
+    stop_process "$standin_pid"
+    bare_name_exits_with 5 "the service closed"
+    start_standin "$standin_build/tools/standin" "$port" "$work/standin-again.log"
+    bare_name_exits_with 0 "the stand-in answering"
+}
+
 pg_bin=/usr/lib/postgresql/15/bin
 # initdb refuses root: the server runs as nobody then.
 as_postgres() {
@@ -575,6 +626,7 @@ end_with_escape
 check_history_file
 command_line_under_wine
 team_server_under_wine
+console_program_under_wine
 install_over_installed
 uninstall_silently
 if [ "$failures" -ne 0 ]; then

@@ -20,6 +20,8 @@ SetCompressor /SOLID lzma
 ${StrStr}
 
 !define PROGRAM_EXE "keyword_scout.exe"
+; The command line's console program, which the daily task runs (a console program reports its exit code).
+!define COMMAND_LINE_PROGRAM "keyword_scout.com"
 !define UNINSTALLER "uninstall.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\KeywordScout"
 !define SHORTCUT "${PRODUCT_TITLE}.lnk"
@@ -117,7 +119,7 @@ SectionEnd
 ; upgrades (ChooseDailyTask). The same task as the README's schtasks line. The value 1 is written here, where the
 ; task is made, so that it also tells that this section ran.
 Section /o "每天采集关注的关键字" SectionDailyTask
-    nsExec::Exec 'schtasks /Create /F /SC DAILY /ST 09:00 /TN "${DAILY_TASK}" /TR "\"$INSTDIR\${PROGRAM_EXE}\" --watched --out \"$DOCUMENTS\关注的关键字.csv\""'
+    nsExec::Exec 'schtasks /Create /F /SC DAILY /ST 09:00 /TN "${DAILY_TASK}" /TR "\"$INSTDIR\${COMMAND_LINE_PROGRAM}\" --watched --out \"$DOCUMENTS\关注的关键字.csv\""'
     Pop $0
     DetailPrint "schtasks /Create: $0"
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "${DAILY_TASK_VALUE}" 1

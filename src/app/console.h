@@ -16,4 +16,9 @@ void attach_to_console();
 void watch_interrupts(int exit_code);
 void set_interrupt_handler(std::function<void()> handler);
 
+#ifdef _WIN32
+// Starts keyword_scout.exe from the folder of this program, without waiting for it; false if it could not start.
+bool start_window_program_beside();
+#endif
+
 } // namespace app

@@ -11,6 +11,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <string>
 #include <windows.h>
 #else
 #include <csignal>
@@ -101,6 +102,25 @@ void attach_to_console() {
 void watch_interrupts(int exit_code) {
     interrupted_exit_code = exit_code;
     SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+bool start_window_program_beside() {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
+        path.resize(path.size() * 2);
+    const auto folder_end = path.find_last_of(L"\\/", length);
+    if (length == 0 || folder_end == std::wstring::npos)
+        return false;
+    path.replace(folder_end + 1, std::wstring::npos, L"keyword_scout.exe");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(path.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
 }
 
 #else

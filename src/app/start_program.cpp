@@ -2,6 +2,7 @@
 
 #include "app/app_settings.h"
 #include "app/chinese_translations.h"
+#include "app/console.h"
 #include "app/main_window.h"
 #include "app/terminate_process.h"
 #include "publisher/latest_software.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace app {
@@ -55,5 +57,17 @@ int start_program() {
     application.exec();
     return 0;
 }
+
+#ifdef _WIN32
+int start_window_program() {
+    if (start_window_program_beside())
+        return 0;
+    std::fputs(QStringLiteral("无法启动程序的窗口：本程序所在的文件夹里没有 keyword_scout.exe，或它无法运行。\n")
+                   .toLocal8Bit()
+                   .constData(),
+               stderr);
+    return 1;
+}
+#endif
 
 } // namespace app

@@ -11,6 +11,12 @@ namespace app {
 // process before that.
 int start_program();
 
+#ifdef _WIN32
+// The console program's entry without arguments: starts the window's program beside it and returns at once, as the
+// window's program does when typed in a console, so the console is not held while the window is open.
+int start_window_program();
+#endif
+
 // The one global QqContact of the run.
 const publisher::QqContact& qq_contact();
 
