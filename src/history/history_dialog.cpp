@@ -1,8 +1,8 @@
 #include "history/history_dialog.h"
 
-#include "collect/demand_map_dialog.h"
 #include "collect/roots_panel.h"
 #include "history/history_table.h"
+#include "history/keyword_demand_map.h"
 #include "history/keywords_model.h"
 #include "history/records_model.h"
 #include "history/trend_chart.h"
@@ -31,9 +31,6 @@ constexpr int count_pause_ms = 250;
 
 // Rows handed to the export file at a time: a history of a million records is never held.
 constexpr int export_chunk = 1000;
-
-// Records read at a time, newest first, looking for the latest search that found regions.
-constexpr int map_search_chunk = 50;
 
 QTableView* table_view(QWidget* parent, const QString& name, QAbstractItemModel* model) {
     auto* view = new QTableView(parent);
@@ -540,34 +537,16 @@ void HistoryDialog::open_demand_map(const QString& keyword) {
     if (keyword.isEmpty())
         return;
     reader_->run<ReadResult<std::optional<SearchRecord>>>(
-        [keyword, member = chosen_member()](Store& store) -> ReadResult<std::optional<SearchRecord>> {
-            for (int offset = 0;; offset += map_search_chunk) {
-                ReadResult<std::vector<SearchRecord>> records =
-                    store.newest_records(keyword, offset, map_search_chunk, member);
-                if (!records.ok())
-                    return records.failure();
-                for (const SearchRecord& record : records.rows())
-                    if (!record.found.regions.isEmpty())
-                        return std::optional<SearchRecord>(record);
-                if (int(records.rows().size()) < map_search_chunk)
-                    return std::optional<SearchRecord>();
-            }
+        [keyword, member = chosen_member()](Store& store) {
+            return newest_record_with_regions(store, keyword, member);
         },
-        [this, keyword](ReadResult<std::optional<SearchRecord>> latest) {
-            if (!answered(latest.ok() ? nullptr : &latest.failure()))
+        [this, keyword](ReadResult<std::optional<SearchRecord>> newest) {
+            if (!answered(newest.ok() ? nullptr : &newest.failure()))
                 return;
-            if (!latest.rows())
+            if (!newest.rows())
                 return actions_.show_message(QStringLiteral("「") + keyword +
                                              QStringLiteral("」没有带需求地区的记录。"));
-            const SearchRecord& record = *latest.rows();
-            const QString title = QStringLiteral("「") + keyword + QStringLiteral("」的需求地图（") +
-                                  record.searched_at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-                                  QStringLiteral(" 的搜索）");
-            auto* map = new collect::DemandMapDialog(
-                title, keyword, demand_map::region_demand({{record.found.regions, record.found.volumes}}),
-                {actions_.choose_export_file, actions_.show_message}, this);
-            map->setAttribute(Qt::WA_DeleteOnClose);
-            map->show();
+            show_record_demand_map(keyword, *newest.rows(), {actions_.choose_export_file, actions_.show_message}, this);
         });
 }
 

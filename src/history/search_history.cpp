@@ -14,8 +14,9 @@ SearchHistory::SearchHistory(HistoryHooks hooks, QWidget* window)
            [this](const std::vector<SetAside>& set_aside) { hooks_.show_message(set_aside_message(set_aside)); }}),
       mining_(turning_off(), hooks_.show_message),
       dialog_({hooks_.confirm, hooks_.choose_export_file, hooks_.show_message, turning_off()}, window),
-      menu_(menu_source()), watched_({[this] { menu_.watch_list_read(); }, [this] { dialog_.reload(); },
-                                      hooks_.collect_keywords, hooks_.show_message, turning_off()}) {}
+      menu_(menu_source()), demand_map_({{hooks_.choose_export_file, hooks_.show_message}, turning_off()}, window),
+      watched_({[this] { menu_.watch_list_read(); }, [this] { dialog_.reload(); }, hooks_.collect_keywords,
+                hooks_.show_message, turning_off()}) {}
 
 SearchHistory::~SearchHistory() = default;
 
@@ -113,9 +114,10 @@ void SearchHistory::open_dialog(const QString& keyword) {
 }
 
 void SearchHistory::open_demand_map(const QString& keyword) {
-    open_dialog(keyword);
-    if (HistoryDialog* opened = dialog())
-        opened->open_demand_map(keyword);
+    if (off_)
+        return;
+    mark_in_use();
+    demand_map_.open(location(), keyword, recorder_.writer());
 }
 
 void SearchHistory::reopen(bool mining_under_way) {

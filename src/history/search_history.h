@@ -3,6 +3,7 @@
 #include "collect/export_file.h"
 #include "history/history_dialog_opener.h"
 #include "history/history_menu.h"
+#include "history/keyword_demand_map.h"
 #include "history/location_in_use.h"
 #include "history/mining_journals.h"
 #include "history/search_recorder.h"
@@ -38,8 +39,9 @@ struct HistoryHooks {
 
 // The window's history: records every search (one that found no data only as a watched keyword's collection of
 // the day) and opens 历史与趋势. Each of its parts does one thing: SearchRecorder writes the searches,
-// WatchedKeywords reads and changes the watch list, HistoryDialogOpener opens the dialog, MiningJournals keeps the
-// mining runs, word_lists_in_history the word book's lists, and HistoryMenu puts them in the results view's menu.
+// WatchedKeywords reads and changes the watch list, HistoryDialogOpener opens the dialog, KeywordDemandMap a
+// keyword's demand map, MiningJournals keeps the mining runs, word_lists_in_history the word book's lists, and
+// HistoryMenu puts them in the results view's menu.
 // The records, the watch list, the dialog and the word lists are read and written on threads of their own, so that
 // the window never waits for the disk or a team's server. Here the parts share where the history is, the in-use
 // marker of this instance, and whether the history is on: any failure of any of them turns the history off for the
@@ -62,7 +64,7 @@ public:
     // written; says so when there are none.
     void collect_watched();
     void open_dialog(const QString& keyword);
-    // 历史与趋势 with the keyword selected, and beside it 需求地图 of its latest search that found regions.
+    // 需求地图 of the keyword's latest search that found regions, once the searches so far are written.
     void open_demand_map(const QString& keyword);
     // Returns once every search so far, a mining run's too, is written (for a team's server: in the local queue file,
     // whatever the server does; what waits is sent from the next search on, or by the next start), and a failure is
@@ -105,7 +107,8 @@ private:
     MiningJournals mining_;
     HistoryDialogOpener dialog_;
     HistoryMenu menu_;
-    // Last: its jobs end before the members they reach.
+    // Last: their jobs end before the members they reach.
+    KeywordDemandMap demand_map_;
     WatchedKeywords watched_;
 };
 

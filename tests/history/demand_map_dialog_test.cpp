@@ -164,13 +164,13 @@ TEST_F(DemandMapDialogTest, ExportsWriteTheMapAsSvgAndPng) {
 }
 
 // From the results view's menu: the map of the row's keyword, which the window's search has just recorded, with
-// every region and volume the window's lists show.
+// every region and volume the window's lists show, beside the window; 历史与趋势 is not opened for it.
 TEST_F(DemandMapDialogTest, TheResultsMenuShowsTheMapOfTheRowsKeyword) {
     search(QStringLiteral("创业"));
     use_results_menu(0, QStringLiteral("查看「创业」的需求地图"));
-    ASSERT_NE(dialog(), nullptr);
-    ASSERT_TRUE(wait_for([this] { return dialog()->findChild<collect::DemandMapDialog*>() != nullptr; }));
-    const collect::DemandMapDialog* map = dialog()->findChild<collect::DemandMapDialog*>();
+    ASSERT_TRUE(wait_for([this] { return window->findChild<collect::DemandMapDialog*>() != nullptr; }));
+    EXPECT_EQ(dialog(), nullptr);
+    const collect::DemandMapDialog* map = window->findChild<collect::DemandMapDialog*>();
     EXPECT_EQ(map->demand().keywords, 1);
     const QStringList regions = entries("列表框3");
     const QStringList volumes = entries("列表框4");
@@ -186,6 +186,19 @@ TEST_F(DemandMapDialogTest, TheResultsMenuShowsTheMapOfTheRowsKeyword) {
         const QString name = tile ? demand_map::province_tiles()[*tile].name : regions[i];
         EXPECT_EQ(shown[name], volumes[i]) << regions[i].toStdString();
     }
+}
+
+TEST_F(DemandMapDialogTest, TheResultsMenuSaysSoOfAKeywordWithoutRegions) {
+    search::Findings record =
+        found(QStringLiteral("无地区"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("没有商机"));
+    record.regions.clear();
+    record.volumes.clear();
+    store_searches(history_path, {{QDateTime(QDate(2026, 12, 4), QTime(9, 0)), record}});
+    history->open_demand_map(QStringLiteral("无地区"));
+    ASSERT_TRUE(wait_for([this] { return !messages.isEmpty(); }));
+    EXPECT_EQ(messages.back(), QStringLiteral("「无地区」没有带需求地区的记录。"));
+    EXPECT_EQ(window->findChild<collect::DemandMapDialog*>(), nullptr);
+    EXPECT_EQ(dialog(), nullptr);
 }
 
 TEST_F(DemandMapDialogTest, AKeywordWithoutRegionsSaysSo) {
