@@ -10,7 +10,8 @@
 #   - runs the installer while the program runs: silently it must give up and leave the files alone, otherwise
 #     ask for the program to be closed (screenshots/windows-installer-program-running.png);
 #   - opens the search's trend from the results' context menu: the history dialog with its chart
-#     (screenshots/windows-history.png);
+#     (screenshots/windows-history.png); then the search's demand map from the same menu
+#     (screenshots/windows-demand-map.png);
 #   - empties the keyword and searches again for the message box (screenshots/windows-message-box.png), and
 #     presses Esc: the program must end with exit code 0, and its history file must hold the search;
 #   - runs the installed program's command line: --version (its output captured), --collect of a keyword file to
@@ -342,14 +343,14 @@ installer_pages() {
     [ "$status" -eq 1 ] || fail "the installer's 取消 ended it with exit code $status, not 1"
 }
 
-# 查看「创业」的趋势, the third entry from the end of the results' context menu (关注「创业」 and 采集关注的关键字
-# follow it).
+# 查看「创业」的趋势 from the results' context menu, whose last entries are 历史与趋势…, 查看「创业」的趋势,
+# 查看「创业」的需求地图, 关注「创业」, 采集关注的关键字 and 设置….
 open_history() {
     click "$window" "${first_result[@]}" 3
     sleep 0.5 # the menu opens
-    # From the bottom: 设置…, 采集关注的关键字, then 关注「创业」 (skipped while the watch list is read) and
-    # 查看「创业」的趋势 or 历史与趋势…, both of which open the dialog.
-    xdotool key Up Up Up Up Return
+    # From the bottom: 设置…, 采集关注的关键字, 关注「创业」 (skipped while the watch list is read), 查看「创业」的需求地图,
+    # then 查看「创业」的趋势 or 历史与趋势…, both of which open the dialog.
+    xdotool key Up Up Up Up Up Return
     local dialog
     if dialog=$(find_window "历史与趋势"); then
         sleep 1 # the dialog reads the history and draws the chart
@@ -360,6 +361,25 @@ open_history() {
             fail "the history dialog did not close on Esc"
     else
         fail "no history dialog from the results' context menu"
+    fi
+}
+
+# 查看「创业」的需求地图 from the same menu, the watch list read by now: the map of the search's regions beside the
+# window, 历史与趋势 not opened.
+open_demand_map() {
+    click "$window" "${first_result[@]}" 3
+    sleep 0.5 # the menu opens
+    xdotool key Up Up Up Up Return
+    local map
+    if map=$(find_window "「$keyword」的需求地图.*"); then
+        sleep 1 # the map is read and drawn
+        screenshot "$map" "$shots/windows-demand-map.png"
+        log "screenshot $shots/windows-demand-map.png"
+        window_is_gone "历史与趋势" || fail "the demand map opened 历史与趋势 too"
+        xdotool windowfocus --sync "$map" key Escape
+        wait_for 10 window_is_gone "「$keyword」的需求地图.*" || fail "the demand map did not close on Esc"
+    else
+        fail "no demand map from the results' context menu"
     fi
 }
 
@@ -621,6 +641,7 @@ start_installed_program
 search_once
 installer_refuses_while_running
 open_history
+open_demand_map
 message_box_for_empty_keyword
 end_with_escape
 check_history_file
