@@ -65,7 +65,7 @@ user=$(id -un)
 profile=$WINEPREFIX/drive_c/users/$user
 install_folder=$profile/AppData/Local/Programs/$("$root/scripts/check-install-folder.sh" --name)
 start_menu=$profile/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs
-history_file=$profile/AppData/Roaming/keyword_scout/history.sqlite
+history_file=$profile/AppData/Local/keyword_scout/history.sqlite
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KeywordScout'
 foreign_files=(foreign.dll platforms/foreign.dll)
 

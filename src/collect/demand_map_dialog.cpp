@@ -61,7 +61,8 @@ DemandMapDialog::DemandMapDialog(const QString& title, const QString& name, dema
                                  Actions actions, QWidget* parent)
     : QDialog(parent), name_(name), demand_(std::move(demand)), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("需求地图"));
-    setWindowTitle(QStringLiteral("需求地图"));
+    // Named after what it shows, so that maps open side by side are told apart in the taskbar and by a screen reader.
+    setWindowTitle(title);
     const demand_map::MapPicture picture = demand_map::map_picture(demand_, title);
     view_ = named(new DemandMapView(picture, this), QStringLiteral("需求地图图表"));
     view_->setAccessibleDescription(title + QStringLiteral("；") + keyword_count(demand_.keywords) +

@@ -171,6 +171,8 @@ TEST_F(DemandMapDialogTest, TheResultsMenuShowsTheMapOfTheRowsKeyword) {
     ASSERT_TRUE(wait_for([this] { return window->findChild<collect::DemandMapDialog*>() != nullptr; }));
     EXPECT_EQ(dialog(), nullptr);
     const collect::DemandMapDialog* map = window->findChild<collect::DemandMapDialog*>();
+    EXPECT_TRUE(map->windowTitle().startsWith(QStringLiteral("「创业」的需求地图（")))
+        << map->windowTitle().toStdString();
     EXPECT_EQ(map->demand().keywords, 1);
     const QStringList regions = entries("列表框3");
     const QStringList volumes = entries("列表框4");
