@@ -64,13 +64,6 @@ QLabel* label_for(QWidget* parent, const QString& text, QWidget* buddy) {
     return label;
 }
 
-QString title_of(const std::vector<trends::SeriesSpec>& series) {
-    QStringList names;
-    for (const trends::SeriesSpec& one : series)
-        names << QStringLiteral("「") + one.name + QStringLiteral("」");
-    return names.isEmpty() ? QStringLiteral("趋势对比") : names.join(u'、') + QStringLiteral("的趋势对比");
-}
-
 } // namespace
 
 ComparisonDialog::ComparisonDialog(std::shared_ptr<Reader> reader, const QString& member, Actions actions,
@@ -261,7 +254,7 @@ void ComparisonDialog::redraw() {
     const bool between = range_->currentIndex() == between_dates;
     from_->setEnabled(between);
     to_->setEnabled(between);
-    chart_->show_comparison(trends::compare(series_, days_, options()), title_of(series_));
+    chart_->show_comparison(trends::compare(series_, days_, options()), trends::comparison_title(series_));
     fill_data();
     show_status();
 }

@@ -130,6 +130,13 @@ QString value_text(double value, const ComparisonOptions& options) {
     return QString::number(qint64(value));
 }
 
+QString comparison_title(const std::vector<SeriesSpec>& series) {
+    QStringList names;
+    for (const SeriesSpec& one : series)
+        names << QStringLiteral("「") + one.name + QStringLiteral("」");
+    return names.isEmpty() ? QStringLiteral("趋势对比") : names.join(u'、') + QStringLiteral("的趋势对比");
+}
+
 QString measure_name(const ComparisonOptions& options) {
     QString name = options.measure == Measure::total ? QStringLiteral("昨日查询数量")
                    : options.measure == Measure::biz ? QStringLiteral("明确需求数量")

@@ -83,6 +83,9 @@ Comparison compare(const std::vector<SeriesSpec>& series, const KeywordDays& day
 // The value as the table and the hover write it: whole counts, an index to one decimal, a share to two with "%".
 QString value_text(double value, const ComparisonOptions& options);
 
+// 「创业」、「加盟+连锁」的趋势对比, or 趋势对比 alone without series.
+QString comparison_title(const std::vector<SeriesSpec>& series);
+
 // What the values are, for the axis and the table: 昨日查询数量, 明确需求数量占比 (%), …, indexed "(指数)".
 QString measure_name(const ComparisonOptions& options);
 
