@@ -14,7 +14,8 @@ namespace {
 
 const QColor guide_colour(117, 117, 117);
 
-// A guide at the day and the values in a box beside it, on the side with room.
+// A guide at the day and the values in a box beside it, on the side with room, each series' line marked in its
+// colour.
 void paint_hover(QPainter& painter, const trends::ComparisonPicture& picture, int day, const QStringList& values) {
     const QRectF& plot = picture.plot;
     const qreal x = picture.x_of(day);
@@ -24,14 +25,21 @@ void paint_hover(QPainter& painter, const trends::ComparisonPicture& picture, in
     qreal width = 0;
     for (const QString& line : values)
         width = std::max(width, metrics.horizontalAdvance(line));
-    QRectF box(0, plot.top() + 6, width + 16, metrics.height() * qreal(values.size()) + 10);
+    const qreal key = metrics.height() / 2;
+    QRectF box(0, plot.top() + 6, width + 24 + key, metrics.height() * qreal(values.size()) + 10);
     box.moveLeft(x + 10 + box.width() <= plot.right() ? x + 10 : std::max(plot.left(), x - 10 - box.width()));
     painter.setPen(guide_colour);
     painter.setBrush(QColor(255, 255, 255, 235));
     painter.drawRect(box);
-    painter.setPen(QColor(33, 33, 33));
-    for (int i = 0; i < values.size(); ++i)
-        painter.drawText(QPointF(box.left() + 8, box.top() + 5 + metrics.ascent() + metrics.height() * i), values[i]);
+    for (int i = 0; i < values.size(); ++i) {
+        const qreal top = box.top() + 5 + metrics.height() * i;
+        // The first line is the day; then one per series, in the legend's order.
+        if (i > 0 && std::size_t(i - 1) < picture.legend.size())
+            painter.fillRect(QRectF(box.left() + 8, top + (metrics.height() - key) / 2, key, key),
+                             QColor::fromString(picture.legend[std::size_t(i - 1)].colour));
+        painter.setPen(QColor(33, 33, 33));
+        painter.drawText(QPointF(box.left() + 14 + key, top + metrics.ascent()), values[i]);
+    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@ namespace history {
 // series, the mouse (or the arrow keys, Home and End) shows a day and every series' value on it, also as the
 // accessible description for a screen reader.
 class ComparisonChart : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ComparisonChart(QWidget* parent = nullptr);
 

@@ -30,6 +30,8 @@ class Reader;
 // are read on the history dialog's reader, off the window's thread; choosing a measure or a range only lays out
 // again what was read.
 class ComparisonDialog : public QDialog {
+    Q_OBJECT
+
 public:
     struct Actions {
         collect::ChooseExportFile choose_export_file;

@@ -44,14 +44,15 @@ void paint_lines(QPainter& painter, const trends::ComparisonPicture& picture) {
     painter.setRenderHint(QPainter::Antialiasing);
     for (const trends::SeriesLine& line : picture.lines) {
         const QColor colour = QColor::fromString(line.colour);
-        painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPen pen(colour, picture.line_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         for (const trends::LinePiece& piece : line.pieces) {
             if (piece.size() == 1) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(colour);
                 painter.drawEllipse(piece.front(), 2.5, 2.5);
-                painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter.setPen(pen);
                 painter.setBrush(Qt::NoBrush);
                 continue;
             }

@@ -184,6 +184,7 @@ ComparisonPicture comparison_picture(const Comparison& comparison, const QString
         return picture;
     }
     picture.day_width = picture.plot.width() / picture.day_count;
+    picture.line_width = picture.day_width < 3 ? 1 : 2;
     for (const DateTick& tick : date_ticks(comparison.first, comparison.last, picture.x_of(0), picture.day_width,
                                            margin, size.width() - margin, metrics))
         picture.day_ticks.push_back({picture.x_of(int(comparison.first.daysTo(tick.day))), tick.label});

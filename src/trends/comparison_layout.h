@@ -58,6 +58,9 @@ struct ComparisonPicture {
     PlacedText note;                 // says why nothing is drawn; empty text otherwise
     qreal day_width = 0;
     int day_count = 0;
+    // Lines are 2 pixels wide, 1 where the days are closer than 3 pixels: ten lines of a thousand days each stay
+    // apart, and a line of one pixel takes the painter's fast path (a hundred times faster than two).
+    qreal line_width = 2;
 
     qreal x_of(int day) const { return plot.left() + (qreal(day) + 0.5) * day_width; }
 };

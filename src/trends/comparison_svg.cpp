@@ -65,7 +65,9 @@ void write_axes(QTextStream& out, const ComparisonPicture& picture) {
 }
 
 void write_series(QTextStream& out, const ComparisonPicture& picture) {
-    out << QStringLiteral(R"(<g id="series" fill="none" stroke-width="2" stroke-linejoin="round">)") << '\n';
+    out << QStringLiteral(R"(<g id="series" fill="none" stroke-width="%1" stroke-linejoin="round">)")
+               .arg(number(picture.line_width))
+        << '\n';
     for (const SeriesLine& series : picture.lines) {
         if (series.hidden)
             continue;

@@ -90,6 +90,8 @@ TEST_F(ComparisonDialogTest, TheKeywordsSelectedInTheHistoryAreComparedDayByDay)
     history::ComparisonDialog* comparison = open_comparison();
     ASSERT_NE(comparison, nullptr);
     EXPECT_EQ(controls_without_a_name(comparison), QStringList());
+    // Found by its class, as a test, a picture or another dialog finds it.
+    EXPECT_EQ(comparison->findChild<history::ComparisonChart*>(), &comparison->chart());
     EXPECT_EQ(find_control<QLineEdit>(comparison, "对比")->text(), text("创业, 加盟"));
     auto* data = find_control<QTableView>(comparison, "对比数据");
     EXPECT_FALSE(data->isVisible());

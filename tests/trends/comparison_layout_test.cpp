@@ -133,6 +133,9 @@ TEST(ComparisonLayoutTest, DateTicksStayInsideThePictureOverThreeYears) {
         EXPECT_LE(tick.at, drawn.plot.right());
     }
     EXPECT_EQ(drawn.lines[0].pieces.size(), 1u);
+    // A thousand days on 800 pixels: lines of one pixel, which the painter draws a hundred times faster than two.
+    EXPECT_EQ(drawn.line_width, 1);
+    EXPECT_EQ(picture(comparison("创业")).line_width, 2);
 }
 
 } // namespace
