@@ -77,6 +77,18 @@ void comparison_repaint(benchmark::State& state) {
     }
 }
 
+// The same on a screen of twice the pixels each way (a device pixel ratio of 2).
+void comparison_repaint_at_twice(benchmark::State& state) {
+    QImage image(frame.toSize() * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2);
+    const trends::ComparisonPicture picture = trends::comparison_picture(
+        compared(), QStringLiteral("十个关键字的趋势对比"), frame, {}, trends::estimated_metrics());
+    for (auto _ : state) {
+        QPainter painter(&image);
+        history::paint_comparison(painter, picture);
+    }
+}
+
 // The same ten lines with the same pen, as QPainter draws them given the points and nothing else.
 void raw_polylines(benchmark::State& state) {
     QImage image(frame.toSize(), QImage::Format_RGB32);
@@ -105,6 +117,7 @@ void comparison_svg(benchmark::State& state) {
 BENCHMARK(comparison_values)->Unit(benchmark::kMillisecond);
 BENCHMARK(comparison_frame)->Unit(benchmark::kMillisecond);
 BENCHMARK(comparison_repaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(comparison_repaint_at_twice)->Unit(benchmark::kMillisecond);
 BENCHMARK(raw_polylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(comparison_svg)->Unit(benchmark::kMillisecond);
 

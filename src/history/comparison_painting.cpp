@@ -44,7 +44,10 @@ void paint_lines(QPainter& painter, const trends::ComparisonPicture& picture) {
     painter.setRenderHint(QPainter::Antialiasing);
     for (const trends::SeriesLine& line : picture.lines) {
         const QColor colour = QColor::fromString(line.colour);
-        const QPen pen(colour, picture.line_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        QPen pen(colour, picture.line_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        // A line of one pixel stays one device pixel on a scaled painter (a high-density screen, a PNG at twice the
+        // size): two would leave the raster engine's fast path and cost twenty times as much.
+        pen.setCosmetic(picture.line_width <= 1);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         for (const trends::LinePiece& piece : line.pieces) {
