@@ -142,6 +142,9 @@ void ComparisonChart::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End:
         return hover(last);
     default:
+        // 1 to 9 and 0 stand for the legend's ten entries, for those who do not click.
+        if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9)
+            return toggle_series(std::size_t(event->key() == Qt::Key_0 ? 9 : event->key() - Qt::Key_1));
         QWidget::keyPressEvent(event);
     }
 }
@@ -150,15 +153,22 @@ void ComparisonChart::lay_out() {
     picture_ = picture_at(QSizeF(size()));
     if (hovered_ && *hovered_ >= picture_.day_count)
         hovered_.reset();
-    setAccessibleDescription(hovered_values().join(u'\n'));
+    describe();
     update();
+}
+
+// The hovered day's values, or how to reach them.
+void ComparisonChart::describe() {
+    setAccessibleDescription(hovered_ ? hovered_values().join(u'\n')
+                                      : title_ + QStringLiteral("：方向键逐日读出各条线的数值，数字键 1 到 0 "
+                                                                "显示或隐藏各条线，「查看数据」列出全部数值。"));
 }
 
 void ComparisonChart::hover(std::optional<int> day) {
     if (day == hovered_)
         return;
     hovered_ = day;
-    setAccessibleDescription(hovered_values().join(u'\n'));
+    describe();
     update();
 }
 

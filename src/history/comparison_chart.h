@@ -9,9 +9,9 @@
 
 namespace history {
 
-// The comparison drawn as laid out by trends::comparison_picture(): a click on a legend entry hides or shows its
-// series, the mouse (or the arrow keys, Home and End) shows a day and every series' value on it, also as the
-// accessible description for a screen reader.
+// The comparison drawn as laid out by trends::comparison_picture(): a click on a legend entry (or its number key,
+// 1 to 9 and 0 for the tenth) hides or shows its series, the mouse (or the arrow keys, Home and End) shows a day
+// and every series' value on it, also as the accessible description for a screen reader.
 class ComparisonChart : public QWidget {
     Q_OBJECT
 
@@ -48,6 +48,7 @@ private:
     std::vector<bool> hidden_flags() const;
     void lay_out();
     void hover(std::optional<int> day);
+    void describe();
 
     trends::Comparison comparison_;
     QString title_;

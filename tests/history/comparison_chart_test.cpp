@@ -45,6 +45,15 @@ TEST_F(ComparisonChartTest, AClickOnALegendEntryHidesItsSeriesAndAnotherShowsItA
     click(chart.picture().legend[0].box.center());
     EXPECT_FALSE(chart.is_hidden(0));
     EXPECT_EQ(chart.picture().value_ticks.back().label, top);
+    // The keyboard does the same with the entry's number.
+    chart.setFocus();
+    QTest::keyClick(&chart, Qt::Key_2);
+    EXPECT_TRUE(chart.is_hidden(1));
+    QTest::keyClick(&chart, Qt::Key_2);
+    EXPECT_FALSE(chart.is_hidden(1));
+    QTest::keyClick(&chart, Qt::Key_0); // a tenth series there is not
+    EXPECT_FALSE(chart.is_hidden(0));
+    EXPECT_FALSE(chart.is_hidden(1));
     // A click in the plot hides nothing.
     click(chart.picture().plot.center());
     EXPECT_FALSE(chart.is_hidden(0));
