@@ -3,6 +3,7 @@
 #include "history/comparison_chart.h"
 #include "history/comparison_dialog.h"
 #include "history/keywords_model.h"
+#include "history/trend_chart.h"
 #include "workbook_reading.h"
 
 #include <QComboBox>
@@ -85,6 +86,32 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
     }
 };
+
+// Ctrl and a click add a keyword to the selection and show its trend; a click alone keeps one keyword selected,
+// as the list always did.
+TEST_F(ComparisonDialogTest, TheListTakesSeveralKeywordsAndTheTrendFollowsTheRowClicked) {
+    history->open_dialog(text("创业"));
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(wait_for([this] { return dialog()->selected_keyword() == text("创业"); }));
+    auto* list = find_control<QTableView>(dialog(), "关键字列表");
+    const auto row_of = [list](const char* keyword) {
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            if (list->model()->index(row, history::KeywordsModel::keyword_column).data().toString() == text(keyword))
+                return list->visualRect(list->model()->index(row, 0)).center();
+        return QPoint(-1, -1);
+    };
+    const auto* chart = dialog()->findChild<history::TrendChart*>(QStringLiteral("趋势图"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row_of("连锁"));
+    EXPECT_EQ(dialog()->selected_keywords(), (QStringList{text("创业"), text("连锁")}));
+    EXPECT_EQ(dialog()->selected_keyword(), text("连锁"));
+    EXPECT_TRUE(wait_for([chart] { return chart->title() == text("「连锁」的趋势"); }));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row_of("连锁"));
+    EXPECT_EQ(dialog()->selected_keywords(), QStringList{text("创业")});
+    EXPECT_EQ(dialog()->selected_keyword(), text("创业"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row_of("加盟"));
+    EXPECT_EQ(dialog()->selected_keywords(), QStringList{text("加盟")});
+    EXPECT_TRUE(wait_for([chart] { return chart->title() == text("「加盟」的趋势"); }));
+}
 
 TEST_F(ComparisonDialogTest, TheKeywordsSelectedInTheHistoryAreComparedDayByDay) {
     history::ComparisonDialog* comparison = open_comparison();
