@@ -127,10 +127,7 @@ public:
         trends::KeywordDays days;
         if (const std::optional<QString> failure = history_->comparison_days(parsed.series, days))
             return fail(exit_history_failed, *failure);
-        trends::ComparisonOptions options;
-        if (command_.days > 0)
-            options.range = trends::DayRange::last(command_.days);
-        const trends::Comparison comparison = trends::compare(parsed.series, days, options);
+        const trends::Comparison comparison = trends::compare(parsed.series, days, command_.comparison_options);
         QStringList missing;
         for (const trends::ComparedSeries& series : comparison.series)
             missing << series.missing;

@@ -41,8 +41,15 @@ const std::map<Mode, QStringList> options_of{
     {Mode::unwatch, {history_server, local_history}},
     {Mode::watched, {QStringLiteral("--out"), QStringLiteral("--pause"), history_server, local_history}},
     {Mode::import_history, {history_server}},
-    {Mode::compare, {QStringLiteral("--out"), QStringLiteral("--days"), history_server, local_history}},
+    {Mode::compare,
+     {QStringLiteral("--out"), QStringLiteral("--days"), QStringLiteral("--measure"), QStringLiteral("--indexed"),
+      QStringLiteral("--log"), history_server, local_history}},
 };
+
+// The measures of --measure.
+const std::map<QString, trends::Measure> measures{{QStringLiteral("total"), trends::Measure::total},
+                                                  {QStringLiteral("biz"), trends::Measure::biz},
+                                                  {QStringLiteral("share"), trends::Measure::share}};
 
 // What --compare writes, by the suffix of --out.
 const QStringList comparison_suffixes{QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".csv"),
@@ -91,7 +98,13 @@ private:
             takes_excluded_ = true;
             return;
         }
-        if (argument == local_history)
+        if (argument == QStringLiteral("--indexed"))
+            command_.comparison_options.scale = trends::Scale::indexed;
+        else if (argument == QStringLiteral("--log"))
+            command_.comparison_options.log_axis = true;
+        else if (argument == QStringLiteral("--measure"))
+            set_measure(argument, value_of(argument));
+        else if (argument == local_history)
             command_.local_history = true;
         else if (argument == history_server)
             command_.history_server = value_of(argument);
@@ -103,7 +116,8 @@ private:
         else if (argument == QStringLiteral("--depth"))
             set_number(argument, 1, collect::deepest_mining_level, [this](int depth) { command_.depth = depth; });
         else if (argument == QStringLiteral("--days"))
-            set_number(argument, 1, trends::most_days, [this](int days) { command_.days = days; });
+            set_number(argument, 1, trends::most_days,
+                       [this](int days) { command_.comparison_options.range = trends::DayRange::last(days); });
         else if (argument == QStringLiteral("--limit"))
             set_number(argument, 1, collect::largest_keyword_limit, [this](int limit) { command_.limit = limit; });
         else
@@ -154,11 +168,21 @@ private:
                      .arg(option, option == QStringLiteral("--collect")          ? QStringLiteral("关键字文件")
                                   : option == QStringLiteral("--import-history") ? QStringLiteral("历史记录文件")
                                   : option == QStringLiteral("--compare") ? QStringLiteral("要对比的关键字")
+                                  : option == QStringLiteral("--measure") ? QStringLiteral("指标")
                                   : option == history_server ? QStringLiteral("服务器的连接字符串")
                                                              : QStringLiteral("文件名")));
             return {};
         }
         return arguments_[next_++];
+    }
+
+    void set_measure(const QString& option, const QString& value) {
+        if (const auto measure = measures.find(value); measure != measures.end())
+            command_.comparison_options.measure = measure->second;
+        else if (error_.isEmpty())
+            fail(
+                QStringLiteral("%1 应为 total（昨日查询数量）、biz（明确需求数量）或 share（明确需求占比），而不是“%2”")
+                    .arg(option, value));
     }
 
     template <typename Set> void set_number(const QString& option, int lowest, int highest, Set set) {
@@ -241,7 +265,7 @@ QString usage_text() {
         "  keyword_scout --watched [--out FILE.csv] [--pause SECONDS]\n"
         "  keyword_scout --import-history FILE --history-server CONNINFO\n"
         "  keyword_scout --compare \"KEYWORD, KEYWORD+KEYWORD...\" --out FILE.png|FILE.svg|FILE.csv|FILE.xlsx\n"
-        "                [--days N]\n"
+        "                [--days N] [--measure total|biz|share] [--indexed] [--log]\n"
         "  --collect、--mine、--watch、--unwatch、--watched 和 --compare 都可以加上 --history-server CONNINFO 或\n"
         "  --local-history\n"
         "  keyword_scout --help      keyword_scout --version\n"
@@ -256,10 +280,13 @@ QString usage_text() {
         "  --unwatch KEYWORD...  取消关注这些关键字\n"
         "  --watched           采集今天还没有采集过的关注的关键字（供计划任务每天运行）\n"
         "  --import-history FILE  把本机的历史记录文件（搜索记录和关注的关键字）导入团队服务器；再次导入不会重复\n"
-        "  --compare \"创业, 加盟+连锁\"  只读历史记录、不搜索，画出这些关键字每天的昨日查询数量的趋势对比：逗号分开\n"
+        "  --compare \"创业, 加盟+连锁\"  只读历史记录、不搜索，画出这些关键字每天的趋势对比：逗号分开\n"
         "                      各条线（最多 10 条），加号把同义词加在一起；--out 以 .png 或 .svg 结尾时写出图，以\n"
         "                      .csv 或 .xlsx 结尾时写出图背后的表（每条线一列，每天一行；没有记录的一天留空）\n"
         "      --days N        只画最近 N 天（截至有记录的最后一天），默认全部\n"
+        "      --measure total|biz|share  指标：昨日查询数量（默认）、明确需求数量或明确需求占比\n"
+        "      --indexed       画指数：每条线有数值的第一天为 100\n"
+        "      --log           对数坐标\n"
         "  --out FILE.csv      把结果写入这个 CSV 文件（文件名以 .xlsx 结尾时写入 Excel 文件）；不给出时写到标准输出\n"
         "  --pause SECONDS     每个关键字之间暂停的秒数，默认 2\n"
         "  --no-history        不向历史记录写入任何内容\n"

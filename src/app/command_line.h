@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trends/comparison.h"
 #include "values/mining_run.h"
 
 #include <QString>
@@ -23,11 +24,11 @@ struct CommandLine {
     int pause_milliseconds = collect::MiningSettings{}.pause_milliseconds; // between two searches, as in the dialogs
     int depth = collect::MiningSettings{}.depth;                           // --mine
     int limit = collect::MiningSettings{}.keyword_limit;                   // --mine
-    int days = 0;                                                          // --compare: the last days; 0 for all
     bool no_history = false;
     QString history_server;     // --history-server: the team's server for this run, a libpq connection string
     bool local_history = false; // --local-history: the file for this run, whatever is chosen for the window
     QStringList excluded_words; // --exclude: keywords holding one are neither searched nor expanded
+    trends::ComparisonOptions comparison_options; // --compare's --days, --measure, --indexed and --log
 };
 
 struct ParsedCommandLine {

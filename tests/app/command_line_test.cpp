@@ -244,6 +244,12 @@ TEST_F(CommandLineTest, BadArgumentsAndUnreadableKeywordFilesSearchAndWriteNothi
         {{QStringLiteral("--compare"), QStringLiteral("创业"), QStringLiteral("--out"), out, QStringLiteral("--pause"),
           QStringLiteral("0")},
          QStringLiteral("--pause 不能与 --compare 一起使用")},
+        {{QStringLiteral("--compare"), QStringLiteral("创业"), QStringLiteral("--out"), out,
+          QStringLiteral("--measure"), QStringLiteral("volume")},
+         QStringLiteral(
+             "--measure 应为 total（昨日查询数量）、biz（明确需求数量）或 share（明确需求占比），而不是“volume”")},
+        {{QStringLiteral("--collect"), keyword_file, QStringLiteral("--indexed")},
+         QStringLiteral("--indexed 不能与 --collect 一起使用")},
     };
     for (const auto& [arguments, said] : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
@@ -287,9 +293,15 @@ TEST_F(CommandLineTest, CompareWritesTheChartOrItsTableFromTheHistoryWithoutSear
                                                "2026-12-02,200,,\r\n"
                                                "2026-12-03,,100,\r\n"
                                                "2026-12-04,400,,\r\n"));
-    QFile recent(compare(QStringLiteral("最近.csv"), {QStringLiteral("--days"), QStringLiteral("2")}));
+    QFile recent(compare(QStringLiteral("最近.csv"), {QStringLiteral("--days"), QStringLiteral("2"),
+                                                      QStringLiteral("--measure"), QStringLiteral("share")}));
     ASSERT_TRUE(recent.open(QIODevice::ReadOnly));
-    EXPECT_EQ(recent.readAll().count('\n'), 3);
+    EXPECT_EQ(recent.readAll(), QByteArrayLiteral("\xEF\xBB\xBF日期,创业,加盟+连锁,开店\r\n"
+                                                  "2026-12-03,,10.00,\r\n"
+                                                  "2026-12-04,10.00,,\r\n"));
+    QFile indexed(compare(QStringLiteral("指数.csv"), {QStringLiteral("--indexed"), QStringLiteral("--log")}));
+    ASSERT_TRUE(indexed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(indexed.readAll().contains("2026-12-04,400.0,,")) << indexed.fileName().toStdString();
 
     const QJsonObject workbook = read_workbook(compare(QStringLiteral("对比.xlsx")));
     const QJsonArray rows = workbook[QStringLiteral("rows")].toArray();
