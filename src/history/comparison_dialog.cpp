@@ -183,6 +183,7 @@ void ComparisonDialog::connect_controls() {
 
 trends::ComparisonOptions ComparisonDialog::options() const {
     trends::ComparisonOptions options;
+    // The choices are listed in the order of their enumerations.
     options.measure = trends::Measure(measure_->currentIndex());
     options.scale = trends::Scale(scale_->currentIndex());
     options.log_axis = log_axis_->isChecked();
