@@ -1,12 +1,23 @@
 // 趋势对比 at its largest: ten keywords over three years of daily records, compared, laid out and drawn as one frame
-// of the chart, against a floor of the same ten lines drawn straight with QPainter.
+// of the chart, against a floor of the same ten lines drawn straight with QPainter; and the window's longest stall
+// while the comparison of the ten is opened on a history file.
+#include "history/comparison_chart.h"
+#include "history/comparison_dialog.h"
 #include "history/comparison_painting.h"
+#include "history/history_dialog.h"
+#include "replies/statistics_reply.h"
+#include "stall_meter.h"
+#include "store/history_store.h"
 #include "trends/comparison_layout.h"
 #include "trends/comparison_svg.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -114,11 +125,56 @@ void comparison_svg(benchmark::State& state) {
         benchmark::DoNotOptimize(trends::comparison_svg(picture));
 }
 
+// The same ten keywords' three years in a history file: 历史与趋势 open on it, 趋势对比 of the ten opened, its table
+// shown and the measure changed, while the window's longest stretch without its event loop is measured.
+void window_stall_opening_the_comparison(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+    {
+        history::Store store(path);
+        store.open();
+        for (const auto& [keyword, own] : histories().days)
+            for (const trends::DayCounts& day : own) {
+                search::Findings found;
+                found.keyword = keyword;
+                found.total_count = int(day.total);
+                found.biz_count = int(day.biz);
+                found.total = QString::number(day.total);
+                found.biz = QString::number(day.biz);
+                found.opportunity = search::holds_opportunity(found.total_count, found.biz_count);
+                found.verdict = search::verdict_text(found.opportunity);
+                store.append(found, QDateTime(day.day.addDays(1), QTime(9, 0)));
+            }
+    }
+    QStringList keywords;
+    for (const trends::SeriesSpec& series : histories().series)
+        keywords << series.name;
+    const history::HistoryDialog::Actions actions{[](const QString&) { return false; },
+                                                  [](const QString&) { return QString(); }, [](const QString&) {},
+                                                  [](const history::Failure&) {}};
+    double longest = 0;
+    for (auto _ : state) {
+        history::HistoryDialog dialog(history::HistoryLocation(path), actions, QString(), nullptr);
+        dialog.show();
+        StallMeter meter;
+        dialog.open_comparison(keywords);
+        auto* comparison = dialog.findChild<history::ComparisonDialog*>();
+        while (comparison->chart().comparison().day_count() == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        comparison->findChild<QPushButton*>(QStringLiteral("查看数据"))->click();
+        comparison->findChild<QComboBox*>(QStringLiteral("指标"))->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        longest = std::max(longest, meter.longest_ms());
+    }
+    state.counters["longest_stall_ms"] = longest;
+}
+
 BENCHMARK(comparison_values)->Unit(benchmark::kMillisecond);
 BENCHMARK(comparison_frame)->Unit(benchmark::kMillisecond);
 BENCHMARK(comparison_repaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(comparison_repaint_at_twice)->Unit(benchmark::kMillisecond);
 BENCHMARK(raw_polylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(comparison_svg)->Unit(benchmark::kMillisecond);
+BENCHMARK(window_stall_opening_the_comparison)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
