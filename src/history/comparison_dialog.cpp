@@ -75,10 +75,7 @@ ComparisonDialog::ComparisonDialog(std::shared_ptr<Reader> reader, const QString
     lay_out();
     connect_controls();
     resize(960, 640);
-    QStringList plain;
-    for (const QString& keyword : keywords)
-        plain << QString(keyword).replace(u',', u' ').replace(u'+', u' ');
-    compare_text(plain.join(QStringLiteral(", ")));
+    compare_series(trends::keyword_series(keywords));
 }
 
 void ComparisonDialog::make_controls() {
@@ -200,7 +197,10 @@ QString ComparisonDialog::status() const {
 }
 
 void ComparisonDialog::compare_text(const QString& text) {
-    trends::ParsedComparison parsed = trends::parse_comparison(text);
+    compare_series(trends::parse_comparison(text));
+}
+
+void ComparisonDialog::compare_series(trends::ParsedComparison parsed) {
     text_->setText(trends::comparison_text(parsed.series));
     series_ = std::move(parsed.series);
     left_out_ = parsed.left_out;
@@ -244,10 +244,7 @@ void ComparisonDialog::compare_watch_list() {
                                               }
                                               if (watched.rows().isEmpty())
                                                   return self->show_status(QStringLiteral("还没有关注的关键字。"));
-                                              QStringList plain;
-                                              for (const QString& keyword : watched.rows())
-                                                  plain << QString(keyword).replace(u',', u' ').replace(u'+', u' ');
-                                              self->compare_text(plain.join(QStringLiteral(", ")));
+                                              self->compare_series(trends::keyword_series(watched.rows()));
                                           });
 }
 

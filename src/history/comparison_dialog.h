@@ -47,6 +47,8 @@ public:
     // Reads and shows the comparison of `text`, as if typed in 对比.
     void compare_text(const QString& text);
     void compare_watch_list();
+    // Reads and shows `parsed`, its text put in 对比.
+    void compare_series(trends::ParsedComparison parsed);
 
     const ComparisonChart& chart() const { return *chart_; }
     trends::ComparisonOptions options() const;

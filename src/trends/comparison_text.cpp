@@ -48,6 +48,22 @@ ParsedComparison parse_comparison(const QString& text) {
     return parsed;
 }
 
+ParsedComparison keyword_series(const QStringList& keywords) {
+    ParsedComparison parsed;
+    QStringList seen;
+    for (const QString& keyword : keywords) {
+        const QString trimmed = keyword.trimmed();
+        if (trimmed.isEmpty() || seen.contains(trimmed))
+            continue;
+        seen.append(trimmed);
+        if (int(parsed.series.size()) < most_series)
+            parsed.series.push_back({trimmed, {trimmed}});
+        else
+            parsed.left_out.append(trimmed);
+    }
+    return parsed;
+}
+
 QString comparison_text(const std::vector<SeriesSpec>& series) {
     QStringList names;
     for (const SeriesSpec& one : series)

@@ -28,7 +28,11 @@ struct ParsedComparison {
 // once and a series given twice (the same keywords in any order) shown once.
 ParsedComparison parse_comparison(const QString& text);
 
-// The text parse_comparison() reads back as `series`.
+// Each keyword a series of its own, as chosen in a list (a keyword may hold a comma or a plus): trimmed, blanks
+// dropped, each once, at most most_series.
+ParsedComparison keyword_series(const QStringList& keywords);
+
+// The text parse_comparison() reads back as `series` (unless a keyword holds a separator).
 QString comparison_text(const std::vector<SeriesSpec>& series);
 
 } // namespace trends

@@ -172,6 +172,21 @@ TEST_F(ComparisonDialogTest, TheWatchListIsComparedAtOneClick) {
     }));
 }
 
+// A keyword holding what separates series in 对比 is still one keyword when chosen in the list.
+TEST_F(ComparisonDialogTest, AKeywordHoldingACommaIsComparedAsItIs) {
+    store_searches(history_path, {{morning(2), found(text("奶茶,咖啡"), "70", "7", text("没有商机"))}});
+    history->open_dialog(text("奶茶,咖啡"));
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(wait_for([this] { return dialog()->selected_keyword() == text("奶茶,咖啡"); }));
+    dialog()->open_comparison(dialog()->selected_keywords());
+    const history::ComparisonDialog* comparison = dialog()->findChild<history::ComparisonDialog*>();
+    ASSERT_NE(comparison, nullptr);
+    ASSERT_TRUE(wait_for([comparison] { return comparison->chart().comparison().day_count() > 0; }));
+    ASSERT_EQ(comparison->chart().comparison().series.size(), 1u);
+    EXPECT_EQ(comparison->chart().comparison().series[0].keywords, QStringList{text("奶茶,咖啡")});
+    EXPECT_EQ(table(comparison).at(1), (QStringList{"2026-12-01", "70"}));
+}
+
 TEST_F(ComparisonDialogTest, ExportsWriteTheChartAndItsTable) {
     history::ComparisonDialog* comparison = open_comparison();
     ASSERT_NE(comparison, nullptr);

@@ -52,6 +52,19 @@ TEST(ComparisonTextTest, SeriesPastTenAreLeftOutAndNamed) {
     EXPECT_EQ(parsed.left_out, (QStringList{QStringLiteral("词11"), QStringLiteral("词12")}));
 }
 
+// A keyword chosen in a list is a series whatever it holds; past ten, the rest are named.
+TEST(ComparisonTextTest, KeywordsChosenInAListAreEachASeriesWhateverTheyHold) {
+    QStringList chosen{QString::fromUtf8("加盟,连锁"), QString::fromUtf8(" 创业+开店 "), QString(),
+                       QString::fromUtf8("加盟,连锁")};
+    for (int i = 1; i <= 10; ++i)
+        chosen << QStringLiteral("词%1").arg(i);
+    const trends::ParsedComparison parsed = trends::keyword_series(chosen);
+    ASSERT_EQ(parsed.series.size(), 10u);
+    EXPECT_EQ(parsed.series[0], series("加盟,连锁", {"加盟,连锁"}));
+    EXPECT_EQ(parsed.series[1], series("创业+开店", {"创业+开店"}));
+    EXPECT_EQ(parsed.left_out, (QStringList{QStringLiteral("词9"), QStringLiteral("词10")}));
+}
+
 TEST(ComparisonTextTest, TheTextOfSeriesReadsBackAsThem) {
     const std::vector<SeriesSpec> given{series("创业", {"创业"}), series("加盟+连锁", {"加盟", "连锁"})};
     EXPECT_EQ(trends::comparison_text(given), QString::fromUtf8("创业, 加盟+连锁"));
