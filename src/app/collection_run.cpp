@@ -2,6 +2,7 @@
 
 #include "app/binary_output.h"
 #include "app/command_history.h"
+#include "app/comparison_output.h"
 #include "collect/batch_table.h"
 #include "collect/export_file.h"
 #include "collect/keyword_file.h"
@@ -116,6 +117,29 @@ public:
             return exit_done;
         }
         return unwatch();
+    }
+
+    // From the history alone: nothing is searched or recorded.
+    int compare() {
+        const trends::ParsedComparison parsed = trends::parse_comparison(command_.comparison);
+        if (!parsed.left_out.isEmpty())
+            say(QStringLiteral("最多对比 %1 组，未画出：").arg(trends::most_series) + parsed.left_out.join(u'、'));
+        trends::KeywordDays days;
+        if (const std::optional<QString> failure = history_->comparison_days(parsed.series, days))
+            return fail(exit_history_failed, *failure);
+        const trends::Comparison comparison = trends::compare(parsed.series, days, command_.comparison_options);
+        QStringList missing;
+        for (const trends::ComparedSeries& series : comparison.series)
+            missing << series.missing;
+        if (!missing.isEmpty())
+            say(QStringLiteral("历史记录中没有：") + missing.join(u'、'));
+        QString failure;
+        const std::optional<QByteArray> bytes =
+            comparison_file_bytes(comparison, trends::comparison_title(parsed.series), command_.out, failure);
+        if (!bytes)
+            return fail(exit_output_failed, failure);
+        say(QStringLiteral("趋势对比：%1 条线，%2 天。").arg(comparison.series.size()).arg(comparison.day_count()));
+        return write_bytes(*bytes);
     }
 
     int mine() {
@@ -459,6 +483,8 @@ int run_command(const CommandLine& command, const CommandEnvironment& environmen
         return run.collect_watched();
     case Mode::import_history:
         return run.import_history();
+    case Mode::compare:
+        return run.compare();
     case Mode::window:
     case Mode::help:
     case Mode::version:

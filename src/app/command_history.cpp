@@ -1,5 +1,7 @@
 #include "app/command_history.h"
 
+#include "history/comparison_reading.h"
+
 #include "store/history_store.h"
 #include "store/in_use_marker.h"
 #include "store/record_writer.h"
@@ -123,6 +125,17 @@ std::optional<QString> CommandHistory::release_watched(const QString& keyword, c
 
 std::optional<QString> CommandHistory::watched_keywords(QStringList& keywords) {
     return connections_->read_keywords([](history::Store& store) { return store.watched_keywords(); }, keywords);
+}
+
+std::optional<QString> CommandHistory::comparison_days(const std::vector<trends::SeriesSpec>& series,
+                                                       trends::KeywordDays& days) {
+    if (std::optional<QString> failure = connections_->open())
+        return failure;
+    history::ReadResult<trends::KeywordDays> read = history::comparison_days(*connections_->store, series);
+    if (!read.ok())
+        return message(read.failure());
+    days = std::move(read).rows();
+    return std::nullopt;
 }
 
 std::optional<QString> CommandHistory::groups(QStringList& groups) {

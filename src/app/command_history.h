@@ -3,6 +3,7 @@
 #include "store/mining_records.h"
 #include "store/record_writer.h"
 #include "store/team_server.h"
+#include "trends/comparison.h"
 #include "values/findings.h"
 
 #include <QDate>
@@ -34,6 +35,8 @@ public:
     std::optional<QString> claim_watched(const QString& keyword, const QDate& day, bool& claimed);
     // After a search that failed: the keyword is left to another run.
     std::optional<QString> release_watched(const QString& keyword, const QDate& day);
+    // Each keyword's days of the series, as 趋势对比 reads them.
+    std::optional<QString> comparison_days(const std::vector<trends::SeriesSpec>& series, trends::KeywordDays& days);
     // The groups (分组) kept with the window's word lists, in their order.
     std::optional<QString> groups(QStringList& groups);
 

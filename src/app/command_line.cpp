@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 
 #include "store/team_server.h"
+#include "trends/comparison.h"
 #include "values/mining_run.h"
 
+#include <algorithm>
 #include <map>
 
 namespace app {
@@ -21,6 +23,7 @@ const std::map<QString, Mode> modes{
     {QStringLiteral("--unwatch"), Mode::unwatch},
     {QStringLiteral("--watched"), Mode::watched},
     {QStringLiteral("--import-history"), Mode::import_history},
+    {QStringLiteral("--compare"), Mode::compare},
 };
 
 // The options each mode takes besides its own.
@@ -38,7 +41,19 @@ const std::map<Mode, QStringList> options_of{
     {Mode::unwatch, {history_server, local_history}},
     {Mode::watched, {QStringLiteral("--out"), QStringLiteral("--pause"), history_server, local_history}},
     {Mode::import_history, {history_server}},
+    {Mode::compare,
+     {QStringLiteral("--out"), QStringLiteral("--days"), QStringLiteral("--measure"), QStringLiteral("--indexed"),
+      QStringLiteral("--log"), history_server, local_history}},
 };
+
+// The measures of --measure.
+const std::map<QString, trends::Measure> measures{{QStringLiteral("total"), trends::Measure::total},
+                                                  {QStringLiteral("biz"), trends::Measure::biz},
+                                                  {QStringLiteral("share"), trends::Measure::share}};
+
+// What --compare writes, by the suffix of --out.
+const QStringList comparison_suffixes{QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".csv"),
+                                      QStringLiteral(".xlsx")};
 
 bool is_option(const QString& argument) {
     return argument.startsWith(QStringLiteral("--")) || argument == QStringLiteral("-h");
@@ -83,7 +98,13 @@ private:
             takes_excluded_ = true;
             return;
         }
-        if (argument == local_history)
+        if (argument == QStringLiteral("--indexed"))
+            command_.comparison_options.scale = trends::Scale::indexed;
+        else if (argument == QStringLiteral("--log"))
+            command_.comparison_options.log_axis = true;
+        else if (argument == QStringLiteral("--measure"))
+            set_measure(argument, value_of(argument));
+        else if (argument == local_history)
             command_.local_history = true;
         else if (argument == history_server)
             command_.history_server = value_of(argument);
@@ -94,6 +115,9 @@ private:
                        [this](int seconds) { command_.pause_milliseconds = seconds * 1000; });
         else if (argument == QStringLiteral("--depth"))
             set_number(argument, 1, collect::deepest_mining_level, [this](int depth) { command_.depth = depth; });
+        else if (argument == QStringLiteral("--days"))
+            set_number(argument, 1, trends::most_days,
+                       [this](int days) { command_.comparison_options.range = trends::DayRange::last(days); });
         else if (argument == QStringLiteral("--limit"))
             set_number(argument, 1, collect::largest_keyword_limit, [this](int limit) { command_.limit = limit; });
         else
@@ -127,6 +151,8 @@ private:
             command_.keyword_file = value_of(option);
         if (mode == Mode::import_history)
             command_.history_file = value_of(option);
+        if (mode == Mode::compare)
+            command_.comparison = value_of(option);
     }
 
     // Options end the keywords of --mine, --watch and --unwatch.
@@ -141,11 +167,22 @@ private:
             fail(QStringLiteral("%1 后面缺少%2")
                      .arg(option, option == QStringLiteral("--collect")          ? QStringLiteral("关键字文件")
                                   : option == QStringLiteral("--import-history") ? QStringLiteral("历史记录文件")
+                                  : option == QStringLiteral("--compare") ? QStringLiteral("要对比的关键字")
+                                  : option == QStringLiteral("--measure") ? QStringLiteral("指标")
                                   : option == history_server ? QStringLiteral("服务器的连接字符串")
                                                              : QStringLiteral("文件名")));
             return {};
         }
         return arguments_[next_++];
+    }
+
+    void set_measure(const QString& option, const QString& value) {
+        if (const auto measure = measures.find(value); measure != measures.end())
+            command_.comparison_options.measure = measure->second;
+        else if (error_.isEmpty())
+            fail(
+                QStringLiteral("%1 应为 total（昨日查询数量）、biz（明确需求数量）或 share（明确需求占比），而不是“%2”")
+                    .arg(option, value));
     }
 
     template <typename Set> void set_number(const QString& option, int lowest, int highest, Set set) {
@@ -171,6 +208,8 @@ private:
             return fail(QStringLiteral("%1 后面缺少关键字").arg(mode_option_));
         if (given_.contains(QStringLiteral("--exclude")) && command_.excluded_words.isEmpty())
             return fail(QStringLiteral("--exclude 后面缺少排除词"));
+        if (command_.mode == Mode::compare)
+            check_comparison();
         const bool to_server = given_.contains(history_server);
         const bool to_file = given_.contains(local_history);
         if (command_.mode == Mode::import_history && !to_server)
@@ -183,6 +222,16 @@ private:
         if (to_server)
             if (const std::optional<QString> problem = history::conninfo_problem(command_.history_server))
                 fail(QStringLiteral("%1：%2").arg(history_server, *problem));
+    }
+
+    void check_comparison() {
+        if (trends::parse_comparison(command_.comparison).series.empty())
+            return fail(QStringLiteral("--compare 后面缺少要对比的关键字（例如 \"创业, 加盟+连锁\"）"));
+        const bool known_suffix =
+            std::any_of(comparison_suffixes.begin(), comparison_suffixes.end(),
+                        [this](const QString& suffix) { return command_.out.endsWith(suffix, Qt::CaseInsensitive); });
+        if (!known_suffix)
+            fail(QStringLiteral("--compare 须与 --out FILE 一起使用，FILE 以 .png、.svg、.csv 或 .xlsx 结尾"));
     }
 
     void fail(const QString& error) {
@@ -215,7 +264,10 @@ QString usage_text() {
         "  keyword_scout --watch KEYWORD...      keyword_scout --unwatch KEYWORD...\n"
         "  keyword_scout --watched [--out FILE.csv] [--pause SECONDS]\n"
         "  keyword_scout --import-history FILE --history-server CONNINFO\n"
-        "  --collect、--mine、--watch、--unwatch 和 --watched 都可以加上 --history-server CONNINFO 或 --local-history\n"
+        "  keyword_scout --compare \"KEYWORD, KEYWORD+KEYWORD...\" --out FILE.png|FILE.svg|FILE.csv|FILE.xlsx\n"
+        "                [--days N] [--measure total|biz|share] [--indexed] [--log]\n"
+        "  --collect、--mine、--watch、--unwatch、--watched 和 --compare 都可以加上 --history-server CONNINFO 或\n"
+        "  --local-history\n"
         "  keyword_scout --help      keyword_scout --version\n"
         "\n"
         "不带参数启动时打开程序窗口。\n"
@@ -228,6 +280,13 @@ QString usage_text() {
         "  --unwatch KEYWORD...  取消关注这些关键字\n"
         "  --watched           采集今天还没有采集过的关注的关键字（供计划任务每天运行）\n"
         "  --import-history FILE  把本机的历史记录文件（搜索记录和关注的关键字）导入团队服务器；再次导入不会重复\n"
+        "  --compare \"创业, 加盟+连锁\"  只读历史记录、不搜索，画出这些关键字每天的趋势对比：逗号分开\n"
+        "                      各条线（最多 10 条），加号把同义词加在一起；--out 以 .png 或 .svg 结尾时写出图，以\n"
+        "                      .csv 或 .xlsx 结尾时写出图背后的表（每条线一列，每天一行；没有记录的一天留空）\n"
+        "      --days N        只画最近 N 天（截至有记录的最后一天），默认全部\n"
+        "      --measure total|biz|share  指标：昨日查询数量（默认）、明确需求数量或明确需求占比\n"
+        "      --indexed       画指数：每条线有数值的第一天为 100\n"
+        "      --log           对数坐标\n"
         "  --out FILE.csv      把结果写入这个 CSV 文件（文件名以 .xlsx 结尾时写入 Excel 文件）；不给出时写到标准输出\n"
         "  --pause SECONDS     每个关键字之间暂停的秒数，默认 2\n"
         "  --no-history        不向历史记录写入任何内容\n"
@@ -244,7 +303,8 @@ QString usage_text() {
         "进度逐行写到标准错误输出，结束时给出汇总。\n"
         "退出码：0 完成（服务对部分关键字没有数据时也是 0）；2 参数有误，或关键字文件、要导入的历史记录文件无法读取，"
         "此时不搜索也不写入任何内容；3 结果文件无法写入，不留下不完整的文件；4 需要历史记录"
-        "（--watch、--unwatch、--watched）但无法打开它，或有搜索没能记入历史记录（暂存在本机、等待团队服务器的"
+        "（--watch、--unwatch、--watched、--"
+        "compare）但无法打开或读取它，或有搜索没能记入历史记录（暂存在本机、等待团队服务器的"
         "不算），或 --import-history 无法写入服务器；5 部分关键字无法搜索"
         "（服务无法访问、回复中断或 HTTP 错误）；130 被 Ctrl+C 或结束请求中断，已找到的结果照常写出。\n");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "trends/comparison.h"
 #include "values/mining_run.h"
 
 #include <QString>
@@ -11,14 +12,15 @@ namespace app {
 
 // What the program was asked to do on its command line; no arguments at all open the window.
 struct CommandLine {
-    enum class Mode { window, help, version, collect, mine, watch, unwatch, watched, import_history };
+    enum class Mode { window, help, version, collect, mine, watch, unwatch, watched, import_history, compare };
 
     Mode mode = Mode::window;
     QString keyword_file;   // --collect
     QString history_file;   // --import-history: the history file copied to the team's server
+    QString comparison;     // --compare: the series, as 趋势对比's 对比 takes them ("创业, 加盟+连锁")
     QStringList keywords;   // the seeds of --mine, the keywords of --watch and --unwatch, trimmed
     int blank_keywords = 0; // of those, given blank and left out
-    QString out;            // the CSV file; empty for standard output
+    QString out;            // the CSV file; empty for standard output (--compare: the picture or table, required)
     int pause_milliseconds = collect::MiningSettings{}.pause_milliseconds; // between two searches, as in the dialogs
     int depth = collect::MiningSettings{}.depth;                           // --mine
     int limit = collect::MiningSettings{}.keyword_limit;                   // --mine
@@ -26,6 +28,7 @@ struct CommandLine {
     QString history_server;     // --history-server: the team's server for this run, a libpq connection string
     bool local_history = false; // --local-history: the file for this run, whatever is chosen for the window
     QStringList excluded_words; // --exclude: keywords holding one are neither searched nor expanded
+    trends::ComparisonOptions comparison_options; // --compare's --days, --measure, --indexed and --log
 };
 
 struct ParsedCommandLine {

@@ -91,6 +91,12 @@ std::optional<QByteArray> export_bytes(const QList<QStringList>& rows, ExportFor
     return xlsx_file_bytes(sheets, failure);
 }
 
+std::optional<QByteArray> values_export_bytes(const QList<QStringList>& rows, ExportFormat format, QString* failure) {
+    if (format == ExportFormat::csv)
+        return csv_file_bytes(rows);
+    return xlsx_file_bytes({Sheet{QStringLiteral("趋势对比"), rows, true}}, failure);
+}
+
 QString workbook_failure_message(const QString& path, const QString& failure) {
     return QStringLiteral("无法生成Excel文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”：") + failure +
            QStringLiteral("。");

@@ -31,6 +31,11 @@ std::optional<QString> save_export(const QString& path, const QByteArray& bytes)
 std::optional<QByteArray> export_bytes(const QList<QStringList>& rows, ExportFormat format,
                                        const QList<QStringList>& group_summary = {}, QString* failure = nullptr);
 
+// A table of values by day (日期, then a value per column, as the comparison of trends writes it) as a file of
+// `format`: in a workbook, a sheet 趋势对比 whose values are numbers.
+std::optional<QByteArray> values_export_bytes(const QList<QStringList>& rows, ExportFormat format,
+                                              QString* failure = nullptr);
+
 // What says that the workbook at `path` could not be made, and why.
 QString workbook_failure_message(const QString& path, const QString& failure);
 

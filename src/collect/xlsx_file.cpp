@@ -30,6 +30,16 @@ std::optional<double> whole_number(const QString& text) {
     return text.toDouble();
 }
 
+// A whole number, or one with a fraction after a point, as the comparison's table writes its values.
+std::optional<double> decimal_number(const QString& text) {
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0)
+        return whole_number(text);
+    if (!whole_number(text.left(point)) || !whole_number(text.mid(point + 1)))
+        return std::nullopt;
+    return text.toDouble();
+}
+
 // In Excel's character widths: an ideograph takes two.
 double text_width(const QString& text) {
     double width = 0;
@@ -87,11 +97,13 @@ public:
     Workbook& operator=(const Workbook&) = delete;
 
     // A table past a sheet's rows goes on in further sheets, each with the header again.
-    bool write(const QList<QStringList>& rows, const QString& sheet_name) {
+    bool write(const Sheet& sheet) {
+        const QList<QStringList>& rows = sheet.rows;
+        const QString& sheet_name = sheet.name;
         const qsizetype body = std::max<qsizetype>(rows.size() - 1, 0);
         const qsizetype per_sheet = rows_per_sheet - 1;
         for (qsizetype part = 0, first = 1; part == 0 || first <= body; ++part, first += per_sheet)
-            if (!write_sheet(rows, first, std::min(per_sheet, body - first + 1), part_name(sheet_name, part)))
+            if (!write_sheet(sheet, first, std::min(per_sheet, body - first + 1), part_name(sheet_name, part)))
                 return false;
         return true;
     }
@@ -106,7 +118,8 @@ public:
 
 private:
     // The header and `count` rows from `first` on.
-    bool write_sheet(const QList<QStringList>& rows, qsizetype first, qsizetype count, const QString& name) {
+    bool write_sheet(const Sheet& table, qsizetype first, qsizetype count, const QString& name) {
+        const QList<QStringList>& rows = table.rows;
         if (!workbook_)
             return false;
         lxw_worksheet* sheet = workbook_add_worksheet(workbook_, name.toUtf8().constData());
@@ -120,8 +133,12 @@ private:
             const QStringList& row = at == 0 ? header : rows[first + at - 1];
             for (qsizetype column = 0; column < row.size() && column < header.size(); ++column) {
                 const QString text = fitting_cell(row[column]);
-                if (!write_cell(sheet, name, lxw_row_t(at), lxw_col_t(column), text,
-                                at > 0 && number_headers.count(header[column])))
+                const std::optional<double> number = at == 0 ? std::nullopt
+                                                     : table.values_after_first
+                                                         ? (column > 0 ? decimal_number(text) : std::nullopt)
+                                                     : number_headers.count(header[column]) ? whole_number(text)
+                                                                                            : std::nullopt;
+                if (!write_cell(sheet, name, lxw_row_t(at), lxw_col_t(column), text, number))
                     return false;
                 double& width = widths[static_cast<std::size_t>(column)];
                 width = std::max(width, text_width(text));
@@ -141,10 +158,10 @@ private:
     }
 
     bool write_cell(lxw_worksheet* sheet, const QString& sheet_name, lxw_row_t row, lxw_col_t column,
-                    const QString& text, bool number_column) {
+                    const QString& text, std::optional<double> number) {
         lxw_format* format = row == 0 ? bold() : nullptr;
         lxw_error written = LXW_NO_ERROR;
-        if (const std::optional<double> number = number_column ? whole_number(text) : std::nullopt)
+        if (number)
             written = worksheet_write_number(sheet, row, column, *number, format);
         else if (!text.isEmpty())
             written = worksheet_write_string(sheet, row, column, text.toUtf8().constData(), format);
@@ -193,7 +210,7 @@ std::optional<QByteArray> xlsx_file_bytes(const std::vector<Sheet>& sheets, QStr
     {
         Workbook workbook(path, folder.path());
         for (const Sheet& sheet : sheets)
-            if (!workbook.write(sheet.rows, sheet.name))
+            if (!workbook.write(sheet))
                 return failed(workbook.failure());
         if (!workbook.close())
             return failed(workbook.failure());

@@ -22,6 +22,9 @@ std::optional<QByteArray> xlsx_file_bytes(const QList<QStringList>& rows, const 
 struct Sheet {
     QString name;
     QList<QStringList> rows;
+    // A table of values by day (the comparison of trends): every cell after the first column that holds a number,
+    // decimals included, is stored as one, whatever the header.
+    bool values_after_first = false;
 };
 
 // A workbook of several such sheets, in their order.

@@ -1,6 +1,7 @@
 #include "history/history_dialog.h"
 
 #include "collect/roots_panel.h"
+#include "history/comparison_dialog.h"
 #include "history/history_table.h"
 #include "history/keyword_demand_map.h"
 #include "history/keywords_model.h"
@@ -21,6 +22,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace history {
 
@@ -107,7 +110,7 @@ void HistoryDialog::make_controls() {
     keywords_model_ = new KeywordsModel(
         actions_.keyword_page_size, [this](int page) { read_page(page); }, this);
     keywords_ = table_view(this, QStringLiteral("关键字列表"), keywords_model_);
-    keywords_->setSelectionMode(QAbstractItemView::SingleSelection);
+    keywords_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     keywords_->horizontalHeader()->setSectionResizeMode(KeywordsModel::keyword_column, QHeaderView::Stretch);
     keywords_->setColumnWidth(KeywordsModel::count_column, 56);
     keywords_->setColumnWidth(KeywordsModel::last_search_column, 120);
@@ -132,6 +135,8 @@ void HistoryDialog::make_controls() {
     watch_->setObjectName(QStringLiteral("关注"));
     demand_map_ = button(this, QStringLiteral("需求地图…"));
     demand_map_->setObjectName(QStringLiteral("需求地图…"));
+    compare_ = button(this, QStringLiteral("趋势对比…"));
+    compare_->setObjectName(QStringLiteral("趋势对比…"));
     delete_keyword_ = button(this, QStringLiteral("删除此关键字的记录"));
     clear_all_ = button(this, QStringLiteral("清空全部历史"));
     clear_all_->setObjectName(QStringLiteral("清空"));
@@ -165,7 +170,8 @@ void HistoryDialog::lay_out() {
     panes->setStretchFactor(1, 1);
     panes->setSizes({300, 700});
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* action : {watch_, demand_map_, export_keyword_, export_all_, delete_keyword_, clear_all_})
+    for (QPushButton* action :
+         {watch_, demand_map_, compare_, export_keyword_, export_all_, delete_keyword_, clear_all_})
         buttons->addWidget(action);
     buttons->addStretch();
     buttons->addWidget(close_);
@@ -192,6 +198,7 @@ void HistoryDialog::connect_controls() {
     }
     connect(watch_, &QPushButton::clicked, this, &HistoryDialog::toggle_watch);
     connect(demand_map_, &QPushButton::clicked, this, [this] { open_demand_map(shown_keyword_); });
+    connect(compare_, &QPushButton::clicked, this, [this] { open_comparison(selected_keywords()); });
     connect(keywords_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryDialog::show_selected);
     // A row chosen before its page had arrived showed nothing: its keyword is shown once the page is here.
     connect(keywords_model_, &QAbstractItemModel::dataChanged, this, [this] {
@@ -454,9 +461,25 @@ void HistoryDialog::select_keyword(const QString& keyword) {
     show_selected();
 }
 
+// Of several selected, the one the keyboard or the mouse is on, so that Ctrl and Shift leave the trend shown
+// where they are.
 QString HistoryDialog::selected_keyword() const {
-    const QModelIndexList selected = keywords_->selectionModel()->selectedRows(KeywordsModel::keyword_column);
+    const QItemSelectionModel* selection = keywords_->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row()))
+        return current.siblingAtColumn(KeywordsModel::keyword_column).data().toString();
+    const QModelIndexList selected = selection->selectedRows(KeywordsModel::keyword_column);
     return selected.isEmpty() ? QString() : selected.front().data().toString();
+}
+
+QStringList HistoryDialog::selected_keywords() const {
+    QModelIndexList selected = keywords_->selectionModel()->selectedRows(KeywordsModel::keyword_column);
+    std::sort(selected.begin(), selected.end());
+    QStringList keywords;
+    for (const QModelIndex& row : selected)
+        if (const QString keyword = row.data().toString(); !keyword.isEmpty())
+            keywords << keyword;
+    return keywords;
 }
 
 void HistoryDialog::show_selected() {
@@ -548,6 +571,15 @@ void HistoryDialog::open_demand_map(const QString& keyword) {
                                              QStringLiteral("」没有带需求地区的记录。"));
             show_record_demand_map(keyword, *newest.rows(), {actions_.choose_export_file, actions_.show_message}, this);
         });
+}
+
+void HistoryDialog::open_comparison(const QStringList& keywords) {
+    auto* comparison = new ComparisonDialog(
+        reader_, chosen_member(),
+        {actions_.choose_export_file, actions_.show_message, [this](const Failure& failure) { answered(&failure); }},
+        keywords, this);
+    comparison->setAttribute(Qt::WA_DeleteOnClose);
+    comparison->show();
 }
 
 void HistoryDialog::write(std::function<WriteResult(Store&)> writing) {

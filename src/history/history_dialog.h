@@ -70,6 +70,11 @@ public:
     QString selected_keyword() const;
     // 需求地图 of the keyword's latest search that found regions, beside this dialog; says so when none did.
     void open_demand_map(const QString& keyword);
+    // The keywords selected, in the list's order.
+    QStringList selected_keywords() const;
+    // 趋势对比 of `keywords` (趋势对比… gives those selected, Ctrl and Shift choosing several), each a series, beside
+    // this dialog, read on this dialog's reader.
+    void open_comparison(const QStringList& keywords);
     // Ends the dialog's connection at once: the history is being turned off.
     void stop_reading();
 
@@ -159,6 +164,7 @@ private:
     QPushButton* delete_keyword_ = nullptr;
     QPushButton* watch_ = nullptr;
     QPushButton* demand_map_ = nullptr;
+    QPushButton* compare_ = nullptr;
     QPushButton* clear_all_ = nullptr;
     QPushButton* close_ = nullptr;
     QString shown_keyword_;

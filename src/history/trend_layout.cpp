@@ -7,6 +7,11 @@ namespace history {
 
 namespace {
 
+using trends::count_axis;
+using trends::count_label;
+using trends::CountAxis;
+using trends::DateTick;
+
 constexpr qreal padding = 8;
 // Closer than this, points on every day would merge into a thick line.
 constexpr qreal least_width_for_points = 6;
@@ -131,8 +136,10 @@ TrendLayout lay_out_trend(const std::vector<TrendPoint>& days, const QRectF& are
     layout.first_day = first;
     layout.day_width = layout.plot.width() / qreal(first.daysTo(last) + 1);
     layout.points_visible = layout.day_width >= least_width_for_points;
-    for (const DateTick& tick : date_ticks(first, last, layout.x_of(first), layout.day_width, area.left() + padding,
-                                           area.right() - padding, metrics))
+    const trends::LabelMetrics label_metrics{
+        [&metrics](const QString& label) { return metrics.horizontalAdvance(label); }, metrics.height()};
+    for (const DateTick& tick : trends::date_ticks(first, last, layout.x_of(first), layout.day_width,
+                                                   area.left() + padding, area.right() - padding, label_metrics))
         layout.day_ticks.push_back({layout.x_of(tick.day), tick.label});
     lay_out_lines(days, axis.top, layout);
     return layout;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/trend_axes.h"
 #include "store/trend_point.h"
+#include "trends/trend_axes.h"
 
 #include <QFontMetricsF>
 #include <QPolygonF>

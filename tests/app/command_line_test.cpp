@@ -4,17 +4,21 @@
 #include "postgres_server.h"
 #include "store/history_store.h"
 #include "store/server_queue.h"
+#include "store_fixture.h"
 #include "workbook_reading.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +232,24 @@ TEST_F(CommandLineTest, BadArgumentsAndUnreadableKeywordFilesSearchAndWriteNothi
          QStringLiteral("--local-history 与 --no-history 不能同时使用")},
         {{QStringLiteral("--history-server"), QStringLiteral("host=db")},
          QStringLiteral("--history-server 须与 --collect、--mine 或 --watched 一起使用")},
+        {{QStringLiteral("--compare")}, QStringLiteral("--compare 后面缺少要对比的关键字")},
+        {{QStringLiteral("--compare"), QStringLiteral(" ,＋, "), QStringLiteral("--out"), out},
+         QStringLiteral("--compare 后面缺少要对比的关键字")},
+        {{QStringLiteral("--compare"), QStringLiteral("创业")}, QStringLiteral("--compare 须与 --out FILE 一起使用")},
+        {{QStringLiteral("--compare"), QStringLiteral("创业"), QStringLiteral("--out"), folder.filePath("a.txt")},
+         QStringLiteral("以 .png、.svg、.csv 或 .xlsx 结尾")},
+        {{QStringLiteral("--compare"), QStringLiteral("创业"), QStringLiteral("--out"), out, QStringLiteral("--days"),
+          QStringLiteral("0")},
+         QStringLiteral("--days 应为 1 到 36525")},
+        {{QStringLiteral("--compare"), QStringLiteral("创业"), QStringLiteral("--out"), out, QStringLiteral("--pause"),
+          QStringLiteral("0")},
+         QStringLiteral("--pause 不能与 --compare 一起使用")},
+        {{QStringLiteral("--compare"), QStringLiteral("创业"), QStringLiteral("--out"), out,
+          QStringLiteral("--measure"), QStringLiteral("volume")},
+         QStringLiteral(
+             "--measure 应为 total（昨日查询数量）、biz（明确需求数量）或 share（明确需求占比），而不是“volume”")},
+        {{QStringLiteral("--collect"), keyword_file, QStringLiteral("--indexed")},
+         QStringLiteral("--indexed 不能与 --collect 一起使用")},
     };
     for (const auto& [arguments, said] : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
@@ -239,6 +261,86 @@ TEST_F(CommandLineTest, BadArgumentsAndUnreadableKeywordFilesSearchAndWriteNothi
     EXPECT_EQ(statistics_requests(), 0);
     EXPECT_FALSE(QFileInfo::exists(out));
     EXPECT_FALSE(QFileInfo::exists(data_home));
+}
+
+// The comparison from the history alone, by the program itself: nothing is searched, each format is written.
+TEST_F(CommandLineTest, CompareWritesTheChartOrItsTableFromTheHistoryWithoutSearching) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(history_path).path()));
+    const auto morning = [](int day) { return QDateTime(QDate(2026, 12, day), QTime(9, 0), Qt::UTC); };
+    store_searches(history_path, {{morning(2), found(QStringLiteral("创业"), "100", "10", QStringLiteral("没有商机"))},
+                                  {morning(3), found(QStringLiteral("创业"), "200", "20", QStringLiteral("没有商机"))},
+                                  {morning(5), found(QStringLiteral("创业"), "400", "40", QStringLiteral("没有商机"))},
+                                  {morning(2), found(QStringLiteral("加盟"), "30", "3", QStringLiteral("没有商机"))},
+                                  {morning(4), found(QStringLiteral("加盟"), "60", "6", QStringLiteral("没有商机"))},
+                                  {morning(2), found(QStringLiteral("连锁"), "10", "1", QStringLiteral("没有商机"))},
+                                  {morning(4), found(QStringLiteral("连锁"), "40", "4", QStringLiteral("没有商机"))}});
+    const auto compare = [this](const QString& name, const QStringList& more = {}) {
+        const QString out = folder.filePath(name);
+        const Outcome outcome = run(QStringList{QStringLiteral("--compare"), QStringLiteral("创业，加盟+连锁, 开店"),
+                                                QStringLiteral("--out"), out} +
+                                        more,
+                                    {}, KEYWORD_SCOUT_PROGRAM);
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.messages.toStdString();
+        EXPECT_TRUE(outcome.messages.contains(QStringLiteral("历史记录中没有：开店")))
+            << outcome.messages.toStdString();
+        return out;
+    };
+
+    QFile csv(compare(QStringLiteral("对比.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll(), QByteArrayLiteral("\xEF\xBB\xBF日期,创业,加盟+连锁,开店\r\n"
+                                               "2026-12-01,100,40,\r\n"
+                                               "2026-12-02,200,,\r\n"
+                                               "2026-12-03,,100,\r\n"
+                                               "2026-12-04,400,,\r\n"));
+    QFile recent(compare(QStringLiteral("最近.csv"), {QStringLiteral("--days"), QStringLiteral("2"),
+                                                      QStringLiteral("--measure"), QStringLiteral("share")}));
+    ASSERT_TRUE(recent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(recent.readAll(), QByteArrayLiteral("\xEF\xBB\xBF日期,创业,加盟+连锁,开店\r\n"
+                                                  "2026-12-03,,10.00,\r\n"
+                                                  "2026-12-04,10.00,,\r\n"));
+    QFile indexed(compare(QStringLiteral("指数.csv"), {QStringLiteral("--indexed"), QStringLiteral("--log")}));
+    ASSERT_TRUE(indexed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(indexed.readAll().contains("2026-12-04,400.0,,")) << indexed.fileName().toStdString();
+
+    const QJsonObject workbook = read_workbook(compare(QStringLiteral("对比.xlsx")));
+    const QJsonArray rows = workbook[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 5) << QJsonDocument(workbook).toJson().toStdString();
+    EXPECT_EQ(rows[1].toArray()[2].toDouble(), 40);
+
+    QFile svg(compare(QStringLiteral("对比.svg")));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(svg.readAll());
+    QStringList series;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.attributes().value(QLatin1String("class")) == u"series")
+            series << xml.attributes().value(QLatin1String("data-series")).toString();
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(series, (QStringList{QStringLiteral("创业"), QStringLiteral("加盟+连锁"), QStringLiteral("开店")}));
+
+    // Drawn with no display and no platform chosen: the program takes the offscreen one for its fonts.
+    const QImage png(compare(QStringLiteral("对比.png")));
+    EXPECT_EQ(png.size(), QSize(1920, 960));
+    EXPECT_EQ(statistics_requests(), 0);
+}
+
+// The history cannot be read: exit code 4 and no file; the output cannot be written: 3.
+TEST_F(CommandLineTest, CompareSaysWhenTheHistoryOrTheOutputFails) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(history_path).path()));
+    write_file(QStringLiteral("not_a_database"), QByteArray(4096, 'x'));
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("not_a_database")), history_path));
+    const QString out = folder.filePath(QStringLiteral("对比.svg"));
+    const Outcome broken = run({QStringLiteral("--compare"), QStringLiteral("创业"), QStringLiteral("--out"), out});
+    EXPECT_EQ(broken.exit_code, 4) << broken.messages.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
+
+    ASSERT_TRUE(QFile::remove(history_path));
+    const QString in_missing_folder = folder.filePath(QStringLiteral("没有的文件夹/对比.svg"));
+    const Outcome unwritable =
+        run({QStringLiteral("--compare"), QStringLiteral("创业"), QStringLiteral("--out"), in_missing_folder});
+    EXPECT_EQ(unwritable.exit_code, 3) << unwritable.messages.toStdString();
+    EXPECT_TRUE(unwritable.messages.contains(QDir::toNativeSeparators(in_missing_folder)));
 }
 
 TEST_F(CommandLineTest, AnOutputThatCannotBeWrittenEndsWithExitCodeThreeAndNoFile) {

@@ -117,7 +117,7 @@ TEST(CountAxisTest, TheFinestNiceStepThatFits) {
         {5, 0, 10, 10},
     };
     for (const CountAxisCase& test : cases) {
-        const history::CountAxis axis = history::count_axis(test.highest, test.most_intervals);
+        const trends::CountAxis axis = trends::count_axis(test.highest, test.most_intervals);
         EXPECT_EQ(axis.step, test.step) << test.highest << " in " << test.most_intervals;
         EXPECT_EQ(axis.top, test.top) << test.highest << " in " << test.most_intervals;
     }
@@ -129,7 +129,7 @@ qint64 label_step(const QStringList& labels) {
         for (const qint64 step : {power, 2 * power, 5 * power}) {
             QStringList expected;
             for (qint64 i = 0; i < labels.size(); ++i)
-                expected << history::count_label(i * step);
+                expected << trends::count_label(i * step);
             if (expected == labels)
                 return step;
         }
@@ -159,7 +159,7 @@ TEST(CountLabelTest, TenThousandsAndHundredMillionsAreWrittenInWanAndYi) {
         {120000, "12万"}, {99990000, "9999万"}, {100000000, "1亿"}, {250000000, "2.5亿"}, {2147483647, "21.47亿"},
     };
     for (const auto& [count, label] : cases)
-        EXPECT_EQ(history::count_label(count), QString::fromUtf8(label)) << count;
+        EXPECT_EQ(trends::count_label(count), QString::fromUtf8(label)) << count;
 }
 
 // Each run of consecutive days is a line of its own; the marks sit on the 昨日百度查询数量 line.

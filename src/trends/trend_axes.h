@@ -1,12 +1,19 @@
 #pragma once
 
 #include <QDate>
-#include <QFontMetricsF>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
-namespace history {
+namespace trends {
+
+// How wide a label is and how tall its line, in pixels: a font's metrics in a widget, an estimate where there is
+// no font (an SVG written by the command line, which has no display to ask).
+struct LabelMetrics {
+    std::function<qreal(const QString&)> width;
+    qreal height = 0;
+};
 
 // A count axis from 0 to `top` in steps of 1, 2 or 5 times a power of ten.
 struct CountAxis {
@@ -30,6 +37,6 @@ struct DateTick {
 // a gap between them when a day is `day_width` pixels wide and the first day's centre is at `first_x`, and stay
 // between `left` and `right`. Empty when not even one label fits.
 std::vector<DateTick> date_ticks(QDate first, QDate last, qreal first_x, qreal day_width, qreal left, qreal right,
-                                 const QFontMetricsF& metrics);
+                                 const LabelMetrics& metrics);
 
-} // namespace history
+} // namespace trends

@@ -1,9 +1,9 @@
-#include "history/trend_axes.h"
+#include "trends/trend_axes.h"
 
 #include <algorithm>
 #include <array>
 
-namespace history {
+namespace trends {
 
 CountAxis count_axis(qint64 highest, int most_intervals) {
     highest = std::max<qint64>(highest, 10);
@@ -58,7 +58,7 @@ struct TickBand {
     qreal left;
     qreal right;
     qreal least_gap;
-    const QFontMetricsF& metrics;
+    const LabelMetrics& metrics;
 };
 
 // The first tick day on or after `first`.
@@ -118,7 +118,7 @@ std::vector<DateTick> fitting_ticks(QDate first, QDate last, DateStep step, cons
         const bool year_known = !ticks.empty() && ticks.back().day.year() == day.year();
         DateTick tick{day, date_label(day, step.unit, year_known)};
         const qreal centre = band.first_x + qreal(first.daysTo(day)) * band.day_width;
-        const qreal half = band.metrics.horizontalAdvance(tick.label) / 2;
+        const qreal half = band.metrics.width(tick.label) / 2;
         if (centre - half < free_from || centre + half > band.right)
             return {};
         free_from = centre + half + band.least_gap;
@@ -140,12 +140,12 @@ QString count_label(qint64 count) {
 }
 
 std::vector<DateTick> date_ticks(QDate first, QDate last, qreal first_x, qreal day_width, qreal left, qreal right,
-                                 const QFontMetricsF& metrics) {
-    const TickBand band{first_x, day_width, left, right, 1.5 * metrics.height(), metrics};
+                                 const LabelMetrics& metrics) {
+    const TickBand band{first_x, day_width, left, right, 1.5 * metrics.height, metrics};
     for (const DateStep step : date_steps)
         if (std::vector<DateTick> ticks = fitting_ticks(first, last, step, band); !ticks.empty())
             return ticks;
     return {};
 }
 
-} // namespace history
+} // namespace trends
