@@ -12,6 +12,8 @@ packages=(
     postgresql-15 postgresql-client-15
     desktop-file-utils appstream dpkg-dev lintian file
     fonts-wqy-microhei xvfb xauth imagemagick xdotool x11-utils
+    # The tests open the HTML reports in a real browser.
+    chromium
 )
 [ "${WITH_SANITIZERS:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
 # The Windows cross-build (scripts/build-windows.sh) and its trial under Wine (scripts/try-windows.sh).
