@@ -3,6 +3,7 @@
 #include "collect/batch_keywords.h"
 #include "collect/batch_table.h"
 #include "collect/dialog_controls.h"
+#include "collect/report_file.h"
 #include "collect/roots_panel.h"
 #include "values/run_limits.h"
 #include "word_book/grouped_table.h"
@@ -57,7 +58,8 @@ BatchDialog::BatchDialog(search::SearchThread::Search search, RecordFindings rec
                          QWidget* parent)
     : QDialog(parent), batch_(std::move(search)), record_(std::move(record)),
       export_records_(std::move(export_records)), keyword_import_(std::move(keyword_import)),
-      map_actions_(std::move(map_actions)), roots_(new RootsPanel(book)) {
+      map_actions_(std::move(map_actions)), roots_(new RootsPanel(book)),
+      report_file_(new ReportFile(map_actions_.choose_export_file, map_actions_.show_message, this)) {
     setObjectName(QStringLiteral("BatchDialog"));
     setWindowTitle(QStringLiteral("批量采集"));
     build();
@@ -67,6 +69,7 @@ BatchDialog::BatchDialog(search::SearchThread::Search search, RecordFindings rec
     connect(export_, &QPushButton::clicked, this, [this] { export_shown(ExportFormat::csv); });
     connect(export_xlsx_, &QPushButton::clicked, this, [this] { export_shown(ExportFormat::xlsx); });
     connect(demand_map_, &QPushButton::clicked, this, &BatchDialog::show_demand_map);
+    connect(report_, &QPushButton::clicked, this, &BatchDialog::export_report);
     connect(roots_, &RootsPanel::marks_changed, this, &BatchDialog::mark_rows);
     connect(&batch_, &KeywordBatch::keyword_starting, this, &BatchDialog::show_starting);
     connect(&batch_, &KeywordBatch::keyword_done, this, &BatchDialog::show_done);
@@ -103,6 +106,8 @@ void BatchDialog::build() {
     export_xlsx_ = named(new QPushButton(QStringLiteral("导出为Excel文件…")), "export_xlsx", "导出为Excel文件");
     demand_map_ = named(new QPushButton(QStringLiteral("需求地图…")), "demand_map", "需求地图");
     demand_map_->setToolTip(QStringLiteral("选中关键字（未选中时为全部）的需求地区汇总到地图上"));
+    report_ = named(new QPushButton(QStringLiteral("导出报告…")), "report", "导出报告");
+    report_->setToolTip(QStringLiteral("表中的关键字、汇总数字和需求地图写成一个可以离线打开、打印的网页文件"));
 
     auto* keywords_row = new QHBoxLayout;
     keywords_row->addWidget(new QLabel(QStringLiteral("关键字（每行一个）：")));
@@ -119,6 +124,7 @@ void BatchDialog::build() {
     button_row->addWidget(demand_map_);
     button_row->addWidget(export_);
     button_row->addWidget(export_xlsx_);
+    button_row->addWidget(report_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keywords_row);
     layout->addWidget(keyword_lines_, 1);
@@ -281,13 +287,32 @@ void BatchDialog::show_demand_map() {
     show_table_demand_map(searches, !selected.empty(), QStringLiteral("批量采集"), map_actions_, this);
 }
 
+// The keywords the table shows, as the export takes them.
+void BatchDialog::export_report() {
+    roots_->catch_up();
+    std::vector<search::Findings> shown;
+    const std::vector<search::SearchOutcome>& outcomes = batch_.outcomes();
+    for (std::size_t row = 0; row < outcomes.size(); ++row)
+        if (outcomes[row] && roots_->shown(row) && !roots_->excluded(row))
+            shown.push_back(outcomes[row].findings);
+    const QString title = QStringLiteral("批量采集的 %1 个关键字").arg(shown.size());
+    report::Provenance provenance{
+        report::program_text(),
+        QDateTime::currentDateTime(),
+        QStringLiteral("批量采集"),
+        {{QStringLiteral("每个关键字之间暂停"), QStringLiteral("%1 秒").arg(pause_seconds_->value())}},
+        QString()};
+    report_file_->export_report(QStringLiteral("批量采集"),
+                                {title, std::move(provenance), {report::KeywordSetSection{title, std::move(shown)}}});
+}
+
 void BatchDialog::set_running(bool running) {
     keyword_lines_->setReadOnly(running);
     import_->setEnabled(!running);
     pause_seconds_->setEnabled(!running);
     start_->setEnabled(!running);
     stop_->setEnabled(running);
-    for (QPushButton* button : {export_, export_xlsx_, demand_map_})
+    for (QPushButton* button : {export_, export_xlsx_, demand_map_, report_})
         button->setEnabled(!running && !batch_.findings().empty());
 }
 

@@ -24,11 +24,13 @@ class WordBook;
 namespace collect {
 
 class CaptionedProgressBar;
+class ReportFile;
 class RootsPanel;
 
 // 批量采集: keywords one per line (typed, pasted or imported from a file with 导入…), the pause between them,
 // 开始 and 停止, progress and counts, a row per keyword searched (失败 with the reason for a search that failed), and
-// the export of what the batch found; 需求地图… of the selected keywords found, or of all of them. Closing the dialog
+// the export of what the batch found; 需求地图… of the selected keywords found, or of all of them; 导出报告… of
+// the keywords the table shows. Closing the dialog
 // stops the batch at once; minimising it does not.
 class BatchDialog : public QDialog {
     Q_OBJECT
@@ -67,6 +69,7 @@ private:
     void mark_rows();
     void export_shown(ExportFormat format);
     void show_demand_map();
+    void export_report();
 
     KeywordBatch batch_;
     RecordFindings record_;
@@ -86,6 +89,8 @@ private:
     QPushButton* export_ = nullptr;
     QPushButton* export_xlsx_ = nullptr;
     QPushButton* demand_map_ = nullptr;
+    QPushButton* report_ = nullptr;
+    ReportFile* report_file_ = nullptr;
     QTimer progress_pacer_;
     bool progress_held_back_ = false;
 };

@@ -4,6 +4,7 @@
 #include "collect/copy_key.h"
 #include "collect/dialog_controls.h"
 #include "collect/mining_table.h"
+#include "collect/report_file.h"
 #include "collect/roots_panel.h"
 #include "collect/tab_text.h"
 #include "word_book/grouped_table.h"
@@ -86,6 +87,9 @@ void MiningDialog::build() {
     export_xlsx_ = named(new QPushButton(QStringLiteral("导出为Excel文件…")), "export_xlsx", "导出为Excel文件");
     demand_map_ = named(new QPushButton(QStringLiteral("需求地图…")), "demand_map", "需求地图");
     demand_map_->setToolTip(QStringLiteral("选中关键字（未选中时为表中全部）的需求地区汇总到地图上"));
+    report_ = named(new QPushButton(QStringLiteral("导出报告…")), "report", "导出报告");
+    report_->setToolTip(QStringLiteral("这次挖掘的设置、全部关键字和需求地图写成一个可以离线打开、打印的网页文件"));
+    report_file_ = new ReportFile(map_actions_.choose_export_file, map_actions_.show_message, this);
     roots_ = new RootsPanel(book_);
     auto* tables = new QSplitter;
     tables->addWidget(table_);
@@ -104,6 +108,7 @@ void MiningDialog::build() {
     table_row->addWidget(copy_);
     table_row->addWidget(export_);
     table_row->addWidget(export_xlsx_);
+    table_row->addWidget(report_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(seeds_row);
     layout->addWidget(seeds_, 1);
@@ -157,6 +162,7 @@ void MiningDialog::connect_controls() {
     connect(export_, &QPushButton::clicked, this, [this] { export_shown(ExportFormat::csv); });
     connect(export_xlsx_, &QPushButton::clicked, this, [this] { export_shown(ExportFormat::xlsx); });
     connect(demand_map_, &QPushButton::clicked, this, &MiningDialog::show_demand_map);
+    connect(report_, &QPushButton::clicked, this, &MiningDialog::export_report);
     connect(roots_, &RootsPanel::marks_changed, this, &MiningDialog::mark_rows);
     connect(&runner_, &MiningRunner::keyword_done, this, &MiningDialog::show_done);
     connect(&runner_, &MiningRunner::keyword_failed, this, &MiningDialog::show_failed);
@@ -394,6 +400,20 @@ void MiningDialog::show_demand_map() {
         if (selected.empty() || selected.count(int(keyword - mined.data())))
             searches.push_back({keyword->found.regions, keyword->found.volumes});
     show_table_demand_map(searches, !selected.empty(), QStringLiteral("挖掘长尾词"), map_actions_, this);
+}
+
+void MiningDialog::export_report() {
+    roots_->catch_up();
+    const MiningState& run = runner_.run();
+    report::MiningSection section{run.settings, {}, int(run.queue.size()), {}};
+    for (std::size_t position = 0; position < run.mined.size(); ++position)
+        if (!roots_->excluded(position))
+            section.mined.push_back(run.mined[position]);
+    const QString seeds = run.settings.seeds.join(u'、');
+    report::Provenance provenance{
+        report::program_text(), QDateTime::currentDateTime(), QStringLiteral("挖掘长尾词"), {}, QString()};
+    report_file_->export_report(seeds.isEmpty() ? QStringLiteral("挖掘长尾词") : seeds,
+                                {QStringLiteral("挖掘长尾词：") + seeds, std::move(provenance), {std::move(section)}});
 }
 
 void MiningDialog::showEvent(QShowEvent* event) {

@@ -26,11 +26,12 @@ class WordBook;
 
 namespace collect {
 
+class ReportFile;
 class RootsPanel;
 
 // 挖掘长尾词: seeds one per line (typed, pasted or imported), depth, keyword limit and pause; 开始, 暂停/继续, 停止
 // and 继续上次的挖掘; progress; the keywords mined in a table that sorts and filters, with copy, CSV export and
-// 需求地图….
+// 需求地图…; 导出报告… of the whole run.
 // Closing the dialog stops the run at once, and the run stays resumable; minimising it does not.
 class MiningDialog : public QDialog {
     Q_OBJECT
@@ -83,6 +84,8 @@ private:
     void copy_rows(bool selected_only);
     // 需求地图 of the selected keywords, or of every one shown: the whole run as filtered.
     void show_demand_map();
+    // The run's settings and every keyword it found but those holding a negative word, opportunities first.
+    void export_report();
 
     MiningRunner runner_;
     JournalSource journal_source_;
@@ -116,6 +119,8 @@ private:
     QPushButton* export_ = nullptr;
     QPushButton* export_xlsx_ = nullptr;
     QPushButton* demand_map_ = nullptr;
+    QPushButton* report_ = nullptr;
+    ReportFile* report_file_ = nullptr;
 };
 
 } // namespace collect

@@ -1,5 +1,6 @@
 #include "history/history_dialog.h"
 
+#include "collect/report_file.h"
 #include "collect/roots_panel.h"
 #include "history/comparison_dialog.h"
 #include "history/history_table.h"
@@ -137,6 +138,8 @@ void HistoryDialog::make_controls() {
     demand_map_->setObjectName(QStringLiteral("需求地图…"));
     compare_ = button(this, QStringLiteral("趋势对比…"));
     compare_->setObjectName(QStringLiteral("趋势对比…"));
+    report_ = button(this, QStringLiteral("导出报告…"));
+    report_->setObjectName(QStringLiteral("导出报告…"));
     delete_keyword_ = button(this, QStringLiteral("删除此关键字的记录"));
     clear_all_ = button(this, QStringLiteral("清空全部历史"));
     clear_all_->setObjectName(QStringLiteral("清空"));
@@ -171,7 +174,7 @@ void HistoryDialog::lay_out() {
     panes->setSizes({300, 700});
     auto* buttons = new QHBoxLayout;
     for (QPushButton* action :
-         {watch_, demand_map_, compare_, export_keyword_, export_all_, delete_keyword_, clear_all_})
+         {watch_, demand_map_, compare_, report_, export_keyword_, export_all_, delete_keyword_, clear_all_})
         buttons->addWidget(action);
     buttons->addStretch();
     buttons->addWidget(close_);
@@ -199,6 +202,7 @@ void HistoryDialog::connect_controls() {
     connect(watch_, &QPushButton::clicked, this, &HistoryDialog::toggle_watch);
     connect(demand_map_, &QPushButton::clicked, this, [this] { open_demand_map(shown_keyword_); });
     connect(compare_, &QPushButton::clicked, this, [this] { open_comparison(selected_keywords()); });
+    connect(report_, &QPushButton::clicked, this, [this] { export_report(shown_keyword_); });
     connect(keywords_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryDialog::show_selected);
     // A row chosen before its page had arrived showed nothing: its keyword is shown once the page is here.
     connect(keywords_model_, &QAbstractItemModel::dataChanged, this, [this] {
@@ -488,6 +492,7 @@ void HistoryDialog::show_selected() {
     show_trend();
     export_keyword_->setEnabled(!shown_keyword_.isEmpty());
     demand_map_->setEnabled(!shown_keyword_.isEmpty());
+    report_->setEnabled(!shown_keyword_.isEmpty());
     show_removal_rights();
     show_watch_state();
 }
@@ -580,6 +585,50 @@ void HistoryDialog::open_comparison(const QStringList& keywords) {
         keywords, this);
     comparison->setAttribute(Qt::WA_DeleteOnClose);
     comparison->show();
+}
+
+void HistoryDialog::export_report(const QString& keyword) {
+    if (keyword.isEmpty())
+        return;
+    const QString path =
+        actions_.choose_export_file(collect::proposed_report_path(keyword, QDateTime::currentDateTime()));
+    if (path.isEmpty())
+        return;
+    reader_->run<ReadResult<std::optional<QString>>>(
+        [keyword, member = chosen_member(), path](Store& store) -> ReadResult<std::optional<QString>> {
+            const ReadResult<std::vector<SearchRecord>> newest = store.newest_records(keyword, 0, 1, member);
+            if (!newest.ok())
+                return newest.failure();
+            if (newest.rows().empty())
+                return std::optional<QString>(QStringLiteral("「") + keyword + QStringLiteral("」没有记录。"));
+            report::KeywordSection section{newest.rows().front().found, newest.rows().front().searched_at};
+            if (section.found.regions.isEmpty()) {
+                const ReadResult<std::optional<SearchRecord>> with_regions =
+                    newest_record_with_regions(store, keyword, member);
+                if (!with_regions.ok())
+                    return with_regions.failure();
+                if (const std::optional<SearchRecord>& earlier = with_regions.rows()) {
+                    section.found.regions = earlier->found.regions;
+                    section.found.volumes = earlier->found.volumes;
+                    section.regions_searched_at = earlier->searched_at;
+                }
+            }
+            report::Provenance provenance{report::program_text(),
+                                          QDateTime::currentDateTime(),
+                                          QStringLiteral("历史与趋势：这个关键字最近一次的搜索"),
+                                          {},
+                                          store.on_server() ? report::history_server_text(store.path())
+                                                            : report::history_file_text(store.path())};
+            if (!member.isEmpty())
+                provenance.settings.append({QStringLiteral("成员"), member});
+            return collect::save_report(path, {QStringLiteral("关键字「") + keyword + QStringLiteral("」"),
+                                               std::move(provenance),
+                                               {std::move(section)}});
+        },
+        [this](ReadResult<std::optional<QString>> saved) {
+            if (answered(saved.ok() ? nullptr : &saved.failure()) && saved.rows())
+                actions_.show_message(*saved.rows());
+        });
 }
 
 void HistoryDialog::write(std::function<WriteResult(Store&)> writing) {

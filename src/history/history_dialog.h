@@ -41,9 +41,9 @@ class TrendChart;
 
 // 历史与趋势: the keywords with their number of records and last search, a filter over them, and for the
 // selected keyword its trend chart and its records; export, deletion and clearing; 关注 and 取消关注 of the
-// selected keyword, and 只看关注; 需求地图… of the selected keyword; on a team's server, everyone's history or one
-// person's. Everything is read and written on a reader's thread of the dialog's own, a page at a time, so that the
-// window never waits for the history; the lists show what has arrived.
+// selected keyword, and 只看关注; 需求地图… and 导出报告… of the selected keyword; on a team's server, everyone's
+// history or one person's. Everything is read and written on a reader's thread of the dialog's own, a page at a time,
+// so that the window never waits for the history; the lists show what has arrived.
 class HistoryDialog : public QDialog {
 public:
     struct Actions {
@@ -75,6 +75,8 @@ public:
     // 趋势对比 of `keywords` (趋势对比… gives those selected, Ctrl and Shift choosing several), each a series, beside
     // this dialog, read on this dialog's reader.
     void open_comparison(const QStringList& keywords);
+    // Asks where, then writes the report of the keyword's latest search on the reader's thread.
+    void export_report(const QString& keyword);
     // Ends the dialog's connection at once: the history is being turned off.
     void stop_reading();
 
@@ -165,6 +167,7 @@ private:
     QPushButton* watch_ = nullptr;
     QPushButton* demand_map_ = nullptr;
     QPushButton* compare_ = nullptr;
+    QPushButton* report_ = nullptr;
     QPushButton* clear_all_ = nullptr;
     QPushButton* close_ = nullptr;
     QString shown_keyword_;

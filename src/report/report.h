@@ -26,8 +26,8 @@ struct Provenance {
     QDateTime written_at; // when the report was made
     QString collected_by; // how: 命令行 --mine, 挖掘长尾词, 历史与趋势
     QList<Setting> settings;
-    // Where the history lives as messages name it (a file's path, a server without any password); empty when
-    // nothing was recorded.
+    // Where the history lives (history_file_text, history_server_text), or that nothing was recorded; empty when
+    // the report does not say.
     QString history_place;
 };
 
@@ -35,6 +35,9 @@ struct Provenance {
 struct KeywordSection {
     search::Findings found;
     QDateTime searched_at; // invalid when unknown
+    // When the regions are those of an earlier search, the latest that found any: its time. Invalid when they are
+    // the search's own.
+    QDateTime regions_searched_at = {};
 };
 
 // Keywords taken together, a group (分组), a root word (词根) or a batch: their table, their figures summed and the
@@ -69,6 +72,11 @@ struct Report {
 
 // "百度关键字商机采集器 1.0.0": the program as a report names it.
 QString program_text();
+
+// The history's place as a report names it: a file by its path, a team's server by the name messages give it
+// (history::server_name: the connection string without any password).
+QString history_file_text(const QString& path);
+QString history_server_text(const QString& server_name);
 
 // The report as one HTML file in UTF-8 that needs nothing beside it: styles inline (print styles too), charts and
 // maps as inline SVG, no script, and a Content-Security-Policy that lets the browser load nothing at all. Every

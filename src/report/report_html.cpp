@@ -7,6 +7,7 @@
 #include "report/inline_svg.h"
 #include "report/report_style.h"
 
+#include <QDir>
 #include <QSet>
 
 #include <algorithm>
@@ -97,8 +98,8 @@ private:
             definition(QStringLiteral("采集方式"), provenance.collected_by);
         for (const Setting& setting : provenance.settings)
             definition(setting.name, setting.value);
-        definition(QStringLiteral("历史记录"),
-                   provenance.history_place.isEmpty() ? QStringLiteral("未记入历史记录") : provenance.history_place);
+        if (!provenance.history_place.isEmpty())
+            definition(QStringLiteral("历史记录"), provenance.history_place);
         out_ += QStringLiteral("</dl>\n");
     }
 
@@ -149,6 +150,9 @@ private:
         subheading(QStringLiteral("需求地区"));
         if (found.regions.isEmpty())
             return note(QStringLiteral("这次搜索没有需求地区。"));
+        if (section.regions_searched_at.isValid())
+            note(QStringLiteral("最近一次搜索没有需求地区：以下是 %1 那次搜索的需求地区。")
+                     .arg(moment_text(section.regions_searched_at)));
         demand_map_figure(demand_map::region_demand({regions_of(found)}),
                           QStringLiteral("「") + found.keyword + QStringLiteral("」的需求地图"), QString());
     }
@@ -331,6 +335,14 @@ private:
 
 QString program_text() {
     return QStringLiteral(REPORT_PRODUCT_TITLE " " REPORT_PROGRAM_VERSION);
+}
+
+QString history_file_text(const QString& path) {
+    return QStringLiteral("历史记录文件“") + QDir::toNativeSeparators(path) + QStringLiteral("”");
+}
+
+QString history_server_text(const QString& server_name) {
+    return QStringLiteral("团队服务器“") + server_name + QStringLiteral("”");
 }
 
 QByteArray report_html(const Report& report) {

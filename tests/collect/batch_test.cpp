@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
+#include <QXmlStreamReader>
 
 #include <QHideEvent>
 
@@ -463,3 +464,58 @@ TEST_F(BatchTest, TheDemandMapSumsTheSelectedKeywordsOrAll) {
     EXPECT_EQ(map_volumes(chosen), summed_volumes(outcomes, {1, 3}));
     EXPECT_EQ(controls_without_a_name(chosen), QStringList());
 }
+
+namespace {
+
+// The texts of a report's elements named `name`, read as a parser reads the file.
+QStringList report_texts(const QString& path, const QString& name) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("（无法打开）")};
+    QXmlStreamReader xml(file.readAll());
+    QStringList texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name)
+            texts.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+    if (xml.hasError())
+        texts.append(xml.errorString());
+    return texts;
+}
+
+// 导出报告… writes the keywords the table shows, their sums and their map, off the window's thread; a file that
+// cannot be written says so.
+TEST_F(BatchTest, TheReportHoldsTheKeywordsFoundAndAFailureToWriteItSaysSo) {
+    collect::BatchDialog* dialog = open_batch_dialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* report = in_dialog<QPushButton>(dialog, "report");
+    EXPECT_FALSE(report->isEnabled());
+    start_batch(dialog);
+    QLabel* counts = in_dialog<QLabel>(dialog, "counts");
+    ASSERT_TRUE(wait_for([counts] { return counts->text().startsWith(QStringLiteral("完成")); }));
+    ASSERT_TRUE(report->isEnabled());
+
+    chosen_export_path = files.filePath(QStringLiteral("批量.html"));
+    QTest::mouseClick(report, Qt::LeftButton);
+    ASSERT_FALSE(proposed_export_paths.empty());
+    EXPECT_TRUE(proposed_export_paths.back().endsWith(QStringLiteral(".html")));
+    ASSERT_TRUE(wait_for([this] { return QFile::exists(chosen_export_path); }));
+    EXPECT_EQ(report_texts(chosen_export_path, QStringLiteral("h2")),
+              QStringList{QStringLiteral("批量采集的 5 个关键字")});
+    const QStringList cells = report_texts(chosen_export_path, QStringLiteral("td"));
+    for (const QString& keyword : keywords)
+        EXPECT_TRUE(cells.contains(keyword)) << keyword.toStdString();
+    EXPECT_TRUE(report_texts(chosen_export_path, QStringLiteral("p"))
+                    .contains(QStringLiteral("共 5 个关键字，蕴含商机 4 个，没有找到相关信息 0 个。")));
+    EXPECT_EQ(report_texts(chosen_export_path, QStringLiteral("figcaption")),
+              QStringList{QStringLiteral("5 个关键字中 5 个有需求地区，地图是这 5 个关键字的需求量之和。")});
+    EXPECT_TRUE(report_texts(chosen_export_path, QStringLiteral("dd")).contains(QStringLiteral("0 秒")));
+    EXPECT_EQ(messages, QStringList());
+
+    chosen_export_path = files.filePath(QStringLiteral("没有这个文件夹/批量.html"));
+    QTest::mouseClick(report, Qt::LeftButton);
+    ASSERT_TRUE(wait_for([this] { return !messages.isEmpty(); }));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("无法保存文件“") + QDir::toNativeSeparators(chosen_export_path) +
+                                    QStringLiteral("”：文件夹不存在。")});
+}
+
+} // namespace

@@ -6,12 +6,15 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <set>
@@ -238,6 +241,54 @@ TEST_F(MiningTest, TheDemandMapSumsTheRunOrTheSelectedKeywords) {
         ASSERT_TRUE(tile) << first.regions[i].toStdString();
         EXPECT_EQ(demand.tiles[*tile].volume, first.volumes[i].toLongLong()) << first.regions[i].toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// 导出报告… writes the whole run: its seeds and settings, every keyword with its level and source, the
+// opportunities first.
+TEST_F(MiningTest, TheReportHoldsTheRunsSettingsAndEveryKeyword) {
+    ASSERT_TRUE(mining.mine({seeds.front()}, 1, 300));
+    QTemporaryDir folder;
+    mining.export_path = folder.filePath(QStringLiteral("挖掘.html"));
+    mining.click("report");
+    ASSERT_TRUE(wait_for([this] { return QFile::exists(mining.export_path); }));
+    QFile file(mining.export_path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(file.readAll());
+    QStringList settings;
+    QList<QStringList> rows;
+    bool in_table = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"dd")
+            settings.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        else if (xml.isStartElement() && xml.name() == u"th" && !in_table)
+            in_table = xml.readElementText() == QStringLiteral("序号");
+        else if (xml.isStartElement() && xml.name() == u"tr" && in_table)
+            rows.append(QStringList());
+        else if (xml.isStartElement() && xml.name() == u"td" && in_table && !rows.isEmpty())
+            rows.back().append(xml.readElementText());
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(settings.contains(seeds.front()));
+    EXPECT_TRUE(settings.contains(QStringLiteral("300 个关键字")));
+    const QStringList mined = mining.mined_keywords();
+    ASSERT_EQ(rows.size(), mined.size());
+    QStringList reported;
+    bool opportunities_first = true;
+    bool past_opportunities = false;
+    for (const QStringList& row : rows) {
+        ASSERT_EQ(row.size(), 7);
+        reported.append(row[1]);
+        EXPECT_EQ(row[2], row[1] == seeds.front() ? QStringLiteral("0") : QStringLiteral("1"));
+        past_opportunities = past_opportunities || row[6] != QStringLiteral("蕴含商机");
+        opportunities_first = opportunities_first && (!past_opportunities || row[6] != QStringLiteral("蕴含商机"));
+    }
+    EXPECT_TRUE(opportunities_first);
+    EXPECT_EQ(QSet<QString>(reported.begin(), reported.end()), QSet<QString>(mined.begin(), mined.end()));
 }
 
 } // namespace

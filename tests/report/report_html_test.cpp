@@ -122,11 +122,13 @@ TEST(ReportHtmlTest, EveryReportSaysWhenAndHowItWasCollected) {
     EXPECT_EQ(values.value(3), QStringLiteral("2"));
     EXPECT_EQ(values.value(4), QStringLiteral("/home/研究员/history.sqlite"));
 
-    report::Report unrecorded = whole_report();
-    unrecorded.provenance.history_place.clear();
-    const HtmlTree without = read_html(report::report_html(unrecorded));
-    EXPECT_EQ(without.root->all_named(QStringLiteral("dl")).front()->texts_of(QStringLiteral("dd")).value(4),
-              QStringLiteral("未记入历史记录"));
+    report::Report untold = whole_report();
+    untold.provenance.history_place.clear();
+    const HtmlTree without = read_html(report::report_html(untold));
+    EXPECT_FALSE(without.root->all_named(QStringLiteral("dl"))
+                     .front()
+                     ->texts_of(QStringLiteral("dt"))
+                     .contains(QStringLiteral("历史记录")));
 }
 
 TEST(ReportHtmlTest, AKeywordShowsItsFiguresListsRegionsAndMap) {
