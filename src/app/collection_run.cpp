@@ -7,18 +7,21 @@
 #include "collect/export_file.h"
 #include "collect/keyword_file.h"
 #include "collect/mining_table.h"
+#include "collect/report_file.h"
 #include "root_words/lexicon_folder.h"
 #include "root_words/segmenter.h"
 #include "runners/keyword_batch.h"
 #include "runners/mining_runner.h"
 #include "search/keyword_finder.h"
 #include "store/history_import.h"
+#include "store/team_server.h"
 #include "values/excluded_words.h"
 #include "word_book/grouped_table.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 
 #include <atomic>
 #include <memory>
@@ -66,15 +69,27 @@ private:
     std::atomic<bool> interrupted_ = false;
 };
 
+// Where the run records, as its report names it: a server without any password.
+QString place_text(const history::HistoryLocation& place) {
+    if (const auto* server = std::get_if<history::Server>(&place))
+        return report::history_server_text(history::server_name(server->conninfo));
+    return report::history_file_text(std::get<QString>(place));
+}
+
 class Run {
 public:
     Run(const CommandLine& command, const CommandEnvironment& environment)
         : command_(command), environment_(environment) {
+        std::optional<history::HistoryLocation> place;
         if (!command.history_server.isEmpty())
-            history_ = std::make_unique<CommandHistory>(history::server_for_this_person(command.history_server));
+            place = history::server_for_this_person(command.history_server);
         else if (!command.no_history)
-            history_ = std::make_unique<CommandHistory>(location_of(
-                command.local_history ? HistoryChoice{} : environment.history_choice(), environment.history_path()));
+            place = location_of(command.local_history ? HistoryChoice{} : environment.history_choice(),
+                                environment.history_path());
+        if (place) {
+            history_place_ = place_text(*place);
+            history_ = std::make_unique<CommandHistory>(std::move(*place));
+        }
         // A run that records to a team's server sends at once what waits for it, whether it records or not.
         const bool records =
             command.mode == Mode::collect || command.mode == Mode::mine || command.mode == Mode::watched;
@@ -192,7 +207,9 @@ public:
             mined.push_back(&keyword);
             found.push_back(keyword.found);
         }
-        return finish(collect::mining_table(mined), found, interruption.interrupted());
+        const collect::MiningState& run = runner.run();
+        return finish(collect::mining_table(mined), found, interruption.interrupted(),
+                      report::MiningSection{run.settings, run.mined, int(run.queue.size()), {}});
     }
 
     // On this thread: the run does nothing else, and Ctrl+C ends it between two chunks.
@@ -263,7 +280,8 @@ private:
         // The search an interruption aborted leaves its keyword to another run.
         release_claim(claimed_);
         const std::vector<search::Findings> found = batch.findings();
-        return finish(collect::batch_table(found), found, interruption.interrupted());
+        return finish(collect::batch_table(found), found, interruption.interrupted(),
+                      report::KeywordSetSection{keywords_title(found.size()), found});
     }
 
     // Whether to search the watched keyword: still due today, and claimed by this run. A claim the history cannot
@@ -369,7 +387,8 @@ private:
     // answer could hold it for seconds, and a console closed or a log-off on Windows ends the program a few seconds
     // after asking it to stop. The exit code then says the worst of what happened. `table` has a row per keyword
     // of `found`, in its order.
-    int finish(const QList<QStringList>& table, const std::vector<search::Findings>& found, bool interrupted) {
+    int finish(const QList<QStringList>& table, const std::vector<search::Findings>& found, bool interrupted,
+               report::Section collected) {
         QString summary = QStringLiteral("%1：采集 %2 个关键字，蕴含商机 %3 个，没有找到相关信息 %4 个")
                               .arg(interrupted ? QStringLiteral("已中断") : QStringLiteral("完成"))
                               .arg(searched_)
@@ -383,10 +402,55 @@ private:
             summary += QStringLiteral("，已由其他采集任务采集 %1 个").arg(collected_elsewhere_);
         say(summary + u'。');
         const int written = write_output(grouped(table, found));
+        const int reported = write_report(std::move(collected), interrupted);
         const int exit_code = finish_recording(interrupted     ? exit_interrupted
                                                : failures_ > 0 ? exit_searches_failed
                                                                : exit_done);
-        return written == exit_done ? exit_code : written;
+        return written != exit_done ? written : reported != exit_done ? reported : exit_code;
+    }
+
+    // The title of the keywords a batch collected.
+    QString keywords_title(std::size_t count) const {
+        if (command_.mode == Mode::watched)
+            return QStringLiteral("关注的关键字：%1 个").arg(count);
+        return QStringLiteral("关键字文件“%1”的 %2 个关键字")
+            .arg(QFileInfo(command_.keyword_file).fileName())
+            .arg(count);
+    }
+
+    // --report: what the run collected, how and when, as one HTML file.
+    int write_report(report::Section collected, bool interrupted) {
+        if (command_.report.isEmpty())
+            return exit_done;
+        report::Provenance provenance{report::program_text(), environment_.now(), collected_by(), {}, history_place_};
+        if (command_.no_history)
+            provenance.history_place = QStringLiteral("未记入历史记录（--no-history）");
+        if (command_.mode != Mode::mine)
+            provenance.settings.append({QStringLiteral("每个关键字之间暂停"),
+                                        QStringLiteral("%1 秒").arg(command_.pause_milliseconds / 1000)});
+        if (!command_.excluded_words.isEmpty())
+            provenance.settings.append({QStringLiteral("排除词"), command_.excluded_words.join(u'、')});
+        if (interrupted)
+            provenance.settings.append({QStringLiteral("结束"), QStringLiteral("被中断：只有中断前采集的关键字")});
+        const QString title = command_.mode == Mode::mine
+                                  ? QStringLiteral("挖掘长尾词：") + command_.keywords.join(u'、')
+                                  : std::get<report::KeywordSetSection>(collected).title;
+        if (const std::optional<QString> failure =
+                collect::save_report(command_.report, {title, std::move(provenance), {std::move(collected)}}))
+            return fail(exit_output_failed, *failure);
+        say(QStringLiteral("报告已写入“%1”。").arg(QDir::toNativeSeparators(command_.report)));
+        return exit_done;
+    }
+
+    QString collected_by() const {
+        switch (command_.mode) {
+        case Mode::collect:
+            return QStringLiteral("命令行 --collect “%1”").arg(QDir::toNativeSeparators(command_.keyword_file));
+        case Mode::mine:
+            return QStringLiteral("命令行 --mine");
+        default:
+            return QStringLiteral("命令行 --watched：今天还没有采集的关注的关键字");
+        }
     }
 
     // Waits for the searches to be recorded and says what the history lacks or keeps waiting; `exit_code`, or
@@ -455,6 +519,7 @@ private:
     const CommandLine& command_;
     const CommandEnvironment& environment_;
     std::unique_ptr<CommandHistory> history_;
+    QString history_place_; // as the report names it; empty without a history
     QStringList groups_;
     std::optional<QDate> claims_day_; // --watched: the day whose collection this run claims keywords of
     QString claimed_;                 // the keyword claimed for the search under way

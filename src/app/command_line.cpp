@@ -32,14 +32,16 @@ const QString local_history = QStringLiteral("--local-history");
 
 const std::map<Mode, QStringList> options_of{
     {Mode::collect,
-     {QStringLiteral("--out"), QStringLiteral("--pause"), QStringLiteral("--no-history"), QStringLiteral("--exclude"),
-      history_server, local_history}},
+     {QStringLiteral("--out"), QStringLiteral("--report"), QStringLiteral("--pause"), QStringLiteral("--no-history"),
+      QStringLiteral("--exclude"), history_server, local_history}},
     {Mode::mine,
-     {QStringLiteral("--depth"), QStringLiteral("--limit"), QStringLiteral("--out"), QStringLiteral("--pause"),
-      QStringLiteral("--no-history"), QStringLiteral("--exclude"), history_server, local_history}},
+     {QStringLiteral("--depth"), QStringLiteral("--limit"), QStringLiteral("--out"), QStringLiteral("--report"),
+      QStringLiteral("--pause"), QStringLiteral("--no-history"), QStringLiteral("--exclude"), history_server,
+      local_history}},
     {Mode::watch, {history_server, local_history}},
     {Mode::unwatch, {history_server, local_history}},
-    {Mode::watched, {QStringLiteral("--out"), QStringLiteral("--pause"), history_server, local_history}},
+    {Mode::watched,
+     {QStringLiteral("--out"), QStringLiteral("--report"), QStringLiteral("--pause"), history_server, local_history}},
     {Mode::import_history, {history_server}},
     {Mode::compare,
      {QStringLiteral("--out"), QStringLiteral("--days"), QStringLiteral("--measure"), QStringLiteral("--indexed"),
@@ -110,6 +112,8 @@ private:
             command_.history_server = value_of(argument);
         else if (argument == QStringLiteral("--out"))
             command_.out = value_of(argument);
+        else if (argument == QStringLiteral("--report"))
+            command_.report = value_of(argument);
         else if (argument == QStringLiteral("--pause"))
             set_number(argument, 0, collect::longest_pause_seconds,
                        [this](int seconds) { command_.pause_milliseconds = seconds * 1000; });
@@ -258,11 +262,12 @@ ParsedCommandLine parse_command_line(const QStringList& arguments) {
 QString usage_text() {
     return QStringLiteral(
         "用法：\n"
-        "  keyword_scout --collect FILE [--out FILE.csv] [--pause SECONDS] [--no-history] [--exclude WORD...]\n"
-        "  keyword_scout --mine KEYWORD... [--depth N] [--limit N] [--out FILE.csv] [--pause SECONDS] [--no-history]\n"
+        "  keyword_scout --collect FILE [--out FILE.csv] [--report FILE.html] [--pause SECONDS] [--no-history]\n"
         "                [--exclude WORD...]\n"
+        "  keyword_scout --mine KEYWORD... [--depth N] [--limit N] [--out FILE.csv] [--report FILE.html]\n"
+        "                [--pause SECONDS] [--no-history] [--exclude WORD...]\n"
         "  keyword_scout --watch KEYWORD...      keyword_scout --unwatch KEYWORD...\n"
-        "  keyword_scout --watched [--out FILE.csv] [--pause SECONDS]\n"
+        "  keyword_scout --watched [--out FILE.csv] [--report FILE.html] [--pause SECONDS]\n"
         "  keyword_scout --import-history FILE --history-server CONNINFO\n"
         "  keyword_scout --compare \"KEYWORD, KEYWORD+KEYWORD...\" --out FILE.png|FILE.svg|FILE.csv|FILE.xlsx\n"
         "                [--days N] [--measure total|biz|share] [--indexed] [--log]\n"
@@ -288,6 +293,9 @@ QString usage_text() {
         "      --indexed       画指数：每条线有数值的第一天为 100\n"
         "      --log           对数坐标\n"
         "  --out FILE.csv      把结果写入这个 CSV 文件（文件名以 .xlsx 结尾时写入 Excel 文件）；不给出时写到标准输出\n"
+        "  --report FILE.html  结果写入 --out "
+        "之后，再把这次采集的报告写成一个网页文件：关键字的数字、汇总、需求地图和\n"
+        "                      采集说明，不依赖任何其他文件，可以离线打开、打印或发给客户\n"
         "  --pause SECONDS     每个关键字之间暂停的秒数，默认 2\n"
         "  --no-history        不向历史记录写入任何内容\n"
         "  --exclude WORD...   排除词：含有其中任何一个的关键字既不搜索，也不由它继续挖掘\n"
@@ -302,7 +310,7 @@ QString usage_text() {
         "\n"
         "进度逐行写到标准错误输出，结束时给出汇总。\n"
         "退出码：0 完成（服务对部分关键字没有数据时也是 0）；2 参数有误，或关键字文件、要导入的历史记录文件无法读取，"
-        "此时不搜索也不写入任何内容；3 结果文件无法写入，不留下不完整的文件；4 需要历史记录"
+        "此时不搜索也不写入任何内容；3 结果文件或报告无法写入，不留下不完整的文件；4 需要历史记录"
         "（--watch、--unwatch、--watched、--"
         "compare）但无法打开或读取它，或有搜索没能记入历史记录（暂存在本机、等待团队服务器的"
         "不算），或 --import-history 无法写入服务器；5 部分关键字无法搜索"

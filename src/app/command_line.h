@@ -21,6 +21,7 @@ struct CommandLine {
     QStringList keywords;   // the seeds of --mine, the keywords of --watch and --unwatch, trimmed
     int blank_keywords = 0; // of those, given blank and left out
     QString out;            // the CSV file; empty for standard output (--compare: the picture or table, required)
+    QString report;         // --report: the HTML report of what the run collected; empty for none
     int pause_milliseconds = collect::MiningSettings{}.pause_milliseconds; // between two searches, as in the dialogs
     int depth = collect::MiningSettings{}.depth;                           // --mine
     int limit = collect::MiningSettings{}.keyword_limit;                   // --mine

@@ -4,6 +4,7 @@
 #include "postgres_server.h"
 #include "store/history_store.h"
 #include "store/server_queue.h"
+#include "store/team_server.h"
 #include "store_fixture.h"
 #include "workbook_reading.h"
 
@@ -250,6 +251,10 @@ TEST_F(CommandLineTest, BadArgumentsAndUnreadableKeywordFilesSearchAndWriteNothi
              "--measure 应为 total（昨日查询数量）、biz（明确需求数量）或 share（明确需求占比），而不是“volume”")},
         {{QStringLiteral("--collect"), keyword_file, QStringLiteral("--indexed")},
          QStringLiteral("--indexed 不能与 --collect 一起使用")},
+        {{QStringLiteral("--collect"), keyword_file, QStringLiteral("--report")},
+         QStringLiteral("--report 后面缺少文件名")},
+        {{QStringLiteral("--watch"), QStringLiteral("创业"), QStringLiteral("--report"), out},
+         QStringLiteral("--report 不能与 --watch 一起使用")},
     };
     for (const auto& [arguments, said] : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
@@ -358,6 +363,78 @@ TEST_F(CommandLineTest, AnOutputThatCannotBeWrittenEndsWithExitCodeThreeAndNoFil
     EXPECT_TRUE(QFileInfo(a_folder).isDir());
     EXPECT_TRUE(QDir(a_folder).isEmpty());
     EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.csv*")}, QDir::Files).isEmpty());
+}
+
+// The texts of a report's elements named `name`, read as a parser reads the file.
+QStringList report_texts(const QString& path, const QString& name) {
+    QXmlStreamReader xml(file_bytes(path));
+    QStringList texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name)
+            texts.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+    if (xml.hasError())
+        texts.append(QStringLiteral("（无法读取：") + xml.errorString() + QStringLiteral("）"));
+    return texts;
+}
+
+// The report comes after the output, both before the recording is waited for, and says how the run collected.
+TEST_F(CommandLineTest, ReportWritesWhatTheRunCollectedAfterTheOutput) {
+    const QString out = folder.filePath(QStringLiteral("结果.csv"));
+    const QString report = folder.filePath(QStringLiteral("报告.html"));
+    const Outcome collected = run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--out"), out,
+                                   QStringLiteral("--report"), report, QStringLiteral("--pause"), QStringLiteral("0")},
+                                  QStringLiteral("2030-03-01T09:00:00Z"));
+    ASSERT_EQ(collected.exit_code, 0) << collected.messages.toStdString();
+    const QStringList lines = progress_lines(collected.messages);
+    const qsizetype output_line = lines.indexOf(QStringLiteral("结果已写入“%1”。").arg(QDir::toNativeSeparators(out)));
+    const qsizetype report_line =
+        lines.indexOf(QStringLiteral("报告已写入“%1”。").arg(QDir::toNativeSeparators(report)));
+    EXPECT_GE(output_line, 0) << collected.messages.toStdString();
+    EXPECT_EQ(report_line, output_line + 1) << collected.messages.toStdString();
+    EXPECT_EQ(report_texts(report, QStringLiteral("h1")),
+              QStringList{QStringLiteral("关键字文件“keywords.txt”的 2 个关键字")});
+    const QStringList cells = report_texts(report, QStringLiteral("td"));
+    EXPECT_TRUE(cells.contains(QStringLiteral("创业")));
+    EXPECT_TRUE(cells.contains(QStringLiteral("网上开店")));
+    const QStringList told = report_texts(report, QStringLiteral("dd"));
+    EXPECT_TRUE(told.contains(QStringLiteral("2030-03-01 09:00:00（UTC+00:00）"))) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("命令行 --collect “%1”").arg(QDir::toNativeSeparators(keyword_file))));
+    EXPECT_TRUE(told.contains(QStringLiteral("0 秒")));
+    EXPECT_TRUE(told.contains(QStringLiteral("历史记录文件“%1”").arg(QDir::toNativeSeparators(history_path))));
+    EXPECT_EQ(searched_keywords().size(), 2);
+
+    const Outcome mined =
+        run({QStringLiteral("--mine"), QStringLiteral("创业"), QStringLiteral("--depth"), QStringLiteral("1"),
+             QStringLiteral("--limit"), QStringLiteral("3"), QStringLiteral("--pause"), QStringLiteral("0"),
+             QStringLiteral("--no-history"), QStringLiteral("--report"), report});
+    ASSERT_EQ(mined.exit_code, 0) << mined.messages.toStdString();
+    EXPECT_EQ(report_texts(report, QStringLiteral("h1")), QStringList{QStringLiteral("挖掘长尾词：创业")});
+    EXPECT_TRUE(report_texts(report, QStringLiteral("dd")).contains(QStringLiteral("未记入历史记录（--no-history）")));
+    EXPECT_TRUE(report_texts(report, QStringLiteral("td")).contains(QStringLiteral("创业项目")));
+    EXPECT_TRUE(mined.output.startsWith(QByteArrayLiteral("\xEF\xBB\xBF关键字,层级,")));
+
+    ASSERT_EQ(run({QStringLiteral("--watch"), QStringLiteral("网上开店")}).exit_code, 0);
+    const Outcome watched = run({QStringLiteral("--watched"), QStringLiteral("--pause"), QStringLiteral("0"),
+                                 QStringLiteral("--report"), report},
+                                QStringLiteral("2030-03-02T09:00:00Z"));
+    ASSERT_EQ(watched.exit_code, 0) << watched.messages.toStdString();
+    EXPECT_EQ(report_texts(report, QStringLiteral("h1")), QStringList{QStringLiteral("关注的关键字：1 个")});
+    EXPECT_TRUE(report_texts(report, QStringLiteral("td")).contains(QStringLiteral("网上开店")));
+}
+
+// A report that cannot be written ends the run with exit code 3; the output and the history have what was found.
+TEST_F(CommandLineTest, AReportThatCannotBeWrittenEndsWithExitCodeThree) {
+    const QString out = folder.filePath(QStringLiteral("结果.csv"));
+    const QString report = folder.filePath(QStringLiteral("没有的文件夹/报告.html"));
+    const Outcome outcome = run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--out"), out,
+                                 QStringLiteral("--report"), report, QStringLiteral("--pause"), QStringLiteral("0")});
+    EXPECT_EQ(outcome.exit_code, 3);
+    EXPECT_TRUE(outcome.messages.contains(
+        QStringLiteral("无法保存文件“%1”：文件夹不存在。").arg(QDir::toNativeSeparators(report))))
+        << outcome.messages.toStdString();
+    EXPECT_EQ(file_bytes(out), csv_header + csv_row("创业") + csv_row("网上开店"));
+    EXPECT_FALSE(QFileInfo::exists(report));
+    EXPECT_EQ(searched_keywords().size(), 2);
 }
 
 TEST_F(CommandLineTest, TheWatchListNeedsTheHistoryAndExitsWithFourWithoutIt) {
@@ -817,22 +894,25 @@ TEST_F(CommandLineTest, QueuesOfOtherServersAndOfTheOldNamesAreSentOrSaidNeverDr
 #ifndef _WIN32
 // What a run found is written before it waits for its searches to be recorded, which a server slow to answer holds
 // up: a console closed or a log-off on Windows ends the program a few seconds after asking it to stop.
+// The report too, which names the server as messages do.
 TEST_F(CommandLineTest, TheOutputIsWrittenBeforeTheRunWaitsForTheServerToTakeItsSearches) {
     PostgresServer& server = test_server();
     ASSERT_TRUE(server.running()) << server.error().toStdString();
     const QString database = server.new_database();
     const QString out = folder.filePath(QStringLiteral("结果.csv"));
+    const QString report = folder.filePath(QStringLiteral("报告.html"));
+    const QString conninfo = server.conninfo(database) + QStringLiteral(" connect_timeout=600");
     stub.delay_replies(std::chrono::milliseconds(300));
     QProcess child;
-    start(child,
-          {QStringLiteral("--collect"), write_file(QStringLiteral("one.txt"), "创业\n"), QStringLiteral("--pause"),
-           QStringLiteral("0"), QStringLiteral("--out"), out, QStringLiteral("--history-server"),
-           server.conninfo(database) + QStringLiteral(" connect_timeout=600")});
+    start(child, {QStringLiteral("--collect"), write_file(QStringLiteral("one.txt"), "创业\n"),
+                  QStringLiteral("--pause"), QStringLiteral("0"), QStringLiteral("--out"), out,
+                  QStringLiteral("--report"), report, QStringLiteral("--history-server"), conninfo});
     // Searching, the run has read what it needs of the server; from now on the server takes no new connection, so
     // sending the search waits until it does.
     ASSERT_TRUE(QTest::qWaitFor([this] { return !stub.requests().empty(); }, patience_ms));
     server.hold_new_connections();
-    const bool written = QTest::qWaitFor([&out] { return QFileInfo::exists(out); }, patience_ms);
+    const bool written =
+        QTest::qWaitFor([&] { return QFileInfo::exists(out) && QFileInfo::exists(report); }, patience_ms);
     const bool still_recording = child.state() == QProcess::Running;
     server.let_connections_in();
     const Outcome outcome = finish(child);
@@ -840,6 +920,8 @@ TEST_F(CommandLineTest, TheOutputIsWrittenBeforeTheRunWaitsForTheServerToTakeIts
     EXPECT_TRUE(still_recording);
     EXPECT_EQ(outcome.exit_code, 0) << outcome.messages.toStdString();
     EXPECT_EQ(file_bytes(out), csv_header + csv_row("创业"));
+    EXPECT_TRUE(report_texts(report, QStringLiteral("dd"))
+                    .contains(QStringLiteral("团队服务器“%1”").arg(history::server_name(conninfo))));
     EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches")),
               QStringList{QStringLiteral("创业")});
 }
