@@ -5,6 +5,7 @@
 #include "demand_map/region_demand.h"
 #include "report/html_text.h"
 #include "report/inline_svg.h"
+#include "report/program.h"
 #include "report/report_style.h"
 
 #include <QDir>
@@ -334,7 +335,7 @@ private:
 } // namespace
 
 QString program_text() {
-    return QStringLiteral(REPORT_PRODUCT_TITLE " " REPORT_PROGRAM_VERSION);
+    return QString::fromUtf8(product_title) + u' ' + QString::fromUtf8(program_version);
 }
 
 QString history_file_text(const QString& path) {
