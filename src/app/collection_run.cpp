@@ -401,8 +401,9 @@ private:
         if (collected_elsewhere_ > 0)
             summary += QStringLiteral("，已由其他采集任务采集 %1 个").arg(collected_elsewhere_);
         say(summary + u'。');
-        const int written = write_output(grouped(table, found));
-        const int reported = write_report(std::move(collected), interrupted);
+        const roots::GroupedTable with_groups = grouped(table, found);
+        const int written = write_output(with_groups);
+        const int reported = write_report(std::move(collected), found, with_groups, interrupted);
         const int exit_code = finish_recording(interrupted     ? exit_interrupted
                                                : failures_ > 0 ? exit_searches_failed
                                                                : exit_done);
@@ -418,8 +419,10 @@ private:
             .arg(count);
     }
 
-    // --report: what the run collected, how and when, as one HTML file.
-    int write_report(report::Section collected, bool interrupted) {
+    // --report: what the run collected, how and when, as one HTML file, then each group's keywords (the groups
+    // of `table`'s last column, a row for each of `found` after its header row).
+    int write_report(report::Section collected, const std::vector<search::Findings>& found,
+                     const roots::GroupedTable& table, bool interrupted) {
         if (command_.report.isEmpty())
             return exit_done;
         report::Provenance provenance{report::program_text(), environment_.now(), collected_by(), {}, history_place_};
@@ -435,8 +438,14 @@ private:
         const QString title = command_.mode == Mode::mine
                                   ? QStringLiteral("挖掘长尾词：") + command_.keywords.join(u'、')
                                   : std::get<report::KeywordSetSection>(collected).title;
+        QStringList groups;
+        for (qsizetype row = 1; row < table.rows.size(); ++row)
+            groups.append(table.rows[row].value(table.rows[row].size() - 1));
+        std::vector<report::Section> sections{std::move(collected)};
+        for (report::KeywordSetSection& group : collect::group_sections(found, groups))
+            sections.push_back(std::move(group));
         if (const std::optional<QString> failure =
-                collect::save_report(command_.report, {title, std::move(provenance), {std::move(collected)}}))
+                collect::save_report(command_.report, {title, std::move(provenance), std::move(sections)}))
             return fail(exit_output_failed, *failure);
         say(QStringLiteral("报告已写入“%1”。").arg(QDir::toNativeSeparators(command_.report)));
         return exit_done;

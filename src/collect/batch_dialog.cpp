@@ -291,10 +291,13 @@ void BatchDialog::show_demand_map() {
 void BatchDialog::export_report() {
     roots_->catch_up();
     std::vector<search::Findings> shown;
+    QStringList groups;
     const std::vector<search::SearchOutcome>& outcomes = batch_.outcomes();
     for (std::size_t row = 0; row < outcomes.size(); ++row)
-        if (outcomes[row] && roots_->shown(row) && !roots_->excluded(row))
+        if (outcomes[row] && roots_->shown(row) && !roots_->excluded(row)) {
             shown.push_back(outcomes[row].findings);
+            groups.append(roots_->group(row));
+        }
     const QString title = QStringLiteral("批量采集的 %1 个关键字").arg(shown.size());
     report::Provenance provenance{
         report::program_text(),
@@ -302,8 +305,10 @@ void BatchDialog::export_report() {
         QStringLiteral("批量采集"),
         {{QStringLiteral("每个关键字之间暂停"), QStringLiteral("%1 秒").arg(pause_seconds_->value())}},
         QString()};
-    report_file_->export_report(QStringLiteral("批量采集"),
-                                {title, std::move(provenance), {report::KeywordSetSection{title, std::move(shown)}}});
+    std::vector<report::Section> sections{report::KeywordSetSection{title, shown}};
+    for (report::KeywordSetSection& group : group_sections(shown, groups))
+        sections.push_back(std::move(group));
+    report_file_->export_report(QStringLiteral("批量采集"), {title, std::move(provenance), std::move(sections)});
 }
 
 void BatchDialog::set_running(bool running) {

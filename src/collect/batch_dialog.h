@@ -30,7 +30,7 @@ class RootsPanel;
 // 批量采集: keywords one per line (typed, pasted or imported from a file with 导入…), the pause between them,
 // 开始 and 停止, progress and counts, a row per keyword searched (失败 with the reason for a search that failed), and
 // the export of what the batch found; 需求地图… of the selected keywords found, or of all of them; 导出报告… of
-// the keywords the table shows. Closing the dialog
+// the keywords the table shows, and of each group among them. Closing the dialog
 // stops the batch at once; minimising it does not.
 class BatchDialog : public QDialog {
     Q_OBJECT

@@ -406,14 +406,22 @@ void MiningDialog::export_report() {
     roots_->catch_up();
     const MiningState& run = runner_.run();
     report::MiningSection section{run.settings, {}, int(run.queue.size()), {}};
+    std::vector<search::Findings> found;
+    QStringList groups;
     for (std::size_t position = 0; position < run.mined.size(); ++position)
-        if (!roots_->excluded(position))
+        if (!roots_->excluded(position)) {
             section.mined.push_back(run.mined[position]);
+            found.push_back(run.mined[position].found);
+            groups.append(roots_->group(position));
+        }
     const QString seeds = run.settings.seeds.join(u'、');
     report::Provenance provenance{
         report::program_text(), QDateTime::currentDateTime(), QStringLiteral("挖掘长尾词"), {}, QString()};
+    std::vector<report::Section> sections{std::move(section)};
+    for (report::KeywordSetSection& group : group_sections(found, groups))
+        sections.push_back(std::move(group));
     report_file_->export_report(seeds.isEmpty() ? QStringLiteral("挖掘长尾词") : seeds,
-                                {QStringLiteral("挖掘长尾词：") + seeds, std::move(provenance), {std::move(section)}});
+                                {QStringLiteral("挖掘长尾词：") + seeds, std::move(provenance), std::move(sections)});
 }
 
 void MiningDialog::showEvent(QShowEvent* event) {

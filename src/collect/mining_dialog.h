@@ -84,7 +84,8 @@ private:
     void copy_rows(bool selected_only);
     // 需求地图 of the selected keywords, or of every one shown: the whole run as filtered.
     void show_demand_map();
-    // The run's settings and every keyword it found but those holding a negative word, opportunities first.
+    // The run's settings and every keyword it found but those holding a negative word, opportunities first; then
+    // each group's keywords.
     void export_report();
 
     MiningRunner runner_;

@@ -1,5 +1,8 @@
 #include "collect/report_file.h"
 
+#include "root_words/keyword_roots.h"
+
+#include <algorithm>
 #include <mutex>
 
 namespace collect {
@@ -7,6 +10,25 @@ namespace collect {
 QString proposed_report_path(const QString& name, const QDateTime& now) {
     const QString csv = proposed_export_path(name + QStringLiteral("_报告"), now, ExportFormat::csv);
     return csv.chopped(QStringLiteral("csv").size()) + QStringLiteral("html");
+}
+
+std::vector<report::KeywordSetSection> group_sections(const std::vector<search::Findings>& keywords,
+                                                      const QStringList& groups) {
+    std::vector<report::KeywordSetSection> sections;
+    const QString other = QString::fromUtf8(roots::other_group.data(), qsizetype(roots::other_group.size()));
+    for (std::size_t i = 0; i < keywords.size() && i < std::size_t(groups.size()); ++i) {
+        const QString& group = groups[qsizetype(i)];
+        if (group.isEmpty() || group == other)
+            continue;
+        const auto section =
+            std::find_if(sections.begin(), sections.end(),
+                         [&group](const report::KeywordSetSection& made) { return made.title == group; });
+        (section == sections.end() ? sections.emplace_back(report::KeywordSetSection{group, {}}) : *section)
+            .keywords.push_back(keywords[i]);
+    }
+    for (report::KeywordSetSection& section : sections)
+        section.title = QStringLiteral("分组「%1」的 %2 个关键字").arg(section.title).arg(section.keywords.size());
+    return sections;
 }
 
 std::optional<QString> save_report(const QString& path, const report::Report& report) {

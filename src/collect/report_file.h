@@ -10,11 +10,17 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace collect {
 
 // "创业_报告_20270104-1230.html" in the user's documents folder, as the other exports are named.
 QString proposed_report_path(const QString& name, const QDateTime& now);
+
+// A section for each group (分组) of the keywords, in the order first met, `groups` paired with `keywords` by
+// position; keywords of no group (其他) make none.
+std::vector<report::KeywordSetSection> group_sections(const std::vector<search::Findings>& keywords,
+                                                      const QStringList& groups);
 
 // Makes the report's HTML and saves it at `path`, whole or not at all; on failure the message to show, in
 // Chinese, naming the file and the reason.

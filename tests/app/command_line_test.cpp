@@ -377,8 +377,16 @@ QStringList report_texts(const QString& path, const QString& name) {
     return texts;
 }
 
-// The report comes after the output, both before the recording is waited for, and says how the run collected.
+// The report comes after the output, both before the recording is waited for, and says how the run collected;
+// each group the window keeps has a section of its own.
 TEST_F(CommandLineTest, ReportWritesWhatTheRunCollectedAfterTheOutput) {
+    {
+        QDir().mkpath(QFileInfo(history_path).path());
+        history::Store store(history_path);
+        ASSERT_TRUE(store.open());
+        ASSERT_TRUE(
+            store.edit_word_lists({{roots::WordEdit::Kind::add, roots::WordList::groups, QStringLiteral("开店")}}));
+    }
     const QString out = folder.filePath(QStringLiteral("结果.csv"));
     const QString report = folder.filePath(QStringLiteral("报告.html"));
     const Outcome collected = run({QStringLiteral("--collect"), keyword_file, QStringLiteral("--out"), out,
@@ -393,6 +401,9 @@ TEST_F(CommandLineTest, ReportWritesWhatTheRunCollectedAfterTheOutput) {
     EXPECT_EQ(report_line, output_line + 1) << collected.messages.toStdString();
     EXPECT_EQ(report_texts(report, QStringLiteral("h1")),
               QStringList{QStringLiteral("关键字文件“keywords.txt”的 2 个关键字")});
+    EXPECT_EQ(report_texts(report, QStringLiteral("h2")),
+              QStringList({QStringLiteral("关键字文件“keywords.txt”的 2 个关键字"),
+                           QStringLiteral("分组「开店」的 1 个关键字")}));
     const QStringList cells = report_texts(report, QStringLiteral("td"));
     EXPECT_TRUE(cells.contains(QStringLiteral("创业")));
     EXPECT_TRUE(cells.contains(QStringLiteral("网上开店")));

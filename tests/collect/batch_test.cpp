@@ -30,6 +30,21 @@ const QStringList keywords = {"创业", "网店", "测试", "加盟", "培训"};
 // The same five, typed as a user might: surrounding spaces, a blank line, a repeat, a tab left by a spreadsheet.
 const QString typed_keywords = QStringLiteral("创业\r\n  网店 \n\n创业\n测试\n加盟\t\n培训\n");
 
+// The texts of a report's elements named `name`, read as a parser reads the file.
+QStringList report_texts(const QString& path, const QString& name) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("（无法打开）")};
+    QXmlStreamReader xml(file.readAll());
+    QStringList texts;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name)
+            texts.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+    if (xml.hasError())
+        texts.append(xml.errorString());
+    return texts;
+}
+
 class BatchTest : public CollectTest {
 protected:
     BatchTest() {
@@ -395,6 +410,14 @@ TEST_F(BatchTest, NegativeWordsAndGroupsApplyToTheBatchsTable) {
     EXPECT_FALSE(exported.contains(QStringLiteral("测试").toUtf8()));
     EXPECT_TRUE(exported.contains(QStringLiteral(",加盟\r\n").toUtf8())) << "the group at the end of its row";
     EXPECT_EQ(exported.count('\n'), 5); // the header and four keywords
+
+    // The report, and a section of its own for each group.
+    chosen_export_path = folder.filePath(QStringLiteral("批量.html"));
+    QTest::mouseClick(in_dialog<QPushButton>(dialog, "report"), Qt::LeftButton);
+    ASSERT_TRUE(wait_for([this] { return QFile::exists(chosen_export_path); }));
+    EXPECT_EQ(report_texts(chosen_export_path, QStringLiteral("h2")),
+              QStringList({QStringLiteral("批量采集的 4 个关键字"), QStringLiteral("分组「加盟」的 1 个关键字")}));
+    EXPECT_FALSE(report_texts(chosen_export_path, QStringLiteral("td")).contains(QStringLiteral("测试")));
 }
 
 } // namespace
@@ -466,21 +489,6 @@ TEST_F(BatchTest, TheDemandMapSumsTheSelectedKeywordsOrAll) {
 }
 
 namespace {
-
-// The texts of a report's elements named `name`, read as a parser reads the file.
-QStringList report_texts(const QString& path, const QString& name) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QStringLiteral("（无法打开）")};
-    QXmlStreamReader xml(file.readAll());
-    QStringList texts;
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name)
-            texts.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
-    if (xml.hasError())
-        texts.append(xml.errorString());
-    return texts;
-}
 
 // 导出报告… writes the keywords the table shows, their sums and their map, off the window's thread; a file that
 // cannot be written says so.
