@@ -20,7 +20,7 @@ namespace {
 // The browser may load nothing: no script, no font, no picture but data: ones, no frame, no form to send.
 const QString content_security_policy =
     QStringLiteral("default-src 'none'; style-src 'unsafe-inline'; img-src data:; base-uri 'none'; "
-                   "form-action 'none'; frame-ancestors 'none'");
+                   "form-action 'none'");
 
 QString moment_text(const QDateTime& moment) {
     const QDateTime local = moment.toLocalTime();

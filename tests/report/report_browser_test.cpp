@@ -39,14 +39,30 @@ protected:
 
     // What the browser shows of `html`, saved as `name`, at 1280 x 2000.
     QImage screenshot(const QByteArray& html, const QString& name) {
-        const QString page = folder_.filePath(name + QStringLiteral(".html"));
         const QString picture = folder_.filePath(name + QStringLiteral(".png"));
+        QByteArray said;
+        open(html, name, QStringLiteral("--screenshot=") + picture, said);
+        const QImage shown(picture);
+        EXPECT_FALSE(shown.isNull()) << "no screenshot: " << said.toStdString();
+        return shown;
+    }
+
+    // The document the browser's own HTML parser made of `html`, once loaded.
+    QByteArray dom(const QByteArray& html, const QString& name) {
+        QByteArray printed;
+        open(html, name, QStringLiteral("--dump-dom"), printed);
+        return printed;
+    }
+
+    // Opens `html`, saved as `name`, doing `what`; `printed` is what the browser wrote on its standard output.
+    void open(const QByteArray& html, const QString& name, const QString& what, QByteArray& printed) {
+        const QString page = folder_.filePath(name + QStringLiteral(".html"));
         QFile file(page);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(html);
         file.close();
         QProcess chromium;
-        chromium.setProcessChannelMode(QProcess::MergedChannels);
+        chromium.setProcessChannelMode(QProcess::SeparateChannels);
         chromium.start(chromium_,
                        {QStringLiteral("--headless"), QStringLiteral("--disable-gpu"), QStringLiteral("--no-sandbox"),
                         QStringLiteral("--disable-dev-shm-usage"), QStringLiteral("--no-first-run"),
@@ -56,16 +72,15 @@ protected:
                         // No name resolves: a request could reach nothing but the loopback server.
                         QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"),
                         QStringLiteral("--user-data-dir=") + folder_.filePath(name + QStringLiteral("-profile")),
-                        QStringLiteral("--window-size=1280,2000"), QStringLiteral("--screenshot=") + picture,
-                        QUrl::fromLocalFile(page).toString()});
+                        QStringLiteral("--window-size=1280,2000"), what, QUrl::fromLocalFile(page).toString()});
         if (!chromium.waitForFinished(patience_ms)) {
             chromium.kill();
             chromium.waitForFinished();
             ADD_FAILURE() << "chromium did not finish";
         }
-        const QImage shown(picture);
-        EXPECT_FALSE(shown.isNull()) << "no screenshot: " << chromium.readAll().toStdString();
-        return shown;
+        printed = chromium.readAllStandardOutput();
+        if (printed.isEmpty())
+            printed = chromium.readAllStandardError();
     }
 
     // A page that asks for a picture and a style sheet from the loopback server, first thing in its body.
@@ -121,6 +136,37 @@ TEST_F(ReportBrowserTest, TheMapShowsAndNothingIsLoaded) {
     EXPECT_GT(pixels_of(shown, scale.colour_of(640)), 1000);
     EXPECT_GT(pixels_of(shown, scale.colour_of(30)), 1000);
     EXPECT_GT(pixels_of(shown, demand_map::no_data_colour()), 10000);
+}
+
+// The browser's own parser, not an XML reader: a keyword made to end the map, the figure and the page's elements
+// stays text wherever it goes, in the HTML and inside the SVG.
+TEST_F(ReportBrowserTest, TheBrowsersParserKeepsHostileKeywordsAsText) {
+    const QString hostile =
+        QStringLiteral("</text></svg></div></td><script>document.title='x'</script><img src=x onerror=alert(1)>");
+    search::Findings found =
+        findings(hostile, 100, 50, {hostile, QStringLiteral("广东")}, {QStringLiteral("5"), QStringLiteral("10")});
+    found.similar = {hostile};
+    const QByteArray html =
+        report::report_html({hostile,
+                             provenance(),
+                             {report::KeywordSection{found, noon_utc()}, report::KeywordSetSection{hostile, {found}}}});
+    const QByteArray parsed = dom(html, QStringLiteral("hostile"));
+    ASSERT_TRUE(parsed.contains("</html>")) << parsed.toStdString();
+    EXPECT_FALSE(parsed.contains("<script")) << parsed.toStdString();
+    EXPECT_FALSE(parsed.contains("<img")) << parsed.toStdString();
+    // The page as the browser holds it, written out again: its texts escaped as a serializer escapes them.
+    QByteArray as_text = hostile.toUtf8();
+    as_text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
+    EXPECT_TRUE(parsed.contains("<title>" + as_text + "</title>")) << parsed.toStdString();
+    EXPECT_TRUE(parsed.contains("<h1>" + as_text + "</h1>")) << parsed.toStdString();
+    EXPECT_TRUE(parsed.contains("<li>" + as_text + "</li>")) << parsed.toStdString();
+    // The map's texts are still inside the map: its unmatched region, the hostile name, among them.
+    const qsizetype map = parsed.indexOf("<svg");
+    const qsizetype name = parsed.indexOf("&lt;script&gt;document.title='x'&lt;/script&gt;", map);
+    EXPECT_GT(map, 0);
+    EXPECT_GT(name, map);
+    EXPECT_LT(name, parsed.indexOf("</svg>", map));
+    EXPECT_EQ(requests_.load(), 0);
 }
 
 } // namespace
