@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -69,6 +70,7 @@ protected:
                         QStringLiteral("--disable-extensions"), QStringLiteral("--disable-background-networking"),
                         QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
                         QStringLiteral("--hide-scrollbars"), QStringLiteral("--force-device-scale-factor=1"),
+                        QStringLiteral("--no-pdf-header-footer"),
                         // No name resolves: a request could reach nothing but the loopback server.
                         QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"),
                         QStringLiteral("--user-data-dir=") + folder_.filePath(name + QStringLiteral("-profile")),
@@ -166,6 +168,27 @@ TEST_F(ReportBrowserTest, TheBrowsersParserKeepsHostileKeywordsAsText) {
     EXPECT_GT(map, 0);
     EXPECT_GT(name, map);
     EXPECT_LT(name, parsed.indexOf("</svg>", map));
+    EXPECT_EQ(requests_.load(), 0);
+}
+
+// Printed (to PDF, as a client's browser prints it), each section begins a page of its own.
+TEST_F(ReportBrowserTest, PrintedEachSectionBeginsAPage) {
+    // Three sections that would share one page.
+    const report::KeywordSection short_one{findings(QStringLiteral("创业"), 100, 50), noon_utc()};
+    const QByteArray html =
+        report::report_html({QStringLiteral("创业"), provenance(), {short_one, short_one, short_one}});
+    const QString pdf = folder_.filePath(QStringLiteral("printed.pdf"));
+    QByteArray said;
+    open(html, QStringLiteral("printed"), QStringLiteral("--print-to-pdf=") + pdf, said);
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly)) << said.toStdString();
+    const QByteArray bytes = printed.readAll();
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    // The page tree's count.
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral(R"(/Count (\d+))")).match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(pages.hasMatch());
+    EXPECT_EQ(pages.captured(1).toInt(), 3);
     EXPECT_EQ(requests_.load(), 0);
 }
 
