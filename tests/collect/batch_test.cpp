@@ -524,6 +524,15 @@ TEST_F(BatchTest, TheReportHoldsTheKeywordsFoundAndAFailureToWriteItSaysSo) {
     ASSERT_TRUE(wait_for([this] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages, QStringList{QStringLiteral("无法保存文件“") + QDir::toNativeSeparators(chosen_export_path) +
                                     QStringLiteral("”：文件夹不存在。")});
+
+    // A report under way when the dialog goes is still written whole.
+    messages.clear();
+    chosen_export_path = files.filePath(QStringLiteral("关闭时.html"));
+    QTest::mouseClick(report, Qt::LeftButton);
+    delete dialog;
+    ASSERT_TRUE(wait_for([this] { return QFile::exists(chosen_export_path); }));
+    EXPECT_EQ(report_texts(chosen_export_path, QStringLiteral("h2")).value(0), QStringLiteral("批量采集的 5 个关键字"));
+    EXPECT_EQ(messages, QStringList());
 }
 
 } // namespace
