@@ -79,7 +79,7 @@ QString place_text(const history::HistoryLocation& place) {
 class Run {
 public:
     Run(const CommandLine& command, const CommandEnvironment& environment)
-        : command_(command), environment_(environment) {
+        : command_(command), environment_(environment), began_(environment.now()) {
         std::optional<history::HistoryLocation> place;
         if (!command.history_server.isEmpty())
             place = history::server_for_this_person(command.history_server);
@@ -425,7 +425,8 @@ private:
                      const roots::GroupedTable& table, bool interrupted) {
         if (command_.report.isEmpty())
             return exit_done;
-        report::Provenance provenance{report::program_text(), environment_.now(), collected_by(), {}, history_place_};
+        report::Provenance provenance{
+            report::program_text(), environment_.now(), collected_by(), {}, history_place_, began_};
         if (command_.no_history)
             provenance.history_place = QStringLiteral("未记入历史记录（--no-history）");
         if (command_.mode != Mode::mine)
@@ -529,6 +530,7 @@ private:
     const CommandEnvironment& environment_;
     std::unique_ptr<CommandHistory> history_;
     QString history_place_; // as the report names it; empty without a history
+    QDateTime began_;       // when the run began, which its report says
     QStringList groups_;
     std::optional<QDate> claims_day_; // --watched: the day whose collection this run claims keywords of
     QString claimed_;                 // the keyword claimed for the search under way

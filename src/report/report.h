@@ -29,6 +29,7 @@ struct Provenance {
     // Where the history lives (history_file_text, history_server_text), or that nothing was recorded; empty when
     // the report does not say.
     QString history_place;
+    QDateTime collection_began = {}; // when the searches it shows began; invalid when not told
 };
 
 // One keyword as its search found it: its figures, the verdict, its similar and exact keywords, its regions.

@@ -95,6 +95,8 @@ private:
         out_ += QStringLiteral("<dl class=\"provenance\" aria-label=\"采集说明\">\n");
         definition(QStringLiteral("生成程序"), provenance.program);
         definition(QStringLiteral("生成时间"), moment_text(provenance.written_at));
+        if (provenance.collection_began.isValid())
+            definition(QStringLiteral("开始采集"), moment_text(provenance.collection_began));
         if (!provenance.collected_by.isEmpty())
             definition(QStringLiteral("采集方式"), provenance.collected_by);
         for (const Setting& setting : provenance.settings)

@@ -408,7 +408,8 @@ TEST_F(CommandLineTest, ReportWritesWhatTheRunCollectedAfterTheOutput) {
     EXPECT_TRUE(cells.contains(QStringLiteral("创业")));
     EXPECT_TRUE(cells.contains(QStringLiteral("网上开店")));
     const QStringList told = report_texts(report, QStringLiteral("dd"));
-    EXPECT_TRUE(told.contains(QStringLiteral("2030-03-01 09:00:00（UTC+00:00）"))) << told.join(u'|').toStdString();
+    // The clock stands still: the run began when the report was made.
+    EXPECT_EQ(told.count(QStringLiteral("2030-03-01 09:00:00（UTC+00:00）")), 2) << told.join(u'|').toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("命令行 --collect “%1”").arg(QDir::toNativeSeparators(keyword_file))));
     EXPECT_TRUE(told.contains(QStringLiteral("0 秒")));
     EXPECT_TRUE(told.contains(QStringLiteral("历史记录文件“%1”").arg(QDir::toNativeSeparators(history_path))));
