@@ -166,7 +166,7 @@ private:
         for (const search::Findings& found : section.keywords)
             sums.add(found);
         summary(sums);
-        regions_summed(section.keywords, sums, section.title);
+        regions_summed(section.keywords, sums, section.title + QStringLiteral("：需求地图"));
         subheading(QStringLiteral("关键字"));
         QList<QStringList> rows{{QStringLiteral("关键字"), QStringLiteral("昨日查询数量"),
                                  QStringLiteral("明确需求数量"), QStringLiteral("是否有商业机会")}};
@@ -203,7 +203,7 @@ private:
             chart_figure(section.graph_svg, QStringLiteral("挖掘的需求图谱"),
                          QStringLiteral("种子关键字在中心，每个关键字与挖掘出它的关键字相连。"));
         }
-        regions_summed(found, sums, QStringLiteral("这次挖掘"));
+        regions_summed(found, sums, QStringLiteral("这次挖掘的需求地图"));
         subheading(QStringLiteral("挖掘出的关键字（蕴含商机的在前）"));
         mining_table(section.mined);
     }
@@ -254,7 +254,7 @@ private:
                     .arg(sums.opportunities);
     }
 
-    void regions_summed(const std::vector<search::Findings>& keywords, const Sums& sums, const QString& name) {
+    void regions_summed(const std::vector<search::Findings>& keywords, const Sums& sums, const QString& title) {
         subheading(QStringLiteral("需求地区（汇总）"));
         std::vector<demand_map::RegionVolumes> searches;
         for (const search::Findings& found : keywords)
@@ -265,8 +265,7 @@ private:
         const QString told = QStringLiteral("%1 个关键字中 %2 个有需求地区，地图是这 %2 个关键字的需求量之和。")
                                  .arg(sums.keywords)
                                  .arg(sums.with_regions);
-        demand_map_figure(demand_map::region_demand(searches),
-                          QStringLiteral("%1的 %2 个关键字的需求地图").arg(name).arg(sums.with_regions), told);
+        demand_map_figure(demand_map::region_demand(searches), title, told);
     }
 
     // The map, then its table: what a screen reader reads and what a reader copies out.

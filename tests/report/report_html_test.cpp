@@ -176,6 +176,10 @@ TEST(ReportHtmlTest, AGroupSumsItsKeywordsAndTheirRegionsAndSaysHowManyWentIn) {
               QStringList({QStringLiteral("250"), QStringLiteral("160"), QStringLiteral("1")}));
     EXPECT_EQ(group.texts_of(QStringLiteral("figcaption")),
               QStringList{QStringLiteral("3 个关键字中 2 个有需求地区，地图是这 2 个关键字的需求量之和。")});
+    const auto map_titles = group.all(
+        [](const HtmlElement& element) { return element.attribute(QStringLiteral("id")) == QStringLiteral("title"); });
+    ASSERT_EQ(map_titles.size(), 1u);
+    EXPECT_EQ(map_titles.front()->text, QStringLiteral("分组「加盟」：需求地图"));
     // 广东 and 广东省 are one division; 火星 is on no tile and is listed, not dropped.
     EXPECT_EQ(table_rows(group, 1).value(1),
               QStringList({QStringLiteral("广东"), QStringLiteral("120"), QStringLiteral("1")}));
