@@ -1,5 +1,6 @@
 #include "history/comparison_dialog.h"
 
+#include "collect/report_file.h"
 #include "history/comparison_chart.h"
 #include "history/comparison_painting.h"
 #include "history/comparison_reading.h"
@@ -112,6 +113,7 @@ void ComparisonDialog::make_controls() {
     export_svg_ = button(this, QStringLiteral("导出SVG…"));
     export_csv_ = button(this, QStringLiteral("导出CSV…"));
     export_xlsx_ = button(this, QStringLiteral("导出工作簿…"));
+    export_report_ = button(this, QStringLiteral("导出报告…"));
     close_ = button(this, QStringLiteral("关闭"));
 }
 
@@ -135,7 +137,7 @@ void ComparisonDialog::lay_out() {
     options_row->addWidget(to_);
     options_row->addStretch();
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* action : {show_data_, export_png_, export_svg_, export_csv_, export_xlsx_})
+    for (QPushButton* action : {show_data_, export_png_, export_svg_, export_csv_, export_xlsx_, export_report_})
         buttons->addWidget(action);
     buttons->addStretch();
     buttons->addWidget(close_);
@@ -175,6 +177,7 @@ void ComparisonDialog::connect_controls() {
     connect(export_svg_, &QPushButton::clicked, this, [this] { export_picture(QStringLiteral("svg")); });
     connect(export_csv_, &QPushButton::clicked, this, [this] { export_table(collect::ExportFormat::csv); });
     connect(export_xlsx_, &QPushButton::clicked, this, [this] { export_table(collect::ExportFormat::xlsx); });
+    connect(export_report_, &QPushButton::clicked, this, &ComparisonDialog::export_report);
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -318,6 +321,42 @@ void ComparisonDialog::export_table(collect::ExportFormat format) {
         actions_.show_message(collect::workbook_failure_message(path, failure));
     else if (const std::optional<QString> failed = collect::save_export(path, *bytes))
         actions_.show_message(*failed);
+}
+
+// The chart as drawn, series hidden in the legend left out, and the whole table; the report says which measure, scale
+// and range it shows and where the history is.
+void ComparisonDialog::export_report() {
+    const QString path = actions_.choose_export_file(
+        collect::proposed_report_path(QStringLiteral("趋势对比"), QDateTime::currentDateTime()));
+    if (path.isEmpty())
+        return;
+    report::ComparisonSection section{chart_->title(), trends::comparison_svg(chart_->picture()),
+                                      trends::comparison_rows(chart_->comparison())};
+    QList<report::Setting> settings{{QStringLiteral("对比"), text_->text()},
+                                    {QStringLiteral("指标"), measure_->currentText()},
+                                    {QStringLiteral("数值"), scale_->currentText()},
+                                    {QStringLiteral("范围"), range_->currentText()}};
+    if (log_axis_->isChecked())
+        settings.append({QStringLiteral("坐标"), QStringLiteral("对数")});
+    if (!member_.isEmpty())
+        settings.append({QStringLiteral("成员"), member_});
+    QPointer<ComparisonDialog> self(this);
+    reader_->run<ReadResult<std::optional<QString>>>(
+        [path, section, settings](Store& store) -> ReadResult<std::optional<QString>> {
+            report::Provenance provenance{report::program_text(), QDateTime::currentDateTime(),
+                                          QStringLiteral("历史与趋势：趋势对比"), settings,
+                                          store.on_server() ? report::history_server_text(store.path())
+                                                            : report::history_file_text(store.path())};
+            return collect::save_report(path, {section.title, std::move(provenance), {section}});
+        },
+        [self](ReadResult<std::optional<QString>> saved) {
+            if (!self)
+                return;
+            if (!saved.ok() && self->actions_.read_failed)
+                self->actions_.read_failed(saved.failure());
+            else if (saved.ok() && saved.rows())
+                self->actions_.show_message(*saved.rows());
+        });
 }
 
 } // namespace history

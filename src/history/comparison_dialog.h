@@ -26,7 +26,8 @@ class Reader;
 
 // 趋势对比: the series typed in 对比 (`创业, 加盟+连锁`) or given, or the watch list (对比关注的关键字), side by side
 // on one chart, with the measure, absolute or indexed values, a logarithmic axis and the range to choose; 查看数据 (the
-// table behind the chart, for the keyboard and screen readers) and exports as PNG, SVG, CSV and workbook. The days
+// table behind the chart, for the keyboard and screen readers), exports as PNG, SVG, CSV and workbook, and 导出报告…
+// (the chart and its table in one HTML file, written on the reader). The days
 // are read on the history dialog's reader, off the window's thread; choosing a measure or a range only lays out
 // again what was read.
 class ComparisonDialog : public QDialog {
@@ -64,6 +65,7 @@ private:
     void fill_data();
     void export_picture(const QString& suffix);
     void export_table(collect::ExportFormat format);
+    void export_report();
     QString chosen_path(const QString& suffix) const;
 
     std::shared_ptr<Reader> reader_;
@@ -92,6 +94,7 @@ private:
     QPushButton* export_svg_ = nullptr;
     QPushButton* export_csv_ = nullptr;
     QPushButton* export_xlsx_ = nullptr;
+    QPushButton* export_report_ = nullptr;
     QPushButton* close_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -226,6 +227,38 @@ TEST_F(ComparisonDialogTest, ExportsWriteTheChartAndItsTable) {
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[0].toArray()[2].toString(), text("加盟"));
     EXPECT_EQ(rows[1].toArray()[1].toDouble(), 100);
+    EXPECT_EQ(messages, QStringList());
+}
+
+// 导出报告… writes the chart as drawn and its table into one HTML file, on the reader, with the choices it shows.
+TEST_F(ComparisonDialogTest, TheReportHoldsTheChartItsTableAndTheChoices) {
+    history::ComparisonDialog* comparison = open_comparison();
+    ASSERT_NE(comparison, nullptr);
+    chosen_export_path = data_folder.filePath(QStringLiteral("comparison.html"));
+    QTest::mouseClick(find_control<QPushButton>(comparison, "导出报告…"), Qt::LeftButton);
+    EXPECT_TRUE(proposed_export_paths.back().endsWith(QStringLiteral(".html")))
+        << proposed_export_paths.back().toStdString();
+    ASSERT_TRUE(wait_for([this] { return QFile::exists(chosen_export_path); }));
+    QFile file(chosen_export_path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QXmlStreamReader xml(html);
+    int series_lines = 0;
+    QStringList cells;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"g" && xml.attributes().value(QLatin1String("class")) == u"series")
+            ++series_lines;
+        if (xml.name() == u"td" || xml.name() == u"th")
+            cells << xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(series_lines, 2);
+    for (const QString& cell : {text("创业"), text("加盟"), QStringLiteral("2026-12-03"), QStringLiteral("60"),
+                                text("昨日查询数量"), text("历史与趋势：趋势对比")})
+        EXPECT_TRUE(cells.contains(cell) || html.contains(cell)) << cell.toStdString();
+    EXPECT_TRUE(html.contains(QDir::toNativeSeparators(history_path)) || html.contains(history_path));
     EXPECT_EQ(messages, QStringList());
 }
 
