@@ -15,6 +15,9 @@
 #include "search/keyword_finder.h"
 #include "store/history_import.h"
 #include "store/team_server.h"
+#include "trends/comparison_layout.h"
+#include "trends/comparison_svg.h"
+#include "trends/comparison_table.h"
 #include "values/excluded_words.h"
 #include "word_book/grouped_table.h"
 
@@ -148,13 +151,30 @@ public:
             missing << series.missing;
         if (!missing.isEmpty())
             say(QStringLiteral("历史记录中没有：") + missing.join(u'、'));
+        const QString title = trends::comparison_title(parsed.series);
         QString failure;
-        const std::optional<QByteArray> bytes =
-            comparison_file_bytes(comparison, trends::comparison_title(parsed.series), command_.out, failure);
+        const std::optional<QByteArray> bytes = command_.out.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)
+                                                    ? comparison_report(comparison, title)
+                                                    : comparison_file_bytes(comparison, title, command_.out, failure);
         if (!bytes)
             return fail(exit_output_failed, failure);
         say(QStringLiteral("趋势对比：%1 条线，%2 天。").arg(comparison.series.size()).arg(comparison.day_count()));
         return write_bytes(*bytes);
+    }
+
+    // The chart and its table as a report, with what was compared and from which history.
+    QByteArray comparison_report(const trends::Comparison& comparison, const QString& title) const {
+        report::Provenance provenance{report::program_text(),
+                                      environment_.now(),
+                                      QStringLiteral("命令行 --compare"),
+                                      {{QStringLiteral("对比"), command_.comparison},
+                                       {QStringLiteral("指标"), trends::measure_name(command_.comparison_options)}},
+                                      history_place_};
+        const QByteArray chart = trends::comparison_svg(trends::comparison_picture(
+            comparison, title, QSizeF(comparison_width, comparison_height), {}, trends::estimated_metrics()));
+        return report::report_html({title,
+                                    std::move(provenance),
+                                    {report::ComparisonSection{title, chart, trends::comparison_rows(comparison)}}});
     }
 
     int mine() {

@@ -55,7 +55,7 @@ const std::map<QString, trends::Measure> measures{{QStringLiteral("total"), tren
 
 // What --compare writes, by the suffix of --out.
 const QStringList comparison_suffixes{QStringLiteral(".png"), QStringLiteral(".svg"), QStringLiteral(".csv"),
-                                      QStringLiteral(".xlsx")};
+                                      QStringLiteral(".xlsx"), QStringLiteral(".html")};
 
 bool is_option(const QString& argument) {
     return argument.startsWith(QStringLiteral("--")) || argument == QStringLiteral("-h");
@@ -235,7 +235,7 @@ private:
             std::any_of(comparison_suffixes.begin(), comparison_suffixes.end(),
                         [this](const QString& suffix) { return command_.out.endsWith(suffix, Qt::CaseInsensitive); });
         if (!known_suffix)
-            fail(QStringLiteral("--compare 须与 --out FILE 一起使用，FILE 以 .png、.svg、.csv 或 .xlsx 结尾"));
+            fail(QStringLiteral("--compare 须与 --out FILE 一起使用，FILE 以 .png、.svg、.csv、.xlsx 或 .html 结尾"));
     }
 
     void fail(const QString& error) {
@@ -269,7 +269,7 @@ QString usage_text() {
         "  keyword_scout --watch KEYWORD...      keyword_scout --unwatch KEYWORD...\n"
         "  keyword_scout --watched [--out FILE.csv] [--report FILE.html] [--pause SECONDS]\n"
         "  keyword_scout --import-history FILE --history-server CONNINFO\n"
-        "  keyword_scout --compare \"KEYWORD, KEYWORD+KEYWORD...\" --out FILE.png|FILE.svg|FILE.csv|FILE.xlsx\n"
+        "  keyword_scout --compare \"KEYWORD, KEYWORD+KEYWORD...\" --out FILE.png|.svg|.csv|.xlsx|.html\n"
         "                [--days N] [--measure total|biz|share] [--indexed] [--log]\n"
         "  --collect、--mine、--watch、--unwatch、--watched 和 --compare 都可以加上 --history-server CONNINFO 或\n"
         "  --local-history\n"
@@ -287,7 +287,8 @@ QString usage_text() {
         "  --import-history FILE  把本机的历史记录文件（搜索记录和关注的关键字）导入团队服务器；再次导入不会重复\n"
         "  --compare \"创业, 加盟+连锁\"  只读历史记录、不搜索，画出这些关键字每天的趋势对比：逗号分开\n"
         "                      各条线（最多 10 条），加号把同义词加在一起；--out 以 .png 或 .svg 结尾时写出图，以\n"
-        "                      .csv 或 .xlsx 结尾时写出图背后的表（每条线一列，每天一行；没有记录的一天留空）\n"
+        "                      .csv 或 .xlsx 结尾时写出图背后的表（每条线一列，每天一行；没有记录的一天留空），以\n"
+        "                      .html 结尾时写出含图和表的报告\n"
         "      --days N        只画最近 N 天（截至有记录的最后一天），默认全部\n"
         "      --measure total|biz|share  指标：昨日查询数量（默认）、明确需求数量或明确需求占比\n"
         "      --indexed       画指数：每条线有数值的第一天为 100\n"

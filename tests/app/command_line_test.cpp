@@ -327,6 +327,22 @@ TEST_F(CommandLineTest, CompareWritesTheChartOrItsTableFromTheHistoryWithoutSear
     // Drawn with no display and no platform chosen: the program takes the offscreen one for its fonts.
     const QImage png(compare(QStringLiteral("对比.png")));
     EXPECT_EQ(png.size(), QSize(1920, 960));
+
+    // The report: the chart inline with a group per series, the table behind it and what was compared from where.
+    QFile report(compare(QStringLiteral("对比.html")));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(report.readAll());
+    QXmlStreamReader page(html);
+    QStringList drawn;
+    while (!page.atEnd())
+        if (page.readNext() == QXmlStreamReader::StartElement &&
+            page.attributes().value(QLatin1String("class")) == u"series")
+            drawn << page.attributes().value(QLatin1String("data-series")).toString();
+    ASSERT_FALSE(page.hasError()) << page.errorString().toStdString();
+    EXPECT_EQ(drawn, series);
+    for (const QString& shown : {QStringLiteral("命令行 --compare"), QStringLiteral("创业，加盟+连锁, 开店"),
+                                 QStringLiteral("2026-12-03"), QDir::toNativeSeparators(history_path)})
+        EXPECT_TRUE(html.contains(shown.toHtmlEscaped())) << shown.toStdString();
     EXPECT_EQ(statistics_requests(), 0);
 }
 
