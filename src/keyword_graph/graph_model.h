@@ -1,0 +1,58 @@
+#pragma once
+
+#include "values/findings.h"
+#include "values/mining_run.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace keyword_graph {
+
+// Which of its source's lists a keyword was found in.
+enum class FoundIn {
+    nothing, // a seed, or a source whose lists do not name it
+    similar, // 类似
+    exact,   // 精确
+    both,    // listed by both; the run queued it from the similar list, which it reads first
+};
+
+// What the list kind reads as in the tables and hover texts: 类似, 精确, 类似+精确; empty for nothing.
+QString found_in_text(FoundIn found_in);
+
+enum class Verdict { opportunity, none, unknown };
+
+struct GraphNode {
+    QString keyword;
+    int parent = -1; // the node of the keyword whose search listed it; -1 for a seed
+    int level = 0;   // the tree's own depth: 0 for a seed
+    FoundIn found_in = FoundIn::nothing;
+    qint64 total = 0;   // 昨日查询数量 as a number: 0 when unknown
+    qint64 biz = 0;     // 明确需求数量
+    QString total_text; // as the tables show them; empty when the service gave no row
+    QString biz_text;
+    Verdict verdict = Verdict::unknown;
+    bool searched = false; // a search of its own is known: without a row, the service knew nothing of it
+    // The keyword's place in the run's list of keywords mined; -1 for one never searched (a search's leaves).
+    int position = -1;
+};
+
+// A forest of keywords, every parent before its children, so that a walk in order meets each parent first; each
+// node's children are in the order their keywords were found.
+struct KeywordGraph {
+    std::vector<GraphNode> nodes;
+    std::vector<std::vector<int>> children; // by node
+
+    int seeds() const;
+};
+
+// A mining run's keywords, each joined to its source. A keyword whose source is not a keyword searched before it
+// (which a run never writes, but a kept run read back might hold: itself, a later keyword, one missing) is a seed,
+// so that no cycle can be built. A keyword met twice is kept once, as first searched.
+KeywordGraph mining_graph(const std::vector<collect::MinedKeyword>& mined);
+
+// One search: its keyword at the centre, its similar and exact keywords around it (a keyword in both lists once),
+// each with the figures of `known`, their own searches, when one is there.
+KeywordGraph search_graph(const search::Findings& found, const std::vector<search::Findings>& known = {});
+
+} // namespace keyword_graph

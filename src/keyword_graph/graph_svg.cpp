@@ -1,0 +1,165 @@
+#include "keyword_graph/graph_svg.h"
+
+#include <QTextStream>
+
+namespace keyword_graph {
+
+namespace {
+
+constexpr qreal label_size = 12;
+
+// Whether XML 1.0 admits the character at `i` (a surrogate only as half of a pair).
+bool allowed_in_xml(const QString& text, qsizetype i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate())
+        return i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i > 0 && text[i - 1].isHighSurrogate();
+    return (c.unicode() >= 0x20 && c.unicode() < 0xfffe) || c == u'\n' || c == u'\t';
+}
+
+// Text for an element or a double-quoted attribute; what XML 1.0 has no place for, which a keyword from outside
+// may hold, is dropped.
+QString escaped(const QString& text) {
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (allowed_in_xml(text, i))
+            clean.append(text[i]);
+    return clean.toHtmlEscaped();
+}
+
+QString number(qreal value) {
+    return QString::number(value, 'f', 1);
+}
+
+QString class_of(FoundIn found_in) {
+    switch (found_in) {
+    case FoundIn::similar:
+        return QStringLiteral("similar");
+    case FoundIn::exact:
+        return QStringLiteral("exact");
+    case FoundIn::both:
+        return QStringLiteral("both");
+    case FoundIn::nothing:
+        break;
+    }
+    return QStringLiteral("unlisted");
+}
+
+QString stroke(const LineStyle& style) {
+    QString text = QStringLiteral(R"(stroke="%1" stroke-width="%2")").arg(style.colour.name(), number(style.width));
+    if (!style.dashes.empty()) {
+        QStringList dashes;
+        for (qreal dash : style.dashes)
+            dashes.append(number(dash * style.width));
+        text += QStringLiteral(R"( stroke-dasharray="%1")").arg(dashes.join(u' '));
+    }
+    return text;
+}
+
+void write_rings(QTextStream& out, const GraphPicture& picture) {
+    out << QStringLiteral(R"(<g id="rings" fill="none" stroke="#eeeeee">)") << '\n';
+    for (qreal ring : picture.rings)
+        if (ring > 0)
+            out << QStringLiteral(R"(<circle cx="0" cy="0" r="%1"/>)").arg(number(ring)) << '\n';
+    out << QStringLiteral("</g>\n");
+}
+
+void write_edges(QTextStream& out, const GraphPicture& picture) {
+    out << QStringLiteral(R"(<g id="edges">)") << '\n';
+    for (const PlacedEdge& edge : picture.edges) {
+        const QPointF from = picture.nodes[static_cast<std::size_t>(edge.from)].centre;
+        const QPointF to = picture.nodes[static_cast<std::size_t>(edge.to)].centre;
+        out << QStringLiteral(R"(<line class="edge %1" data-from="%2" data-to="%3" x1="%4" y1="%5" x2="%6" )"
+                              R"(y2="%7" %8/>)")
+                   .arg(class_of(edge.found_in))
+                   .arg(edge.from)
+                   .arg(edge.to)
+                   .arg(number(from.x()), number(from.y()), number(to.x()), number(to.y()),
+                        stroke(line_style(edge.found_in)))
+            << '\n';
+    }
+    out << QStringLiteral("</g>\n");
+}
+
+void write_nodes(QTextStream& out, const GraphPicture& picture) {
+    out << QStringLiteral(R"(<g id="nodes">)") << '\n';
+    for (std::size_t index = 0; index < picture.nodes.size(); ++index) {
+        const PlacedNode& node = picture.nodes[index];
+        out << QStringLiteral(R"(<g class="node" id="node-%1" data-keyword="%2"><title>%3</title>)")
+                   .arg(index)
+                   .arg(escaped(node.label), escaped(node.tip));
+        out << QStringLiteral(R"(<circle cx="%1" cy="%2" r="%3" fill="%4" stroke="#ffffff"/>)")
+                   .arg(number(node.centre.x()), number(node.centre.y()), number(node.radius), node.fill.name());
+        if (node.labelled)
+            out << QStringLiteral(R"(<text x="%1" y="%2" text-anchor="middle">%3</text>)")
+                       .arg(number(node.centre.x()), number(node.centre.y() + node.radius + label_size),
+                            escaped(node.label));
+        out << QStringLiteral("</g>\n");
+    }
+    out << QStringLiteral("</g>\n");
+}
+
+void write_legend(QTextStream& out, const GraphPicture& picture) {
+    const qreal left = picture.bounds.left() + 16;
+    qreal y = picture.bounds.top() + 56;
+    out << QStringLiteral(R"(<g id="legend">)") << '\n';
+    for (const LegendLine& line : picture.legend) {
+        out << QStringLiteral(R"(<g class="entry">)");
+        if (line.swatch)
+            out << QStringLiteral(R"(<circle cx="%1" cy="%2" r="6" fill="%3"/>)")
+                       .arg(number(left + 10), number(y), line.swatch->name());
+        else if (line.line_style)
+            out << QStringLiteral(R"(<line x1="%1" y1="%2" x2="%3" y2="%2" %4/>)")
+                       .arg(number(left), number(y), number(left + 20), stroke(line_style(*line.line_style)));
+        out << QStringLiteral(R"(<text x="%1" y="%2" dominant-baseline="central">%3</text>)")
+                   .arg(number(left + 28), number(y), escaped(line.text));
+        out << QStringLiteral("</g>\n");
+        y += 20;
+    }
+    out << QStringLiteral("</g>\n");
+}
+
+} // namespace
+
+LineStyle line_style(FoundIn found_in) {
+    switch (found_in) {
+    case FoundIn::similar:
+        return {{}, 1.2, {117, 117, 117}};
+    case FoundIn::exact:
+        return {{4, 3}, 1.2, {117, 117, 117}};
+    case FoundIn::both:
+        return {{}, 2.4, {66, 66, 66}};
+    case FoundIn::nothing:
+        break;
+    }
+    return {{1, 2}, 1.2, {189, 189, 189}};
+}
+
+QByteArray graph_svg(const GraphPicture& picture) {
+    QString svg;
+    QTextStream out(&svg);
+    const QRectF& box = picture.bounds;
+    out << QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)") << '\n';
+    out << QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" height="%2" viewBox="%3 %4 %1 %2" )"
+                          R"(font-family="sans-serif" font-size="%5" fill="#212121">)")
+               .arg(number(box.width()), number(box.height()), number(box.left()), number(box.top()),
+                    number(label_size))
+        << '\n';
+    out << QStringLiteral(R"(<rect x="%1" y="%2" width="%3" height="%4" fill="#ffffff"/>)")
+               .arg(number(box.left()), number(box.top()), number(box.width()), number(box.height()))
+        << '\n';
+    out << QStringLiteral(R"(<text id="title" x="%1" y="%2" font-size="16" font-weight="bold">%3</text>)")
+               .arg(number(box.left() + 16), number(box.top() + 28), escaped(picture.title))
+        << '\n';
+    write_rings(out, picture);
+    write_edges(out, picture);
+    write_nodes(out, picture);
+    write_legend(out, picture);
+    out << QStringLiteral("</svg>\n");
+    out.flush();
+    return svg.toUtf8();
+}
+
+} // namespace keyword_graph
