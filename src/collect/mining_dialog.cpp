@@ -90,6 +90,8 @@ void MiningDialog::build() {
     report_ = named(new QPushButton(QStringLiteral("导出报告…")), "report", "导出报告");
     report_->setToolTip(QStringLiteral("这次挖掘的设置、全部关键字和需求地图写成一个可以离线打开、打印的网页文件"));
     report_file_ = new ReportFile(map_actions_.choose_export_file, map_actions_.show_message, this);
+    keyword_graph_ = named(new QPushButton(QStringLiteral("需求图谱…")), "keyword_graph", "需求图谱");
+    keyword_graph_->setToolTip(QStringLiteral("把本次挖掘画成图谱：种子在中心，每个关键字连到它的来源关键字"));
     roots_ = new RootsPanel(book_);
     auto* tables = new QSplitter;
     tables->addWidget(table_);
@@ -105,6 +107,7 @@ void MiningDialog::build() {
     table_row->addWidget(only_opportunities_);
     table_row->addStretch();
     table_row->addWidget(demand_map_);
+    table_row->addWidget(keyword_graph_);
     table_row->addWidget(copy_);
     table_row->addWidget(export_);
     table_row->addWidget(export_xlsx_);
@@ -163,6 +166,7 @@ void MiningDialog::connect_controls() {
     connect(export_xlsx_, &QPushButton::clicked, this, [this] { export_shown(ExportFormat::xlsx); });
     connect(demand_map_, &QPushButton::clicked, this, &MiningDialog::show_demand_map);
     connect(report_, &QPushButton::clicked, this, &MiningDialog::export_report);
+    connect(keyword_graph_, &QPushButton::clicked, this, &MiningDialog::show_keyword_graph);
     connect(roots_, &RootsPanel::marks_changed, this, &MiningDialog::mark_rows);
     connect(&runner_, &MiningRunner::keyword_done, this, &MiningDialog::show_done);
     connect(&runner_, &MiningRunner::keyword_failed, this, &MiningDialog::show_failed);
@@ -422,6 +426,31 @@ void MiningDialog::export_report() {
         sections.push_back(std::move(group));
     report_file_->export_report(seeds.isEmpty() ? QStringLiteral("挖掘长尾词") : seeds,
                                 {QStringLiteral("挖掘长尾词：") + seeds, std::move(provenance), std::move(sections)});
+}
+
+void MiningDialog::show_keyword_graph() {
+    roots_->catch_up();
+    const auto highlight = [this] { graph_->set_highlighted(chosen_in_panel(*roots_, runner_.run().mined.size())); };
+    if (!graph_) {
+        graph_ = new KeywordGraphDialog(QStringLiteral("挖掘长尾词"),
+                                        {map_actions_.choose_export_file, map_actions_.show_message}, this);
+        graph_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(roots_, &RootsPanel::marks_changed, graph_, highlight);
+        connect(roots_, &RootsPanel::groups_chosen, graph_, highlight);
+        connect(graph_, &KeywordGraphDialog::keyword_chosen, this, [this](const QString&, int position) {
+            for (int row = 0; row < results_.model()->rowCount(); ++row)
+                if (results_.position(row) == position) {
+                    table_->selectRow(row);
+                    table_->scrollTo(results_.model()->index(row, 0));
+                }
+        });
+    }
+    const std::vector<MinedKeyword>& mined = runner_.run().mined;
+    graph_->show_graph(keyword_graph::mining_graph(mined),
+                       QStringLiteral("挖掘长尾词的需求图谱（%1 个关键字）").arg(mined.size()));
+    highlight();
+    graph_->show();
+    graph_->raise();
 }
 
 void MiningDialog::showEvent(QShowEvent* event) {

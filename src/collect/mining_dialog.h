@@ -2,11 +2,13 @@
 
 #include "collect/demand_map_dialog.h"
 #include "collect/export_file.h"
+#include "collect/keyword_graph_dialog.h"
 #include "collect/keyword_import.h"
 #include "collect/mining_results.h"
 #include "runners/mining_runner.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -30,8 +32,8 @@ class ReportFile;
 class RootsPanel;
 
 // 挖掘长尾词: seeds one per line (typed, pasted or imported), depth, keyword limit and pause; 开始, 暂停/继续, 停止
-// and 继续上次的挖掘; progress; the keywords mined in a table that sorts and filters, with copy, CSV export and
-// 需求地图…; 导出报告… of the whole run.
+// and 继续上次的挖掘; progress; the keywords mined in a table that sorts and filters, with copy, CSV export,
+// 需求地图… and 需求图谱…; 导出报告… of the whole run.
 // Closing the dialog stops the run at once, and the run stays resumable; minimising it does not.
 class MiningDialog : public QDialog {
     Q_OBJECT
@@ -87,6 +89,9 @@ private:
     // The run's settings and every keyword it found but those holding a negative word, opportunities first; then
     // each group's keywords.
     void export_report();
+    // 需求图谱 of the whole run, the roots or groups chosen in the 词根 panel highlighted; a click on a node selects
+    // its row. Asked again while open, it lays out the run as it is now.
+    void show_keyword_graph();
 
     MiningRunner runner_;
     JournalSource journal_source_;
@@ -122,6 +127,8 @@ private:
     QPushButton* demand_map_ = nullptr;
     QPushButton* report_ = nullptr;
     ReportFile* report_file_ = nullptr;
+    QPushButton* keyword_graph_ = nullptr;
+    QPointer<KeywordGraphDialog> graph_;
 };
 
 } // namespace collect

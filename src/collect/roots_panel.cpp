@@ -120,6 +120,7 @@ void RootsPanel::connect_controls() {
     connect(filter_, &QLineEdit::textChanged, root_view_, &QSortFilterProxyModel::setFilterFixedString);
     connect(roots_table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RootsPanel::take_chosen_roots);
+    connect(groups_table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RootsPanel::groups_chosen);
     connect(roots_table_, &QWidget::customContextMenuRequested, this, &RootsPanel::show_root_menu);
     connect(any_root_, &QCheckBox::toggled, this, &RootsPanel::mark_rows);
     connect(show_excluded_, &QCheckBox::toggled, this, &RootsPanel::mark_rows);
@@ -337,6 +338,13 @@ void RootsPanel::show_root_menu(const QPoint& at) {
     connect(menu.addAction(QStringLiteral("设为分组")), &QAction::triggered, this,
             [this, roots] { add_words(&roots::WordLists::groups, roots); });
     menu.exec(roots_table_->viewport()->mapToGlobal(at));
+}
+
+QStringList RootsPanel::chosen_groups() const {
+    QStringList groups;
+    for (const QModelIndex& index : groups_table_->selectionModel()->selectedRows())
+        groups.append(index.data().toString());
+    return groups;
 }
 
 QStringList RootsPanel::selected_roots() const {

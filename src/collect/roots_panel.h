@@ -47,10 +47,14 @@ public:
     // Roots held by the most keywords first, at most `count`.
     QStringList top_roots(int count) const;
     void choose_roots(const QStringList& roots);
+    bool roots_chosen() const { return !chosen_.empty(); }
+    // The groups selected in the list of groups.
+    QStringList chosen_groups() const;
     roots::WordBook& word_book() { return book_; }
 
 signals:
     void marks_changed();
+    void groups_chosen();
 
 private:
     void build();

@@ -1,10 +1,12 @@
 #include "history/history_dialog.h"
 
+#include "collect/keyword_graph_dialog.h"
 #include "collect/report_file.h"
 #include "collect/roots_panel.h"
 #include "history/comparison_dialog.h"
 #include "history/history_table.h"
 #include "history/keyword_demand_map.h"
+#include "history/keyword_graph_searches.h"
 #include "history/keywords_model.h"
 #include "history/records_model.h"
 #include "history/trend_chart.h"
@@ -140,6 +142,8 @@ void HistoryDialog::make_controls() {
     compare_->setObjectName(QStringLiteral("趋势对比…"));
     report_ = button(this, QStringLiteral("导出报告…"));
     report_->setObjectName(QStringLiteral("导出报告…"));
+    keyword_graph_ = button(this, QStringLiteral("需求图谱…"));
+    keyword_graph_->setObjectName(QStringLiteral("需求图谱…"));
     delete_keyword_ = button(this, QStringLiteral("删除此关键字的记录"));
     clear_all_ = button(this, QStringLiteral("清空全部历史"));
     clear_all_->setObjectName(QStringLiteral("清空"));
@@ -173,8 +177,8 @@ void HistoryDialog::lay_out() {
     panes->setStretchFactor(1, 1);
     panes->setSizes({300, 700});
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* action :
-         {watch_, demand_map_, compare_, report_, export_keyword_, export_all_, delete_keyword_, clear_all_})
+    for (QPushButton* action : {watch_, demand_map_, compare_, keyword_graph_, report_, export_keyword_, export_all_,
+                                delete_keyword_, clear_all_})
         buttons->addWidget(action);
     buttons->addStretch();
     buttons->addWidget(close_);
@@ -203,6 +207,7 @@ void HistoryDialog::connect_controls() {
     connect(demand_map_, &QPushButton::clicked, this, [this] { open_demand_map(shown_keyword_); });
     connect(compare_, &QPushButton::clicked, this, [this] { open_comparison(selected_keywords()); });
     connect(report_, &QPushButton::clicked, this, [this] { export_report(shown_keyword_); });
+    connect(keyword_graph_, &QPushButton::clicked, this, [this] { open_keyword_graph(shown_keyword_); });
     connect(keywords_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryDialog::show_selected);
     // A row chosen before its page had arrived showed nothing: its keyword is shown once the page is here.
     connect(keywords_model_, &QAbstractItemModel::dataChanged, this, [this] {
@@ -493,6 +498,7 @@ void HistoryDialog::show_selected() {
     export_keyword_->setEnabled(!shown_keyword_.isEmpty());
     demand_map_->setEnabled(!shown_keyword_.isEmpty());
     report_->setEnabled(!shown_keyword_.isEmpty());
+    keyword_graph_->setEnabled(!shown_keyword_.isEmpty());
     show_removal_rights();
     show_watch_state();
 }
@@ -628,6 +634,29 @@ void HistoryDialog::export_report(const QString& keyword) {
         [this](ReadResult<std::optional<QString>> saved) {
             if (answered(saved.ok() ? nullptr : &saved.failure()) && saved.rows())
                 actions_.show_message(*saved.rows());
+        });
+}
+
+void HistoryDialog::open_keyword_graph(const QString& keyword) {
+    if (keyword.isEmpty())
+        return;
+    reader_->run<ReadResult<GraphSearches>>(
+        [keyword, member = chosen_member()](Store& store) { return graph_searches(store, keyword, member); },
+        [this, keyword](ReadResult<GraphSearches> read) {
+            if (!answered(read.ok() ? nullptr : &read.failure()))
+                return;
+            if (!read.rows().centre)
+                return actions_.show_message(QStringLiteral("「") + keyword + QStringLiteral("」没有记录。"));
+            auto* graph =
+                new collect::KeywordGraphDialog(keyword, {actions_.choose_export_file, actions_.show_message}, this);
+            graph->setAttribute(Qt::WA_DeleteOnClose);
+            connect(graph, &collect::KeywordGraphDialog::keyword_chosen, this,
+                    [this](const QString& chosen) { select_keyword(chosen); });
+            graph->show_graph(graph_of(read.rows()), QStringLiteral("「") + keyword + QStringLiteral("」的需求图谱（") +
+                                                         read.rows().centre->searched_at.toLocalTime().toString(
+                                                             QStringLiteral("yyyy-MM-dd HH:mm")) +
+                                                         QStringLiteral(" 的搜索）"));
+            graph->show();
         });
 }
 

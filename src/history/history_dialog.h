@@ -41,9 +41,9 @@ class TrendChart;
 
 // 历史与趋势: the keywords with their number of records and last search, a filter over them, and for the
 // selected keyword its trend chart and its records; export, deletion and clearing; 关注 and 取消关注 of the
-// selected keyword, and 只看关注; 需求地图… and 导出报告… of the selected keyword; on a team's server, everyone's
-// history or one person's. Everything is read and written on a reader's thread of the dialog's own, a page at a time,
-// so that the window never waits for the history; the lists show what has arrived.
+// selected keyword, and 只看关注; 需求地图…, 需求图谱… and 导出报告… of the selected keyword; on a team's server,
+// everyone's history or one person's. Everything is read and written on a reader's thread of the dialog's own, a page
+// at a time, so that the window never waits for the history; the lists show what has arrived.
 class HistoryDialog : public QDialog {
 public:
     struct Actions {
@@ -77,6 +77,9 @@ public:
     void open_comparison(const QStringList& keywords);
     // Asks where, then writes the report of the keyword's latest search on the reader's thread.
     void export_report(const QString& keyword);
+    // 需求图谱 of the keyword's latest search that listed keywords (else its latest), its similar and exact keywords
+    // around it with the figures of their own latest searches; a click on one selects it in the list.
+    void open_keyword_graph(const QString& keyword);
     // Ends the dialog's connection at once: the history is being turned off.
     void stop_reading();
 
@@ -168,6 +171,7 @@ private:
     QPushButton* demand_map_ = nullptr;
     QPushButton* compare_ = nullptr;
     QPushButton* report_ = nullptr;
+    QPushButton* keyword_graph_ = nullptr;
     QPushButton* clear_all_ = nullptr;
     QPushButton* close_ = nullptr;
     QString shown_keyword_;

@@ -125,14 +125,20 @@ GraphPicture graph_picture(KeywordGraph graph, const QString& title) {
     return picture;
 }
 
-std::optional<std::size_t> node_at(const GraphPicture& picture, const QPointF& point) {
+std::optional<std::size_t> node_at(const GraphPicture& picture, const QPointF& point, qreal least) {
+    std::optional<std::size_t> found;
+    qreal nearest = 0;
     for (std::size_t index = 0; index < picture.nodes.size(); ++index) {
         const PlacedNode& node = picture.nodes[index];
         const QPointF offset = point - node.centre;
-        if (QPointF::dotProduct(offset, offset) <= node.radius * node.radius)
-            return index;
+        const qreal distance = QPointF::dotProduct(offset, offset);
+        const qreal reach = std::max(node.radius, least);
+        if (distance <= reach * reach && (!found || distance < nearest)) {
+            found = index;
+            nearest = distance;
+        }
     }
-    return std::nullopt;
+    return found;
 }
 
 QStringList graph_headers() {

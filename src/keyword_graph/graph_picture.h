@@ -77,8 +77,8 @@ qreal node_radius(qint64 total, qint64 largest);
 // Lays the graph out (radial_layout()) and places everything; for a run of thousands of keywords, a worker's job.
 GraphPicture graph_picture(KeywordGraph graph, const QString& title);
 
-// The node whose disc holds `point`, if any (discs never overlap).
-std::optional<std::size_t> node_at(const GraphPicture& picture, const QPointF& point);
+// The node whose disc, at least `least` in radius, holds `point`, if any; the nearest when several do.
+std::optional<std::size_t> node_at(const GraphPicture& picture, const QPointF& point, qreal least = 0);
 
 // 查看数据: the headers and a row per node, in the graph's order.
 QStringList graph_headers();
