@@ -29,6 +29,8 @@ constexpr qreal labelling_zoom = 1.5;
 constexpr qreal click_slack = 4;
 // Antialiasing costs more than a frame's time past this many lines; so many lines blur together anyway.
 constexpr std::size_t smooth_lines = 3000;
+// More labels than a view holds apart.
+constexpr std::size_t most_labels = 400;
 
 QColor colour(const keyword_graph::Rgb& rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
@@ -140,15 +142,25 @@ void paint_nodes(QPainter& painter, const keyword_graph::GraphPicture& picture, 
     }
 }
 
-// Under each node, in the view's own font size whatever the zoom; a halo of white keeps it legible over lines.
+// Under each node, in the view's own font size whatever the zoom, largest nodes first; a label that would cover
+// one drawn already is left out, as hovering still tells it. A halo of white keeps it legible over lines.
 void paint_labels(QPainter& painter, const keyword_graph::GraphPicture& picture, const GraphFrame& frame,
-                  const std::vector<std::size_t>& labelled) {
+                  std::vector<std::size_t>& labelled) {
+    std::sort(labelled.begin(), labelled.end(),
+              [&](std::size_t a, std::size_t b) { return picture.nodes[a].size_rank < picture.nodes[b].size_rank; });
     const QFontMetricsF metrics(painter.font());
+    std::vector<QRectF> taken;
     for (std::size_t index : labelled) {
+        if (taken.size() == most_labels)
+            break;
         const keyword_graph::PlacedNode& node = picture.nodes[index];
         const QPointF centre = frame.to_view.map(node.centre);
         const qreal width = metrics.horizontalAdvance(node.label);
-        const QPointF at(centre.x() - width / 2, centre.y() + node.radius * frame.zoom + metrics.ascent() + 1);
+        const QRectF box(centre.x() - width / 2, centre.y() + node.radius * frame.zoom + 1, width, metrics.height());
+        if (std::any_of(taken.begin(), taken.end(), [&](const QRectF& other) { return other.intersects(box); }))
+            continue;
+        taken.push_back(box);
+        const QPointF at(box.left(), box.top() + metrics.ascent());
         painter.setPen(QColor(255, 255, 255, 200));
         painter.drawText(at + QPointF(1, 1), node.label);
         painter.setPen(lit(frame, index) ? QColor(33, 33, 33) : QColor(158, 158, 158));
