@@ -1,16 +1,21 @@
 // The keyword graph of a generated 10,000-keyword mining run: laid out (the layout alone, and everything the
 // dialog's worker does), and drawn frame by frame while panning, at the whole graph, at the picture's own size and
 // closer, in a view of 1000 x 700 (offscreen unless QT_QPA_PLATFORM says otherwise).
+#include "collect/keyword_graph_dialog.h"
 #include "collect/keyword_graph_view.h"
 #include "generated_run.h"
 #include "keyword_graph/graph_picture.h"
 #include "keyword_graph/radial_layout.h"
+#include "stall_meter.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -31,6 +36,14 @@ void graph_layout_10000(benchmark::State& state) {
         radii.push_back(keyword_graph::node_radius(node.total, largest));
     for (auto _ : state)
         benchmark::DoNotOptimize(keyword_graph::radial_layout(graph, radii, keyword_graph::node_gap));
+    // How compact it is: the outer circle against the least circle that would hold every node side by side.
+    const keyword_graph::RadialLayout layout = keyword_graph::radial_layout(graph, radii, keyword_graph::node_gap);
+    qreal side_by_side = 0;
+    for (qreal radius : radii)
+        side_by_side += 2 * radius + keyword_graph::node_gap;
+    state.counters["outer_radius"] = layout.rings.back();
+    state.counters["least_radius"] = side_by_side / (2 * std::numbers::pi);
+    state.counters["levels"] = double(layout.rings.size());
 }
 BENCHMARK(graph_layout_10000)->Unit(benchmark::kMillisecond);
 
@@ -67,5 +80,30 @@ void graph_frame(benchmark::State& state) {
 // 0: the whole graph; then zooms of 0.25, 1 (the picture's own size) and 2 (every label) over a keyword halfway
 // through the run.
 BENCHMARK(graph_frame)->Arg(0)->Arg(25)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The window's longest stall while the dialog gets a run of 10,000 keywords, as 需求图谱… gives it (the graph made
+// from the run on the window's thread, laid out on the dialog's worker), shows it and is panned for 30 frames.
+void graph_window_stall_10000(benchmark::State& state) {
+    const std::vector<collect::MinedKeyword> run = generated_run(run_keywords, 5);
+    double longest = 0;
+    for (auto _ : state) {
+        collect::KeywordGraphDialog dialog(QStringLiteral("图谱"),
+                                           {[](const QString&) { return QString(); }, [](const QString&) {}}, nullptr);
+        dialog.show();
+        QCoreApplication::processEvents();
+        QEventLoop shown;
+        QObject::connect(&dialog, &collect::KeywordGraphDialog::graph_shown, &shown, &QEventLoop::quit);
+        const StallMeter meter;
+        dialog.show_graph(keyword_graph::mining_graph(run), QString());
+        shown.exec();
+        for (int frame = 0; frame < 30; ++frame) {
+            dialog.view()->pan_by(QPointF(7, 3));
+            QCoreApplication::processEvents();
+        }
+        longest = std::max(longest, meter.longest_ms());
+    }
+    state.counters["longest_stall_ms"] = longest;
+}
+BENCHMARK(graph_window_stall_10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -1,16 +1,15 @@
 #include "keyword_graph/radial_layout.h"
 
-#include <QtMath>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace keyword_graph {
 
 namespace {
 
-constexpr qreal full_turn = 2 * M_PI;
+constexpr qreal full_turn = 2 * std::numbers::pi;
 // Enough halvings to find the spacing to a ten-thousandth.
 constexpr int halvings = 40;
 // More than any graph needs: a million nodes of the largest size fit long before.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 
 namespace {
 
@@ -94,7 +95,7 @@ void expect_radial_tree(const KeywordGraph& graph, const std::vector<qreal>& rad
         EXPECT_NEAR(place.centre.x(), layout.rings[static_cast<std::size_t>(values.level)] * std::sin(angle),
                     1e-6 * layout.rings.back() + tolerance);
     }
-    EXPECT_NEAR(seeds_turn, 2 * M_PI, tolerance);
+    EXPECT_NEAR(seeds_turn, 2 * std::numbers::pi, tolerance);
     if (graph.seeds() == 1) {
         EXPECT_EQ(layout.rings.front(), 0);
     }
