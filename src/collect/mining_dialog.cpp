@@ -429,6 +429,8 @@ void MiningDialog::export_report() {
 }
 
 void MiningDialog::show_keyword_graph() {
+    if (runner_.run().mined.empty())
+        return map_actions_.show_message(QStringLiteral("还没有采集到的关键字。"));
     roots_->catch_up();
     const auto highlight = [this] { graph_->set_highlighted(chosen_in_panel(*roots_, runner_.run().mined.size())); };
     if (!graph_) {

@@ -169,6 +169,14 @@ TEST_F(KeywordGraphTest, TheExportsHoldTheWholeGraph) {
     EXPECT_LE(std::max(image.width(), image.height()), 4096);
 }
 
+TEST(KeywordGraphMiningTest, ARunWithNothingFoundYetOpensNoGraph) {
+    StandinService standin;
+    MiningWindow mining{standin.host()};
+    ASSERT_NE(mining.open_dialog(QString()), nullptr);
+    mining.click("keyword_graph");
+    EXPECT_EQ(mining.dialog->findChild<collect::KeywordGraphDialog*>(), nullptr);
+}
+
 // The first graph is ten thousand keywords, still to be laid out when the second is asked for: only the second is
 // ever shown, and the worker answers in order, so by its arrival the first's answer is in and was dropped.
 TEST(KeywordGraphDialogTest, ALaterGraphSupersedesOneStillBeingLaidOut) {
