@@ -9,6 +9,7 @@
 #include "keyword_graph/graph_model.h"
 #include "word_book/word_book.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -17,6 +18,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +143,24 @@ TEST_F(KeywordGraphTest, TheKeyboardZoomsPansAndReachesTheData) {
     QTest::keyClick(view, Qt::Key_0);
     EXPECT_DOUBLE_EQ(view->zoom(), whole);
 
+    // The wheel zooms about the mouse, which keeps the point under it; a drag moves the graph with the mouse.
+    const QPointF under_mouse(200, 150);
+    const QPointF held = view->picture_point(under_mouse);
+    QWheelEvent wheel(under_mouse, view->mapToGlobal(under_mouse), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    EXPECT_DOUBLE_EQ(view->zoom(), whole * 1.25 * 1.25);
+    EXPECT_NEAR(view->view_point(held).x(), under_mouse.x(), 1e-6);
+    EXPECT_NEAR(view->view_point(held).y(), under_mouse.y(), 1e-6);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(340, 320), view->mapToGlobal(QPointF(340, 320)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drag);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(340, 320));
+    EXPECT_NEAR(view->view_point(held).x(), under_mouse.x() + 40, 1e-6);
+    EXPECT_NEAR(view->view_point(held).y(), under_mouse.y() + 20, 1e-6);
+    QTest::keyClick(view, Qt::Key_0);
+
     auto* data = graph->findChild<QTableView*>(QStringLiteral("图谱数据"));
     EXPECT_FALSE(data->isVisible());
     QTest::mouseClick(graph->findChild<QPushButton*>(QStringLiteral("查看数据")), Qt::LeftButton);
@@ -167,6 +187,17 @@ TEST_F(KeywordGraphTest, TheExportsHoldTheWholeGraph) {
     const QImage image(mining.export_path);
     ASSERT_FALSE(image.isNull());
     EXPECT_LE(std::max(image.width(), image.height()), 4096);
+    // Nodes of both verdicts are in it, in their colours.
+    int opportunity = 0;
+    int none = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            opportunity += pixel == qRgb(213, 94, 0) ? 1 : 0;
+            none += pixel == qRgb(86, 180, 233) ? 1 : 0;
+        }
+    EXPECT_GT(opportunity, 0);
+    EXPECT_GT(none, 0);
 }
 
 TEST(KeywordGraphMiningTest, ARunWithNothingFoundYetOpensNoGraph) {
