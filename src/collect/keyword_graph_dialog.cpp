@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -181,7 +182,7 @@ void KeywordGraphDialog::take_picture(int asked, std::shared_ptr<const keyword_g
     emit graph_shown();
 }
 
-void KeywordGraphDialog::set_highlighted(std::function<bool(int position)> chosen) {
+void KeywordGraphDialog::set_highlighted(std::function<bool(const QString& keyword)> chosen) {
     chosen_ = std::move(chosen);
     apply_highlight();
 }
@@ -193,7 +194,7 @@ void KeywordGraphDialog::apply_highlight() {
     if (chosen_) {
         lit.reserve(picture_->graph.nodes.size());
         for (const keyword_graph::GraphNode& node : picture_->graph.nodes)
-            lit.push_back(node.position >= 0 && chosen_(node.position));
+            lit.push_back(chosen_(node.keyword));
         if (std::none_of(lit.begin(), lit.end(), [](bool on) { return on; }))
             lit.clear();
     }
@@ -206,7 +207,7 @@ const keyword_graph::GraphPicture* KeywordGraphDialog::picture() const {
 
 void KeywordGraphDialog::choose_node(int node) {
     const keyword_graph::GraphNode& chosen = picture_->graph.nodes.at(std::size_t(node));
-    emit keyword_chosen(chosen.keyword, chosen.position);
+    emit keyword_chosen(chosen.keyword);
 }
 
 // The file dialog proposes a CSV's name: the same name with the picture's suffix.
@@ -237,16 +238,15 @@ void KeywordGraphDialog::export_svg() {
         save(path, keyword_graph::graph_svg(*picture_));
 }
 
-std::function<bool(int position)> chosen_in_panel(const RootsPanel& panel, std::size_t keywords) {
+std::function<bool(const QString& keyword)> chosen_in_panel(const RootsPanel& panel, const QStringList& keywords) {
     const QStringList groups = panel.chosen_groups();
     if (!panel.roots_chosen() && groups.isEmpty())
         return {};
-    std::vector<bool> chosen(keywords, false);
-    for (std::size_t row = 0; row < keywords; ++row)
-        chosen[row] = (panel.roots_chosen() && panel.shown(row)) || groups.contains(panel.group(row));
-    return [chosen = std::move(chosen)](int position) {
-        return position >= 0 && std::size_t(position) < chosen.size() && chosen[std::size_t(position)];
-    };
+    QSet<QString> chosen;
+    for (qsizetype row = 0; row < keywords.size(); ++row)
+        if ((panel.roots_chosen() && panel.shown(std::size_t(row))) || groups.contains(panel.group(std::size_t(row))))
+            chosen.insert(keywords[row]);
+    return [chosen = std::move(chosen)](const QString& keyword) { return chosen.contains(keyword); };
 }
 
 } // namespace collect

@@ -40,16 +40,15 @@ public:
 
     // Lays out `graph` off the window's thread and shows it once laid out, unless a later graph was asked for.
     void show_graph(keyword_graph::KeywordGraph graph, const QString& title);
-    // Highlights the nodes of the keywords `chosen` takes, by their place in the run (GraphNode::position); none
-    // when it takes none. Kept for the graph still to come.
-    void set_highlighted(std::function<bool(int position)> chosen);
+    // Highlights the nodes of the keywords `chosen` takes; none when it takes none. Kept for the graph still to
+    // come, and for a graph of an earlier run, whose keywords it may hold too.
+    void set_highlighted(std::function<bool(const QString& keyword)> chosen);
     // The graph shown, once laid out.
     const keyword_graph::GraphPicture* picture() const;
     KeywordGraphView* view() const { return view_; }
 
 signals:
-    // The node's keyword and its place in the run (-1 for a keyword not mined).
-    void keyword_chosen(const QString& keyword, int position);
+    void keyword_chosen(const QString& keyword);
     // A graph asked for has arrived and is shown.
     void graph_shown();
 
@@ -65,7 +64,7 @@ private:
     QString name_;
     Actions actions_;
     std::shared_ptr<const keyword_graph::GraphPicture> picture_;
-    std::function<bool(int position)> chosen_;
+    std::function<bool(const QString& keyword)> chosen_;
     std::shared_ptr<std::atomic<int>> latest_ = std::make_shared<std::atomic<int>>(0);
     QLabel* summary_ = nullptr;
     KeywordGraphView* view_ = nullptr;
@@ -81,8 +80,8 @@ private:
     threads::SerialWorker layouts_; // last: a layout under way answers a dialog still whole
 };
 
-// Which of the first `keywords` rows of the table beside it the 词根 panel chooses now: those holding the roots
-// chosen (a negative word's only when shown), or belonging to the groups chosen; none when nothing is chosen.
-std::function<bool(int position)> chosen_in_panel(const RootsPanel& panel, std::size_t keywords);
+// Which of `keywords`, the rows of the table beside it, the 词根 panel chooses now: those holding the roots chosen
+// (a negative word's only when shown), or belonging to the groups chosen; none when nothing is chosen.
+std::function<bool(const QString& keyword)> chosen_in_panel(const RootsPanel& panel, const QStringList& keywords);
 
 } // namespace collect

@@ -432,16 +432,23 @@ void MiningDialog::show_keyword_graph() {
     if (runner_.run().mined.empty())
         return map_actions_.show_message(QStringLiteral("还没有采集到的关键字。"));
     roots_->catch_up();
-    const auto highlight = [this] { graph_->set_highlighted(chosen_in_panel(*roots_, runner_.run().mined.size())); };
+    const auto highlight = [this] {
+        QStringList keywords;
+        for (const MinedKeyword& mined : runner_.run().mined)
+            keywords.append(mined.found.keyword);
+        graph_->set_highlighted(chosen_in_panel(*roots_, keywords));
+    };
     if (!graph_) {
         graph_ = new KeywordGraphDialog(QStringLiteral("挖掘长尾词"),
                                         {map_actions_.choose_export_file, map_actions_.show_message}, this);
         graph_->setAttribute(Qt::WA_DeleteOnClose);
         connect(roots_, &RootsPanel::marks_changed, graph_, highlight);
         connect(roots_, &RootsPanel::groups_chosen, graph_, highlight);
-        connect(graph_, &KeywordGraphDialog::keyword_chosen, this, [this](const QString&, int position) {
+        // By its keyword: the graph may be of a run before this one.
+        connect(graph_, &KeywordGraphDialog::keyword_chosen, this, [this](const QString& keyword) {
+            const std::vector<MinedKeyword>& mined = runner_.run().mined;
             for (int row = 0; row < results_.model()->rowCount(); ++row)
-                if (results_.position(row) == position) {
+                if (mined[std::size_t(results_.position(row))].found.keyword == keyword) {
                     table_->selectRow(row);
                     table_->scrollTo(results_.model()->index(row, 0));
                 }

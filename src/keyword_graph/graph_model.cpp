@@ -71,12 +71,10 @@ KeywordGraph mining_graph(const std::vector<collect::MinedKeyword>& mined) {
     placed.reserve(static_cast<qsizetype>(mined.size()));
     std::vector<const search::Findings*> searched; // by node
     searched.reserve(mined.size());
-    for (std::size_t position = 0; position < mined.size(); ++position) {
-        const collect::MinedKeyword& keyword = mined[position];
+    for (const collect::MinedKeyword& keyword : mined) {
         if (placed.contains(keyword.found.keyword))
             continue;
         GraphNode node = node_of(keyword.found);
-        node.position = static_cast<int>(position);
         if (!keyword.source.isEmpty()) {
             node.parent = placed.value(keyword.source, -1);
             if (node.parent >= 0)

@@ -33,8 +33,6 @@ struct GraphNode {
     QString biz_text;
     Verdict verdict = Verdict::unknown;
     bool searched = false; // a search of its own is known: without a row, the service knew nothing of it
-    // The keyword's place in the run's list of keywords mined; -1 for one never searched (a search's leaves).
-    int position = -1;
 };
 
 // A forest of keywords, every parent before its children, so that a walk in order meets each parent first; each

@@ -81,7 +81,7 @@ TEST(MiningGraphTest, EachKeywordIsJoinedToItsSourceByTheListItCameFrom) {
         EXPECT_EQ(got.found_in, want.found_in);
         EXPECT_EQ(got.level, want.level);
         EXPECT_EQ(got.verdict, want.verdict);
-        EXPECT_EQ(got.position, node); // the run's keywords in the order searched, none left out
+        EXPECT_EQ(node, &want - expected); // the run's keywords in the order searched, none left out
     }
     EXPECT_EQ(graph.children[0], std::vector<int>({2, 3}));
     EXPECT_EQ(graph.children[1], std::vector<int>({4}));
@@ -124,7 +124,8 @@ TEST(SearchGraphTest, AKeywordsListsAreItsLeavesEachOnce) {
     EXPECT_EQ(graph.nodes[3].total, 30);
     EXPECT_EQ(graph.nodes[3].verdict, Verdict::opportunity);
     EXPECT_EQ(keyword_graph::verdict_text(graph.nodes[1]), QStringLiteral("未搜索"));
-    EXPECT_EQ(graph.nodes[1].position, -1);
+    EXPECT_FALSE(graph.nodes[1].searched);
+    EXPECT_TRUE(graph.nodes[3].searched);
 }
 
 TEST(GraphPictureTest, AreaFollowsTheQueryCountAboveTheLeastSize) {
