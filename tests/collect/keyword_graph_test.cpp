@@ -110,6 +110,25 @@ TEST_F(KeywordGraphTest, AClickOnANodeSelectsItsRowInTheTable) {
     EXPECT_EQ(selected_keywords(), QStringList({keyword}));
 }
 
+// The graph stays as it was while a new run fills the table: its nodes stand for their keywords, wherever the new run
+// has them, if anywhere.
+TEST_F(KeywordGraphTest, AGraphOfAnEarlierRunSelectsItsKeywordsInTheNewRun) {
+    const std::vector<collect::MinedKeyword> earlier = run();
+    ASSERT_TRUE(mining.mine({QStringLiteral("加盟")}, 1, 300));
+    QStringList now;
+    for (const collect::MinedKeyword& mined : run())
+        now.append(mined.found.keyword);
+    int gone = -1; // a keyword of the earlier run not in the new one, at a place the new run has
+    for (std::size_t place = 1; place < std::min(earlier.size(), run().size()) && gone < 0; ++place)
+        if (!now.contains(earlier[place].found.keyword))
+            gone = static_cast<int>(place);
+    ASSERT_GE(gone, 0);
+    click_node(node_of(earlier[std::size_t(gone)].found.keyword));
+    EXPECT_EQ(selected_keywords(), QStringList());
+    click_node(node_of(QStringLiteral("加盟")));
+    EXPECT_EQ(selected_keywords(), QStringList({QStringLiteral("加盟")}));
+}
+
 TEST_F(KeywordGraphTest, ARootOrAGroupChosenInThePanelHighlightsItsNodes) {
     EXPECT_TRUE(view->highlighted().empty());
     const QString root = panel->top_roots(1).value(0);
