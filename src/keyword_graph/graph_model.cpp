@@ -32,6 +32,24 @@ GraphNode node_of(const search::Findings& found) {
     return node;
 }
 
+// Each keyword's lists, once each keyword named, against the nodes of the keywords they name.
+void note_other_sources(KeywordGraph& graph, const QHash<QString, int>& placed,
+                        const std::vector<const search::Findings*>& searched) {
+    for (std::size_t source = 0; source < graph.nodes.size(); ++source) {
+        const search::Findings& found = *searched[source];
+        for (const QStringList* list : {&found.similar, &found.exact})
+            for (const QString& keyword : *list) {
+                const int listed = placed.value(keyword, -1);
+                if (listed < 0 || std::size_t(listed) == source)
+                    continue;
+                GraphNode& node = graph.nodes[std::size_t(listed)];
+                const QString& name = graph.nodes[source].keyword;
+                if (node.parent != int(source) && (node.also_listed_by.isEmpty() || node.also_listed_by.back() != name))
+                    node.also_listed_by.append(name);
+            }
+    }
+}
+
 void add(KeywordGraph& graph, GraphNode node) {
     const int index = static_cast<int>(graph.nodes.size());
     if (node.parent >= 0) {
@@ -84,6 +102,7 @@ KeywordGraph mining_graph(const std::vector<collect::MinedKeyword>& mined) {
         searched.push_back(&keyword.found);
         add(graph, std::move(node));
     }
+    note_other_sources(graph, placed, searched);
     return graph;
 }
 

@@ -33,6 +33,9 @@ struct GraphNode {
     QString biz_text;
     Verdict verdict = Verdict::unknown;
     bool searched = false; // a search of its own is known: without a row, the service knew nothing of it
+    // The other keywords of the graph whose lists name it besides its source, in the graph's order: a tree draws
+    // one line to each keyword, and these are the lines it leaves out.
+    QStringList also_listed_by;
 };
 
 // A forest of keywords, every parent before its children, so that a walk in order meets each parent first; each
@@ -46,7 +49,8 @@ struct KeywordGraph {
 
 // A mining run's keywords, each joined to its source. A keyword whose source is not a keyword searched before it
 // (which a run never writes, but a kept run read back might hold: itself, a later keyword, one missing) is a seed,
-// so that no cycle can be built. A keyword met twice is kept once, as first searched.
+// so that no cycle can be built. A keyword met twice is kept once, as first searched. A keyword listed by other
+// keywords of the run too (a seed listed back by its own finds, say) names them in also_listed_by.
 KeywordGraph mining_graph(const std::vector<collect::MinedKeyword>& mined);
 
 // One search: its keyword at the centre, its similar and exact keywords around it (a keyword in both lists once),

@@ -16,6 +16,15 @@ QString figure(const QString& text) {
     return text.isEmpty() ? QStringLiteral("无数据") : text;
 }
 
+// The other keywords listing it, the first few: a seed may be listed back by hundreds.
+QString others_of(const GraphNode& node) {
+    constexpr int named = 5;
+    QString text = node.also_listed_by.mid(0, named).join(u'、');
+    if (node.also_listed_by.size() > named)
+        text += QStringLiteral("等");
+    return text;
+}
+
 QString tip_of(const KeywordGraph& graph, const GraphNode& node) {
     QStringList lines{node.keyword, QStringLiteral("昨日查询数量：") + figure(node.total_text),
                       QStringLiteral("明确需求数量：") + figure(node.biz_text), verdict_text(node)};
@@ -28,6 +37,8 @@ QString tip_of(const KeywordGraph& graph, const GraphNode& node) {
                      (list.isEmpty() ? QStringLiteral("来源「%1」").arg(source)
                                      : QStringLiteral("「%1」的%2关键字").arg(source, list)));
     }
+    if (!node.also_listed_by.isEmpty())
+        lines.append(QStringLiteral("也被 %1 个关键字列出：").arg(node.also_listed_by.size()) + others_of(node));
     return lines.join(u'\n');
 }
 
@@ -145,7 +156,7 @@ QStringList graph_headers() {
     return {QStringLiteral("关键字"),           QStringLiteral("层级"),
             QStringLiteral("来源关键字"),       QStringLiteral("来自列表"),
             QStringLiteral("昨日百度查询数量"), QStringLiteral("包含明确需求数量"),
-            QStringLiteral("是否有商业机会")};
+            QStringLiteral("是否有商业机会"),   QStringLiteral("也被列出")};
 }
 
 QList<QStringList> graph_rows(const KeywordGraph& graph) {
@@ -154,7 +165,7 @@ QList<QStringList> graph_rows(const KeywordGraph& graph) {
     for (const GraphNode& node : graph.nodes) {
         const QString source = node.parent < 0 ? QString() : graph.nodes[static_cast<std::size_t>(node.parent)].keyword;
         rows.append({node.keyword, QString::number(node.level), source, found_in_text(node.found_in), node.total_text,
-                     node.biz_text, verdict_text(node)});
+                     node.biz_text, verdict_text(node), node.also_listed_by.join(u'、')});
     }
     return rows;
 }

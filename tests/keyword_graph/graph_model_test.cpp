@@ -84,6 +84,11 @@ TEST(MiningGraphTest, EachKeywordIsJoinedToItsSourceByTheListItCameFrom) {
         EXPECT_EQ(node, &want - expected); // the run's keywords in the order searched, none left out
     }
     EXPECT_EQ(graph.children[0], std::vector<int>({2, 3}));
+    // 加盟店 is listed by 加盟 too, and the seeds by each other; 创业 listing itself is no other source.
+    EXPECT_EQ(graph.nodes[3].also_listed_by, QStringList({QStringLiteral("加盟")}));
+    EXPECT_EQ(graph.nodes[0].also_listed_by, QStringList({QStringLiteral("加盟")}));
+    EXPECT_EQ(graph.nodes[1].also_listed_by, QStringList({QStringLiteral("创业")}));
+    EXPECT_TRUE(graph.nodes[2].also_listed_by.isEmpty()); // in both of its source's lists, one line
     EXPECT_EQ(graph.children[1], std::vector<int>({4}));
     EXPECT_EQ(keyword_graph::verdict_text(graph.nodes[4]), QStringLiteral("无数据"));
 }
@@ -151,7 +156,9 @@ TEST(GraphPictureTest, TheLargestNodesAndTheSeedsAreLabelledAndEveryNodeTellsIts
     const QList<QStringList> rows = keyword_graph::graph_rows(picture.graph);
     EXPECT_EQ(rows.at(3), QStringList({QStringLiteral("加盟店"), QStringLiteral("1"), QStringLiteral("创业"),
                                        QStringLiteral("精确"), QStringLiteral("0"), QStringLiteral("0"),
-                                       QStringLiteral("没有商机")}));
+                                       QStringLiteral("没有商机"), QStringLiteral("加盟")}));
+    EXPECT_TRUE(picture.nodes[3].tip.endsWith(QStringLiteral("\n也被 1 个关键字列出：加盟")))
+        << picture.nodes[3].tip.toStdString();
     EXPECT_EQ(keyword_graph::node_at(picture, picture.nodes[3].centre), 3u);
     EXPECT_EQ(keyword_graph::node_at(picture, picture.bounds.topLeft()), std::nullopt);
 }
