@@ -25,6 +25,10 @@ constexpr qreal dot_radius = 1.5;
 // A node drawn at least this large is labelled, whatever its rank; so is every node past the zoom below.
 constexpr qreal labelled_radius = 9;
 constexpr qreal labelling_zoom = 1.5;
+// Room the whole graph leaves for the legend on the left and for labels around the nodes, in pixels.
+constexpr qreal legend_room = 200;
+constexpr qreal label_room = 28;
+constexpr qreal whole_largest_zoom = 2;
 // A click that moves less than this is a click, not a drag.
 constexpr qreal click_slack = 4;
 // Antialiasing costs more than a frame's time past this many lines; so many lines blur together anyway.
@@ -264,8 +268,7 @@ void KeywordGraphView::zoom_by(qreal factor, const QPointF& about) {
     if (!picture_)
         return;
     const QPointF held = picture_point(about);
-    const QRectF& bounds = picture_->bounds;
-    const qreal whole = std::min(width() / bounds.width(), height() / bounds.height());
+    const qreal whole = whole_zoom();
     zoom_ = std::clamp(zoom_ * factor, whole / 2, std::max(largest_zoom, whole));
     middle_ = held - (about - QRectF(rect()).center()) / zoom_;
     whole_ = false;
@@ -278,12 +281,25 @@ void KeywordGraphView::pan_by(const QPointF& pixels) {
     update();
 }
 
+// The nodes fill the view beside the legend, with room for labels; a small graph is not blown up past twice
+// its size.
+QRectF KeywordGraphView::whole_area() const {
+    return QRectF(rect()).adjusted(legend_room, label_room, -label_room, -label_room);
+}
+
+qreal KeywordGraphView::whole_zoom() const {
+    const QRectF& nodes = picture_->nodes_bounds;
+    const QRectF area = whole_area();
+    if (nodes.isEmpty() || area.isEmpty())
+        return 1;
+    return std::min({area.width() / nodes.width(), area.height() / nodes.height(), whole_largest_zoom});
+}
+
 void KeywordGraphView::show_whole() {
     whole_ = true;
-    if (picture_ && !picture_->bounds.isEmpty()) {
-        const QRectF& bounds = picture_->bounds;
-        zoom_ = std::min(width() / bounds.width(), height() / bounds.height());
-        middle_ = bounds.center();
+    if (picture_) {
+        zoom_ = whole_zoom();
+        middle_ = picture_->nodes_bounds.center() - (whole_area().center() - QRectF(rect()).center()) / zoom_;
     }
     update();
 }

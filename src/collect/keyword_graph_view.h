@@ -62,6 +62,8 @@ protected:
 
 private:
     std::optional<std::size_t> node_under(const QPointF& view_point) const;
+    QRectF whole_area() const;
+    qreal whole_zoom() const;
 
     std::shared_ptr<const keyword_graph::GraphPicture> picture_;
     QString waiting_;

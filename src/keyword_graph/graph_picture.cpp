@@ -130,6 +130,7 @@ GraphPicture graph_picture(KeywordGraph graph, const QString& title) {
         if (const int parent = graph.nodes[index].parent; parent >= 0)
             picture.edges.push_back({parent, static_cast<int>(index), graph.nodes[index].found_in});
     picture.rings = std::move(layout.rings);
+    picture.nodes_bounds = layout.bounds;
     picture.bounds = layout.bounds.adjusted(-margin - legend_width, -margin, margin, margin);
     picture.legend = legend();
     picture.graph = std::move(graph);

@@ -58,7 +58,8 @@ struct GraphPicture {
     std::vector<PlacedNode> nodes; // by node of the graph
     std::vector<PlacedEdge> edges; // one per node with a parent, in the nodes' order
     std::vector<qreal> rings;
-    QRectF bounds; // the nodes, with a margin
+    QRectF nodes_bounds; // every node's disc
+    QRectF bounds;       // the nodes with a margin for labels, the title and the legend
     std::vector<LegendLine> legend;
 };
 
