@@ -85,7 +85,6 @@ KeywordGraphDialog::KeywordGraphDialog(const QString& name, Actions actions, QWi
     view_ = named(new KeywordGraphView(this), QStringLiteral("需求图谱图表"));
     view_->setAccessibleDescription(QStringLiteral("滚轮或 + - 键缩放，拖动或方向键平移，0 键显示全图；"
                                                    "按「查看数据」读每个关键字的数据。"));
-    view_->setToolTip(QString());
     zoom_in_ = button(this, QStringLiteral("放大"), QStringLiteral("放大"));
     zoom_out_ = button(this, QStringLiteral("缩小"), QStringLiteral("缩小"));
     whole_ = button(this, QStringLiteral("全图"), QStringLiteral("显示全图"));
