@@ -200,6 +200,21 @@ void KeywordGraphDialog::apply_highlight() {
     view_->set_highlighted(std::move(lit));
 }
 
+void KeywordGraphDialog::choose_keyword(const QString& keyword) {
+    if (!picture_)
+        return;
+    const auto& nodes = picture_->graph.nodes;
+    const auto found =
+        std::find_if(nodes.begin(), nodes.end(), [&](const auto& node) { return node.keyword == keyword; });
+    if (found == nodes.end())
+        return;
+    const auto node = std::size_t(found - nodes.begin());
+    view_->choose(node);
+    view_->bring_into_sight(node);
+    const QSignalBlocker quiet(data_->selectionModel());
+    data_->selectRow(int(node));
+}
+
 const keyword_graph::GraphPicture* KeywordGraphDialog::picture() const {
     return picture_.get();
 }

@@ -43,6 +43,9 @@ public:
     // Highlights the nodes of the keywords `chosen` takes; none when it takes none. Kept for the graph still to
     // come, and for a graph of an earlier run, whose keywords it may hold too.
     void set_highlighted(std::function<bool(const QString& keyword)> chosen);
+    // Chooses the node of `keyword` in the graph and in 查看数据, bringing it into sight; nothing when the graph has
+    // none.
+    void choose_keyword(const QString& keyword);
     // The graph shown, once laid out.
     const keyword_graph::GraphPicture* picture() const;
     KeywordGraphView* view() const { return view_; }

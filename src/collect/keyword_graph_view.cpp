@@ -304,6 +304,13 @@ void KeywordGraphView::show_whole() {
     update();
 }
 
+void KeywordGraphView::bring_into_sight(std::size_t node) {
+    if (!picture_ || node >= picture_->nodes.size())
+        return;
+    if (!QRectF(rect()).contains(view_point(picture_->nodes[node].centre)))
+        centre_on(node);
+}
+
 void KeywordGraphView::centre_on(std::size_t node) {
     if (!picture_ || node >= picture_->nodes.size())
         return;

@@ -41,6 +41,8 @@ public:
     void pan_by(const QPointF& pixels);
     void show_whole();
     void centre_on(std::size_t node);
+    // Centres on the node unless it is in sight already.
+    void bring_into_sight(std::size_t node);
     // Where a point of the picture is in the view, and back.
     QPointF view_point(const QPointF& picture_point) const;
     QPointF picture_point(const QPointF& view_point) const;

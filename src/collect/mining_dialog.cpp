@@ -444,6 +444,10 @@ void MiningDialog::show_keyword_graph() {
         graph_->setAttribute(Qt::WA_DeleteOnClose);
         connect(roots_, &RootsPanel::marks_changed, graph_, highlight);
         connect(roots_, &RootsPanel::groups_chosen, graph_, highlight);
+        connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, graph_,
+                [this](const QModelIndex& current) {
+                    graph_->choose_keyword(current.siblingAtColumn(0).data().toString());
+                });
         // By its keyword: the graph may be of a run before this one.
         connect(graph_, &KeywordGraphDialog::keyword_chosen, this, [this](const QString& keyword) {
             const std::vector<MinedKeyword>& mined = runner_.run().mined;

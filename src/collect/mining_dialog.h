@@ -90,7 +90,7 @@ private:
     // each group's keywords.
     void export_report();
     // 需求图谱 of the whole run, the roots or groups chosen in the 词根 panel highlighted; a click on a node selects
-    // its row. Asked again while open, it lays out the run as it is now.
+    // its row, the row chosen marks its node. Asked again while open, it lays out the run as it is now.
     void show_keyword_graph();
 
     MiningRunner runner_;

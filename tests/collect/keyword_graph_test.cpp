@@ -104,6 +104,12 @@ TEST_F(KeywordGraphTest, AClickOnANodeSelectsItsRowInTheTable) {
     click_node(node_of(keyword));
     EXPECT_EQ(selected_keywords(), QStringList({keyword}));
     EXPECT_EQ(view->chosen(), static_cast<std::size_t>(node_of(keyword)));
+    // Moving through the table chooses each row's node in the graph.
+    auto* table = mining.dialog->findChild<QTableView*>(QStringLiteral("results"));
+    table->setCurrentIndex(table->model()->index(0, 2));
+    const QString first = table->model()->index(0, 0).data().toString();
+    EXPECT_EQ(view->chosen(), static_cast<std::size_t>(node_of(first)));
+    click_node(node_of(keyword));
     // A click beside every node chooses nothing new.
     view->show_whole();
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(2, view->height() - 2));
