@@ -82,6 +82,27 @@ TEST_F(KeywordGraphDialogTest, TheLatestSearchThatListedKeywordsIsDrawnWithWhatT
     EXPECT_TRUE(wait_for([this] { return dialog()->selected_keyword() == QStringLiteral("丙词"); }));
 }
 
+// A keyword whose searches never listed any is drawn alone, from its newest search.
+TEST_F(KeywordGraphDialogTest, AKeywordThatNeverListedAnyIsDrawnAlone) {
+    search::Findings alone =
+        found(QStringLiteral("孤词"), QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("没有商机"));
+    alone.similar.clear();
+    alone.exact.clear();
+    store_searches(history_path, {{QDateTime(QDate(2026, 12, 4), QTime(9, 0)), alone}});
+    history->open_dialog(QStringLiteral("孤词"));
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(wait_for([this] { return dialog()->selected_keyword() == QStringLiteral("孤词"); }));
+    QTest::mouseClick(find_control<QPushButton>(dialog(), "需求图谱…"), Qt::LeftButton);
+    ASSERT_TRUE(wait_for([this] {
+        const auto* graph = dialog()->findChild<collect::KeywordGraphDialog*>();
+        return graph && graph->picture();
+    }));
+    const keyword_graph::GraphPicture& picture = *dialog()->findChild<collect::KeywordGraphDialog*>()->picture();
+    ASSERT_EQ(picture.nodes.size(), 1u);
+    EXPECT_EQ(picture.graph.nodes[0].total, 12);
+    EXPECT_TRUE(picture.edges.empty());
+}
+
 TEST_F(KeywordGraphDialogTest, TheDataTableIsOnTheTabKeysWay) {
     collect::KeywordGraphDialog* graph = open_graph();
     ASSERT_NE(graph, nullptr);
