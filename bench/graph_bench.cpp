@@ -5,6 +5,7 @@
 #include "collect/keyword_graph_view.h"
 #include "generated_run.h"
 #include "keyword_graph/graph_picture.h"
+#include "keyword_graph/graph_svg.h"
 #include "keyword_graph/radial_layout.h"
 #include "stall_meter.h"
 
@@ -56,6 +57,16 @@ void graph_picture_10000(benchmark::State& state) {
     }
 }
 BENCHMARK(graph_picture_10000)->Unit(benchmark::kMillisecond);
+
+// What a report of the run inlines: the picture made and written as SVG text.
+void graph_svg_10000(benchmark::State& state) {
+    for (auto _ : state) {
+        const QByteArray svg = keyword_graph::graph_svg(keyword_graph::graph_picture(run_graph(), QString()));
+        benchmark::DoNotOptimize(svg.data());
+        state.counters["bytes"] = double(svg.size());
+    }
+}
+BENCHMARK(graph_svg_10000)->Unit(benchmark::kMillisecond);
 
 // One frame of the view, moved a few pixels before each, as a drag asks for: painted into an image of the
 // backing store's format, as a frame of the window is.

@@ -8,6 +8,7 @@
 #include "collect/keyword_file.h"
 #include "collect/mining_table.h"
 #include "collect/report_file.h"
+#include "keyword_graph/graph_svg.h"
 #include "root_words/lexicon_folder.h"
 #include "root_words/segmenter.h"
 #include "runners/keyword_batch.h"
@@ -228,8 +229,10 @@ public:
             found.push_back(keyword.found);
         }
         const collect::MiningState& run = runner.run();
-        return finish(collect::mining_table(mined), found, interruption.interrupted(),
-                      report::MiningSection{run.settings, run.mined, int(run.queue.size()), {}});
+        return finish(
+            collect::mining_table(mined), found, interruption.interrupted(),
+            report::MiningSection{run.settings, run.mined, int(run.queue.size()),
+                                  keyword_graph::mining_graph_svg(run.mined, QStringLiteral("挖掘长尾词的需求图谱"))});
     }
 
     // On this thread: the run does nothing else, and Ctrl+C ends it between two chunks.

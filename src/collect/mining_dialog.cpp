@@ -7,6 +7,7 @@
 #include "collect/report_file.h"
 #include "collect/roots_panel.h"
 #include "collect/tab_text.h"
+#include "keyword_graph/graph_svg.h"
 #include "word_book/grouped_table.h"
 #include "word_book/word_book.h"
 
@@ -418,6 +419,7 @@ void MiningDialog::export_report() {
             found.push_back(run.mined[position].found);
             groups.append(roots_->group(position));
         }
+    section.graph_svg = keyword_graph::mining_graph_svg(section.mined, QStringLiteral("挖掘长尾词的需求图谱"));
     const QString seeds = run.settings.seeds.join(u'、');
     report::Provenance provenance{
         report::program_text(), QDateTime::currentDateTime(), QStringLiteral("挖掘长尾词"), {}, QString()};

@@ -137,6 +137,10 @@ LineStyle line_style(FoundIn found_in) {
     return {{1, 2}, 1.2, {189, 189, 189}};
 }
 
+QByteArray mining_graph_svg(const std::vector<collect::MinedKeyword>& mined, const QString& title) {
+    return graph_svg(graph_picture(mining_graph(mined), title));
+}
+
 QByteArray graph_svg(const GraphPicture& picture) {
     QString svg;
     QTextStream out(&svg);

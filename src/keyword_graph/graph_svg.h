@@ -12,6 +12,9 @@ namespace keyword_graph {
 // text as <title>, its disc and, for the labelled ones, its label) and the legend (id legend).
 QByteArray graph_svg(const GraphPicture& picture);
 
+// A mining run's graph laid out and written as graph_svg() writes it: what a report of the run inlines.
+QByteArray mining_graph_svg(const std::vector<collect::MinedKeyword>& mined, const QString& title);
+
 // The line style of each list, for the SVG and the painter alike: a dash pattern in the line's widths (none for a
 // solid line) and the width.
 struct LineStyle {

@@ -439,6 +439,9 @@ TEST_F(CommandLineTest, ReportWritesWhatTheRunCollectedAfterTheOutput) {
     EXPECT_EQ(report_texts(report, QStringLiteral("h1")), QStringList{QStringLiteral("挖掘长尾词：创业")});
     EXPECT_TRUE(report_texts(report, QStringLiteral("dd")).contains(QStringLiteral("未记入历史记录（--no-history）")));
     EXPECT_TRUE(report_texts(report, QStringLiteral("td")).contains(QStringLiteral("创业项目")));
+    // The run's graph inlined, a node for each of its three keywords.
+    EXPECT_TRUE(report_texts(report, QStringLiteral("h3")).contains(QStringLiteral("需求图谱")));
+    EXPECT_EQ(file_bytes(report).count(R"(class="node")"), 3);
     EXPECT_TRUE(mined.output.startsWith(QByteArrayLiteral("\xEF\xBB\xBF关键字,层级,")));
 
     ASSERT_EQ(run({QStringLiteral("--watch"), QStringLiteral("网上开店")}).exit_code, 0);

@@ -233,6 +233,21 @@ TEST(KeywordGraphMiningTest, ARunWithNothingFoundYetOpensNoGraph) {
     EXPECT_EQ(mining.dialog->findChild<collect::KeywordGraphDialog*>(), nullptr);
 }
 
+// 导出报告… of the run inlines its graph, a node for each keyword.
+TEST_F(KeywordGraphTest, TheRunsReportHoldsItsGraph) {
+    QTemporaryDir folder;
+    mining.export_path = folder.filePath(QStringLiteral("report.html"));
+    mining.click("report");
+    QByteArray html;
+    ASSERT_TRUE(wait_for([&] {
+        QFile file(mining.export_path);
+        html = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return html.contains("</html>");
+    }));
+    EXPECT_EQ(html.count(R"(class="node")"), static_cast<qsizetype>(run().size()));
+    EXPECT_EQ(html.count(R"(class="edge )"), static_cast<qsizetype>(run().size() - 2));
+}
+
 // The first graph is ten thousand keywords, still to be laid out when the second is asked for: only the second is
 // ever shown, and the worker answers in order, so by its arrival the first's answer is in and was dropped.
 TEST(KeywordGraphDialogTest, ALaterGraphSupersedesOneStillBeingLaidOut) {
