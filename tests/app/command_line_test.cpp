@@ -238,7 +238,7 @@ TEST_F(CommandLineTest, BadArgumentsAndUnreadableKeywordFilesSearchAndWriteNothi
          QStringLiteral("--compare 后面缺少要对比的关键字")},
         {{QStringLiteral("--compare"), QStringLiteral("创业")}, QStringLiteral("--compare 须与 --out FILE 一起使用")},
         {{QStringLiteral("--compare"), QStringLiteral("创业"), QStringLiteral("--out"), folder.filePath("a.txt")},
-         QStringLiteral("以 .png、.svg、.csv 或 .xlsx 结尾")},
+         QStringLiteral("以 .png、.svg、.csv、.xlsx 或 .html 结尾")},
         {{QStringLiteral("--compare"), QStringLiteral("创业"), QStringLiteral("--out"), out, QStringLiteral("--days"),
           QStringLiteral("0")},
          QStringLiteral("--days 应为 1 到 36525")},
