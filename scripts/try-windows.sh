@@ -10,13 +10,14 @@
 #   - runs the installer while the program runs: silently it must give up and leave the files alone, otherwise
 #     ask for the program to be closed (screenshots/windows-installer-program-running.png);
 #   - opens the search's trend from the results' context menu: the history dialog with its chart
-#     (screenshots/windows-history.png); then the search's demand map from the same menu
+#     (screenshots/windows-history.png), from it 趋势对比 and 需求图谱 (screenshots/windows-comparison.png,
+#     windows-keyword-graph.png); then the search's demand map from the same menu
 #     (screenshots/windows-demand-map.png);
 #   - empties the keyword and searches again for the message box (screenshots/windows-message-box.png), and
 #     presses Esc: the program must end with exit code 0, and its history file must hold the search;
 #   - runs the installed program's command line: --version (its output captured), --collect of a keyword file to
 #     --out (the CSV, then an Excel workbook, read back from Linux), then --watch and --watched (the history file
-#     read back);
+#     read back), and --compare of two keywords to a PNG (screenshots/windows-compare-command-line.png);
 #   - checks the PE subsystem of the window's program (GUI) and of the command line's keyword_scout.com (console),
 #     and runs `keyword_scout --collect` by its bare name from `cmd /c` in the install folder: exit code 5 with the
 #     stand-in stopped, 0 with it answering (done after the checks that count the stand-in's requests);
@@ -46,6 +47,9 @@ keyword=创业
 search_button=(100 164)
 keyword_box=(224 128)
 first_result=(60 228)
+# In the history dialog: 趋势对比… and 需求图谱… in its row of buttons.
+comparison_button=(210 636)
+graph_button=(291 636)
 # The search's posts: the statistics, on an opportunity the similar and the exact keywords, then the regions
 # form twice (once for the regions, once for the volumes).
 expected_posts="POST /trade/wordPv_statistics.htm
@@ -343,6 +347,22 @@ installer_pages() {
     [ "$status" -eq 1 ] || fail "the installer's 取消 ended it with exit code $status, not 1"
 }
 
+# Clicks the button at $2,$3 of the history dialog $1, waits for the window titled $4, saves it as screenshot $5 and
+# closes it with Esc.
+open_from_history() {
+    local dialog=$1 x=$2 y=$3 title=$4 shot=$shots/$5 opened
+    click "$dialog" "$x" "$y"
+    if opened=$(find_window "$title"); then
+        sleep 2 # read off the window's thread, then laid out and drawn
+        screenshot "$opened" "$shot"
+        log "screenshot $shot"
+        xdotool windowfocus --sync "$opened" key Escape
+        wait_for 10 window_is_gone "$title" || fail "$title did not close on Esc"
+    else
+        fail "no $title from the history dialog"
+    fi
+}
+
 # 查看「创业」的趋势 from the results' context menu, whose last entries are 历史与趋势…, 查看「创业」的趋势,
 # 查看「创业」的需求地图, 关注「创业」, 采集关注的关键字 and 设置….
 open_history() {
@@ -356,6 +376,8 @@ open_history() {
         sleep 1 # the dialog reads the history and draws the chart
         screenshot "$dialog" "$shots/windows-history.png"
         log "screenshot $shots/windows-history.png"
+        open_from_history "$dialog" "${comparison_button[@]}" "趋势对比" windows-comparison.png
+        open_from_history "$dialog" "${graph_button[@]}" "需求图谱" windows-keyword-graph.png
         xdotool windowfocus --sync "$dialog" key Escape
         wait_for 10 window_is_gone "历史与趋势" ||
             fail "the history dialog did not close on Esc"
@@ -495,6 +517,16 @@ EOF
         log "--watch and --watched: 加盟 watched, $watched searches of it in the history, watched.csv written"
     else
         fail "--watch/--watched ended with exit code $status; searches of 加盟 in the history: ${watched:-none}"
+    fi
+    local size
+    status=0
+    run_to_end "$exe" --compare "$keyword, 加盟" --out "C:\\users\\$user\\comparison.png" || status=$?
+    size=$(identify -format '%wx%h' "$profile/comparison.png" 2>/dev/null) || size=none
+    if [ "$status" -eq 0 ] && [ "$size" = 1920x960 ]; then
+        cp "$profile/comparison.png" "$shots/windows-compare-command-line.png"
+        log "--compare drew the comparison from the history: $size, $shots/windows-compare-command-line.png"
+    else
+        fail "--compare ended with exit code $status, its PNG: $size"
     fi
 }
 

@@ -1,31 +1,12 @@
 #include "demand_map/map_svg.h"
 
+#include "qtext/markup_text.h"
+
 #include <QTextStream>
 
 namespace demand_map {
 
 namespace {
-
-// Whether XML 1.0 admits the character at `i` (a surrogate only as half of a pair).
-bool allowed_in_xml(const QString& text, qsizetype i) {
-    const QChar c = text[i];
-    if (c.isHighSurrogate())
-        return i + 1 < text.size() && text[i + 1].isLowSurrogate();
-    if (c.isLowSurrogate())
-        return i > 0 && text[i - 1].isHighSurrogate();
-    return (c.unicode() >= 0x20 && c.unicode() < 0xfffe) || c == u'\n' || c == u'\t';
-}
-
-// Text for an element or a double-quoted attribute; what XML 1.0 has no place for (most control characters, lone
-// surrogates, U+FFFE and U+FFFF), which a name from outside may hold, is dropped.
-QString escaped(const QString& text) {
-    QString clean;
-    clean.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (allowed_in_xml(text, i))
-            clean.append(text[i]);
-    return clean.toHtmlEscaped();
-}
 
 QString number(qreal value) {
     return QString::number(value, 'f', 1);
@@ -39,20 +20,20 @@ QString rect(const QRectF& box, const Rgb& fill) {
 // Text left-aligned in its box and centred on its height.
 QString text_in(const PlacedText& placed, const QString& attributes = {}) {
     return QStringLiteral(R"(<text x="%1" y="%2" dominant-baseline="central"%3>%4</text>)")
-        .arg(number(placed.box.left()), number(placed.box.center().y()), attributes, escaped(placed.text));
+        .arg(number(placed.box.left()), number(placed.box.center().y()), attributes, qtext::markup_text(placed.text));
 }
 
 QString centred_text(qreal x, qreal y, const QString& text, const Rgb& ink, const QString& size) {
     return QStringLiteral(R"(<text x="%1" y="%2" text-anchor="middle" dominant-baseline="central" fill="%3" )"
                           R"(font-size="%4">%5</text>)")
-        .arg(number(x), number(y), ink.name(), size, escaped(text));
+        .arg(number(x), number(y), ink.name(), size, qtext::markup_text(text));
 }
 
 void write_tiles(QTextStream& out, const MapPicture& picture) {
     out << QStringLiteral(R"(<g id="tiles">)") << '\n';
     for (const PlacedTile& tile : picture.tiles) {
-        out << QStringLiteral(R"(<g class="tile" data-region="%1">)").arg(escaped(tile.name));
-        out << QStringLiteral("<title>") << escaped(tile.tip) << QStringLiteral("</title>");
+        out << QStringLiteral(R"(<g class="tile" data-region="%1">)").arg(qtext::markup_text(tile.name));
+        out << QStringLiteral("<title>") << qtext::markup_text(tile.tip) << QStringLiteral("</title>");
         out << rect(tile.box, tile.fill);
         const qreal middle = tile.box.center().x();
         if (tile.volume.isEmpty()) {

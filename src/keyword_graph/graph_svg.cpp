@@ -1,5 +1,7 @@
 #include "keyword_graph/graph_svg.h"
 
+#include "qtext/markup_text.h"
+
 #include <QTextStream>
 
 namespace keyword_graph {
@@ -7,27 +9,6 @@ namespace keyword_graph {
 namespace {
 
 constexpr qreal label_size = 12;
-
-// Whether XML 1.0 admits the character at `i` (a surrogate only as half of a pair).
-bool allowed_in_xml(const QString& text, qsizetype i) {
-    const QChar c = text[i];
-    if (c.isHighSurrogate())
-        return i + 1 < text.size() && text[i + 1].isLowSurrogate();
-    if (c.isLowSurrogate())
-        return i > 0 && text[i - 1].isHighSurrogate();
-    return (c.unicode() >= 0x20 && c.unicode() < 0xfffe) || c == u'\n' || c == u'\t';
-}
-
-// Text for an element or a double-quoted attribute; what XML 1.0 has no place for, which a keyword from outside
-// may hold, is dropped.
-QString escaped(const QString& text) {
-    QString clean;
-    clean.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (allowed_in_xml(text, i))
-            clean.append(text[i]);
-    return clean.toHtmlEscaped();
-}
 
 QString number(qreal value) {
     return QString::number(value, 'f', 1);
@@ -89,13 +70,13 @@ void write_nodes(QTextStream& out, const GraphPicture& picture) {
         const PlacedNode& node = picture.nodes[index];
         out << QStringLiteral(R"(<g class="node" id="node-%1" data-keyword="%2"><title>%3</title>)")
                    .arg(index)
-                   .arg(escaped(node.label), escaped(node.tip));
+                   .arg(qtext::markup_text(node.label), qtext::markup_text(node.tip));
         out << QStringLiteral(R"(<circle cx="%1" cy="%2" r="%3" fill="%4" stroke="#ffffff"/>)")
                    .arg(number(node.centre.x()), number(node.centre.y()), number(node.radius), node.fill.name());
         if (node.labelled)
             out << QStringLiteral(R"(<text x="%1" y="%2" text-anchor="middle">%3</text>)")
                        .arg(number(node.centre.x()), number(node.centre.y() + node.radius + label_size),
-                            escaped(node.label));
+                            qtext::markup_text(node.label));
         out << QStringLiteral("</g>\n");
     }
     out << QStringLiteral("</g>\n");
@@ -114,7 +95,7 @@ void write_legend(QTextStream& out, const GraphPicture& picture) {
             out << QStringLiteral(R"(<line x1="%1" y1="%2" x2="%3" y2="%2" %4/>)")
                        .arg(number(left), number(y), number(left + 20), stroke(line_style(*line.line_style)));
         out << QStringLiteral(R"(<text x="%1" y="%2" dominant-baseline="central">%3</text>)")
-                   .arg(number(left + 28), number(y), escaped(line.text));
+                   .arg(number(left + 28), number(y), qtext::markup_text(line.text));
         out << QStringLiteral("</g>\n");
         y += 20;
     }
@@ -155,7 +136,7 @@ QByteArray graph_svg(const GraphPicture& picture) {
                .arg(number(box.left()), number(box.top()), number(box.width()), number(box.height()))
         << '\n';
     out << QStringLiteral(R"(<text id="title" x="%1" y="%2" font-size="16" font-weight="bold">%3</text>)")
-               .arg(number(box.left() + 16), number(box.top() + 28), escaped(picture.title))
+               .arg(number(box.left() + 16), number(box.top() + 28), qtext::markup_text(picture.title))
         << '\n';
     write_rings(out, picture);
     write_edges(out, picture);

@@ -3,7 +3,7 @@
 #include "demand_map/map_layout.h"
 #include "demand_map/map_svg.h"
 #include "demand_map/region_demand.h"
-#include "report/html_text.h"
+#include "qtext/markup_text.h"
 #include "report/inline_svg.h"
 #include "report/program.h"
 #include "report/report_style.h"
@@ -69,8 +69,9 @@ public:
             std::visit([this](const auto& shown) { write_section(shown); }, section);
             out_ += QStringLiteral("</section>\n");
         }
-        out_ += QStringLiteral("<footer>") + html_text(report.provenance.program) + QStringLiteral(" 生成于 ") +
-                html_text(moment_text(report.provenance.written_at)) + QStringLiteral("</footer>\n</body>\n</html>\n");
+        out_ += QStringLiteral("<footer>") + qtext::markup_text(report.provenance.program) +
+                QStringLiteral(" 生成于 ") + qtext::markup_text(moment_text(report.provenance.written_at)) +
+                QStringLiteral("</footer>\n</body>\n</html>\n");
         return std::move(out_);
     }
 
@@ -80,11 +81,11 @@ private:
         out_ += QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"") + content_security_policy +
                 QStringLiteral("\" />\n");
         out_ += QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\" />\n");
-        out_ += QStringLiteral("<meta name=\"generator\" content=\"") + html_text(report.provenance.program) +
+        out_ += QStringLiteral("<meta name=\"generator\" content=\"") + qtext::markup_text(report.provenance.program) +
                 QStringLiteral("\" />\n");
-        out_ += QStringLiteral("<title>") + html_text(report.title) + QStringLiteral("</title>\n<style>") +
+        out_ += QStringLiteral("<title>") + qtext::markup_text(report.title) + QStringLiteral("</title>\n<style>") +
                 report_style() + QStringLiteral("</style>\n</head>\n<body>\n");
-        out_ += QStringLiteral("<header>\n<h1>") + html_text(report.title) + QStringLiteral("</h1>\n");
+        out_ += QStringLiteral("<header>\n<h1>") + qtext::markup_text(report.title) + QStringLiteral("</h1>\n");
         write_provenance(report.provenance);
         if (report.sections.size() > 1)
             write_contents(report);
@@ -107,16 +108,16 @@ private:
     }
 
     void definition(const QString& term, const QString& value) {
-        out_ += QStringLiteral("<dt>") + html_text(term) + QStringLiteral("</dt><dd>") + html_text(value) +
-                QStringLiteral("</dd>\n");
+        out_ += QStringLiteral("<dt>") + qtext::markup_text(term) + QStringLiteral("</dt><dd>") +
+                qtext::markup_text(value) + QStringLiteral("</dd>\n");
     }
 
     void write_contents(const Report& report) {
         out_ += QStringLiteral("<nav aria-label=\"目录\"><ol>\n");
         int number = 0;
         for (const Section& section : report.sections)
-            out_ += QStringLiteral("<li><a href=\"#section-%1\">").arg(++number) + html_text(heading_of(section)) +
-                    QStringLiteral("</a></li>\n");
+            out_ += QStringLiteral("<li><a href=\"#section-%1\">").arg(++number) +
+                    qtext::markup_text(heading_of(section)) + QStringLiteral("</a></li>\n");
         out_ += QStringLiteral("</ol></nav>\n");
     }
 
@@ -130,12 +131,14 @@ private:
         return QStringLiteral("挖掘长尾词：") + std::get<MiningSection>(section).settings.seeds.join(u'、');
     }
 
-    void heading(const QString& text) { out_ += QStringLiteral("<h2>") + html_text(text) + QStringLiteral("</h2>\n"); }
+    void heading(const QString& text) {
+        out_ += QStringLiteral("<h2>") + qtext::markup_text(text) + QStringLiteral("</h2>\n");
+    }
     void subheading(const QString& text) {
-        out_ += QStringLiteral("<h3>") + html_text(text) + QStringLiteral("</h3>\n");
+        out_ += QStringLiteral("<h3>") + qtext::markup_text(text) + QStringLiteral("</h3>\n");
     }
     void note(const QString& text) {
-        out_ += QStringLiteral("<p class=\"note\">") + html_text(text) + QStringLiteral("</p>\n");
+        out_ += QStringLiteral("<p class=\"note\">") + qtext::markup_text(text) + QStringLiteral("</p>\n");
     }
 
     void write_section(const KeywordSection& section) {
@@ -146,8 +149,9 @@ private:
         out_ += QStringLiteral("<table class=\"figures\">\n<thead><tr><th scope=\"col\">昨日查询数量</th>"
                                "<th scope=\"col\">明确需求数量</th><th scope=\"col\">是否有商业机会</th></tr></thead>\n"
                                "<tbody><tr><td class=\"number\">") +
-                html_text(found.total) + QStringLiteral("</td><td class=\"number\">") + html_text(found.biz) +
-                QStringLiteral("</td>") + verdict_cell(found) + QStringLiteral("</tr></tbody>\n</table>\n");
+                qtext::markup_text(found.total) + QStringLiteral("</td><td class=\"number\">") +
+                qtext::markup_text(found.biz) + QStringLiteral("</td>") + verdict_cell(found) +
+                QStringLiteral("</tr></tbody>\n</table>\n");
         keyword_list(QStringLiteral("网民搜索的类似关键字"), found.similar);
         keyword_list(QStringLiteral("网民搜索的精确关键字"), found.exact);
         subheading(QStringLiteral("需求地区"));
@@ -226,7 +230,7 @@ private:
 
     static QString verdict_cell(const search::Findings& found) {
         return (found.opportunity ? QStringLiteral("<td class=\"verdict-opportunity\">") : QStringLiteral("<td>")) +
-               html_text(verdict_shown(found)) + QStringLiteral("</td>");
+               qtext::markup_text(verdict_shown(found)) + QStringLiteral("</td>");
     }
 
     void keyword_list(const QString& title, const QStringList& keywords) {
@@ -235,7 +239,7 @@ private:
             return note(QStringLiteral("没有。"));
         out_ += QStringLiteral("<ul class=\"keywords\">");
         for (const QString& keyword : keywords)
-            out_ += QStringLiteral("<li>") + html_text(keyword) + QStringLiteral("</li>");
+            out_ += QStringLiteral("<li>") + qtext::markup_text(keyword) + QStringLiteral("</li>");
         out_ += QStringLiteral("</ul>\n");
     }
 
@@ -244,7 +248,7 @@ private:
                              .arg(sums.keywords)
                              .arg(sums.opportunities)
                              .arg(sums.without_data);
-        out_ += QStringLiteral("<p>") + html_text(counts) + QStringLiteral("</p>\n");
+        out_ += QStringLiteral("<p>") + qtext::markup_text(counts) + QStringLiteral("</p>\n");
         out_ += QStringLiteral("<table class=\"figures\">\n<thead><tr><th scope=\"col\">昨日查询数量合计</th>"
                                "<th scope=\"col\">明确需求数量合计</th><th scope=\"col\">蕴含商机的关键字</th>"
                                "</tr></thead>\n<tbody><tr><td class=\"number\">%1</td><td class=\"number\">%2</td>"
@@ -282,10 +286,10 @@ private:
         const std::optional<QString> inlined = inline_svg(svg);
         if (!inlined)
             return note(QStringLiteral("「") + title + QStringLiteral("」无法显示：它不是可以放进报告的 SVG 图。"));
-        out_ += QStringLiteral("<figure class=\"%1\">\n<div role=\"img\" aria-label=\"").arg(kind) + html_text(title) +
-                QStringLiteral("\">") + *inlined + QStringLiteral("</div>\n");
+        out_ += QStringLiteral("<figure class=\"%1\">\n<div role=\"img\" aria-label=\"").arg(kind) +
+                qtext::markup_text(title) + QStringLiteral("\">") + *inlined + QStringLiteral("</div>\n");
         if (!caption.isEmpty())
-            out_ += QStringLiteral("<figcaption>") + html_text(caption) + QStringLiteral("</figcaption>\n");
+            out_ += QStringLiteral("<figcaption>") + qtext::markup_text(caption) + QStringLiteral("</figcaption>\n");
         out_ += QStringLiteral("</figure>\n");
     }
 
@@ -316,7 +320,7 @@ private:
         const QSet<int> number_columns(numbers.begin(), numbers.end());
         out_ += QStringLiteral("<table>\n<thead><tr>");
         for (const QString& header : rows.front())
-            out_ += QStringLiteral("<th scope=\"col\">") + html_text(header) + QStringLiteral("</th>");
+            out_ += QStringLiteral("<th scope=\"col\">") + qtext::markup_text(header) + QStringLiteral("</th>");
         out_ += QStringLiteral("</tr></thead>\n<tbody>\n");
         for (qsizetype row = 1; row < rows.size(); ++row) {
             const bool opportunity = std::size_t(row - 1) < marked.size() && marked[std::size_t(row - 1)];
@@ -324,7 +328,7 @@ private:
             for (qsizetype column = 0; column < rows[row].size(); ++column)
                 out_ += (number_columns.contains(int(column)) ? QStringLiteral("<td class=\"number\">")
                                                               : QStringLiteral("<td>")) +
-                        html_text(rows[row][column]) + QStringLiteral("</td>");
+                        qtext::markup_text(rows[row][column]) + QStringLiteral("</td>");
             out_ += QStringLiteral("</tr>\n");
         }
         out_ += QStringLiteral("</tbody>\n</table>\n");

@@ -1,5 +1,7 @@
 #include "trends/comparison_svg.h"
 
+#include "qtext/markup_text.h"
+
 #include <QTextStream>
 
 namespace trends {
@@ -9,27 +11,6 @@ namespace {
 constexpr const char* axis_ink = "#757575";
 constexpr const char* grid_ink = "#e0e0e0";
 constexpr const char* hidden_ink = "#bdbdbd";
-
-// Whether XML 1.0 admits the character at `i` (a surrogate only as half of a pair).
-bool allowed_in_xml(const QString& text, qsizetype i) {
-    const QChar c = text[i];
-    if (c.isHighSurrogate())
-        return i + 1 < text.size() && text[i + 1].isLowSurrogate();
-    if (c.isLowSurrogate())
-        return i > 0 && text[i - 1].isHighSurrogate();
-    return (c.unicode() >= 0x20 && c.unicode() < 0xfffe) || c == u'\n' || c == u'\t';
-}
-
-// Text for an element or a double-quoted attribute; what XML 1.0 has no place for, which a keyword from outside
-// may hold, is dropped.
-QString escaped(const QString& text) {
-    QString clean;
-    clean.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (allowed_in_xml(text, i))
-            clean.append(text[i]);
-    return clean.toHtmlEscaped().replace(u'"', QStringLiteral("&quot;"));
-}
 
 QString number(qreal value) {
     return QString::number(value, 'f', 1);
@@ -42,7 +23,7 @@ QString line(QPointF from, QPointF to, const char* ink) {
 
 QString text_at(qreal x, qreal y, const QString& anchor, const QString& attributes, const QString& text) {
     return QStringLiteral(R"(<text x="%1" y="%2" text-anchor="%3" dominant-baseline="central"%4>%5</text>)")
-        .arg(number(x), number(y), anchor, attributes, escaped(text));
+        .arg(number(x), number(y), anchor, attributes, qtext::markup_text(text));
 }
 
 void write_axes(QTextStream& out, const ComparisonPicture& picture) {
@@ -72,7 +53,7 @@ void write_series(QTextStream& out, const ComparisonPicture& picture) {
         if (series.hidden)
             continue;
         out << QStringLiteral(R"(<g class="series" data-series="%1" stroke="%2">)")
-                   .arg(escaped(series.name), series.colour);
+                   .arg(qtext::markup_text(series.name), series.colour);
         for (const LinePiece& piece : series.pieces) {
             if (piece.size() == 1) {
                 out << QStringLiteral(R"(<circle cx="%1" cy="%2" r="2.5" fill="%3" stroke="none"/>)")
@@ -96,7 +77,8 @@ void write_legend(QTextStream& out, const ComparisonPicture& picture) {
     for (const LegendEntry& entry : picture.legend) {
         const QString ink = entry.hidden ? QLatin1String(hidden_ink) : entry.colour;
         out << QStringLiteral(R"(<g class="entry" data-series="%1" data-hidden="%2">)")
-                   .arg(escaped(entry.label.text), entry.hidden ? QStringLiteral("true") : QStringLiteral("false"))
+                   .arg(qtext::markup_text(entry.label.text),
+                        entry.hidden ? QStringLiteral("true") : QStringLiteral("false"))
             << QStringLiteral(R"(<rect x="%1" y="%2" width="%3" height="%4" fill="%5"/>)")
                    .arg(number(entry.swatch.x()), number(entry.swatch.y()), number(entry.swatch.width()),
                         number(entry.swatch.height()), ink)

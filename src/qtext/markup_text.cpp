@@ -1,6 +1,6 @@
-#include "report/html_text.h"
+#include "qtext/markup_text.h"
 
-namespace report {
+namespace qtext {
 
 namespace {
 
@@ -17,7 +17,7 @@ bool allowed(const QString& text, qsizetype i) {
 
 } // namespace
 
-QString html_text(const QString& text) {
+QString markup_text(const QString& text) {
     QString escaped;
     escaped.reserve(text.size() + text.size() / 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -46,4 +46,4 @@ QString html_text(const QString& text) {
     return escaped;
 }
 
-} // namespace report
+} // namespace qtext
