@@ -3,6 +3,7 @@
 #include "collect/keyword_graph_dialog.h"
 #include "collect/report_file.h"
 #include "collect/roots_panel.h"
+#include "demand_map/region_demand.h"
 #include "history/comparison_dialog.h"
 #include "history/history_table.h"
 #include "history/keyword_demand_map.h"
@@ -204,7 +205,7 @@ void HistoryDialog::connect_controls() {
         });
     }
     connect(watch_, &QPushButton::clicked, this, &HistoryDialog::toggle_watch);
-    connect(demand_map_, &QPushButton::clicked, this, [this] { open_demand_map(shown_keyword_); });
+    connect(demand_map_, &QPushButton::clicked, this, &HistoryDialog::open_chosen_demand_map);
     connect(compare_, &QPushButton::clicked, this, [this] { open_comparison(selected_keywords()); });
     connect(report_, &QPushButton::clicked, this, [this] { export_report(shown_keyword_); });
     connect(keyword_graph_, &QPushButton::clicked, this, [this] { open_keyword_graph(shown_keyword_); });
@@ -496,7 +497,7 @@ void HistoryDialog::show_selected() {
     records_model_->show_keyword(shown_keyword_, chosen_member());
     show_trend();
     export_keyword_->setEnabled(!shown_keyword_.isEmpty());
-    demand_map_->setEnabled(!shown_keyword_.isEmpty());
+    demand_map_->setEnabled(!shown_keyword_.isEmpty() || roots_narrow_the_list());
     report_->setEnabled(!shown_keyword_.isEmpty());
     keyword_graph_->setEnabled(!shown_keyword_.isEmpty());
     show_removal_rights();
@@ -657,6 +658,52 @@ void HistoryDialog::open_keyword_graph(const QString& keyword) {
                                                              QStringLiteral("yyyy-MM-dd HH:mm")) +
                                                          QStringLiteral(" 的搜索）"));
             graph->show();
+        });
+}
+
+bool HistoryDialog::roots_narrow_the_list() const {
+    return roots_ && whole_list_ && (roots_->roots_chosen() || !roots_->chosen_groups().isEmpty());
+}
+
+void HistoryDialog::open_chosen_demand_map() {
+    const QStringList selected = selected_keywords();
+    if (selected.size() > 1)
+        return open_summed_demand_map(selected, QStringLiteral("选中的 %1 个关键字的需求地图").arg(selected.size()));
+    if (roots_narrow_the_list()) {
+        QStringList shown;
+        for (int row = 0; row < keywords_model_->rowCount(); ++row)
+            shown << keywords_model_->index(row, KeywordsModel::keyword_column).data().toString();
+        return open_summed_demand_map(shown,
+                                      QStringLiteral("词根与分组所选的 %1 个关键字的需求地图").arg(shown.size()));
+    }
+    open_demand_map(shown_keyword_);
+}
+
+// Each keyword's latest search that found regions, read on the reader's thread, summed on one map.
+void HistoryDialog::open_summed_demand_map(const QStringList& keywords, const QString& title) {
+    reader_->run<ReadResult<std::vector<demand_map::RegionVolumes>>>(
+        [keywords, member = chosen_member()](Store& store) -> ReadResult<std::vector<demand_map::RegionVolumes>> {
+            std::vector<demand_map::RegionVolumes> searches;
+            for (const QString& keyword : keywords) {
+                const ReadResult<std::optional<SearchRecord>> newest =
+                    newest_record_with_regions(store, keyword, member);
+                if (!newest.ok())
+                    return newest.failure();
+                if (newest.rows())
+                    searches.push_back({newest.rows()->found.regions, newest.rows()->found.volumes});
+            }
+            return searches;
+        },
+        [this, title](ReadResult<std::vector<demand_map::RegionVolumes>> searches) {
+            if (!answered(searches.ok() ? nullptr : &searches.failure()))
+                return;
+            if (searches.rows().empty())
+                return actions_.show_message(QStringLiteral("这些关键字没有带需求地区的记录。"));
+            auto* map = new collect::DemandMapDialog(title, QStringLiteral("需求地图"),
+                                                     demand_map::region_demand(searches.rows()),
+                                                     {actions_.choose_export_file, actions_.show_message}, this);
+            map->setAttribute(Qt::WA_DeleteOnClose);
+            map->show();
         });
 }
 

@@ -70,6 +70,9 @@ public:
     QString selected_keyword() const;
     // 需求地图 of the keyword's latest search that found regions, beside this dialog; says so when none did.
     void open_demand_map(const QString& keyword);
+    // 需求地图…: the keywords selected summed when several are; with roots or groups chosen in 词根与分组, the keywords
+    // the list shows summed; else the shown keyword's map.
+    void open_chosen_demand_map();
     // The keywords selected, in the list's order.
     QStringList selected_keywords() const;
     // 趋势对比 of `keywords` (趋势对比… gives those selected, Ctrl and Shift choosing several), each a series, beside
@@ -95,6 +98,9 @@ private:
     };
 
     void make_controls();
+    void open_summed_demand_map(const QStringList& keywords, const QString& title);
+    // Roots or groups chosen in 词根与分组 filter the list.
+    bool roots_narrow_the_list() const;
     void lay_out();
     void connect_controls();
     KeywordQuery query() const;

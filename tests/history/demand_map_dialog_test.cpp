@@ -2,7 +2,11 @@
 
 #include "collect/demand_map_dialog.h"
 #include "collect/demand_map_view.h"
+#include "collect/roots_panel.h"
 #include "demand_map/province_tiles.h"
+#include "history/keywords_model.h"
+#include "root_words/lexicon_folder.h"
+#include "word_book/word_book.h"
 
 #include <QApplication>
 #include <QFile>
@@ -10,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolTip>
 #include <QXmlStreamReader>
@@ -216,6 +221,91 @@ TEST_F(DemandMapDialogTest, AKeywordWithoutRegionsSaysSo) {
     ASSERT_TRUE(wait_for([this] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages.back(), QStringLiteral("「无地区」没有带需求地区的记录。"));
     EXPECT_EQ(dialog()->findChild<collect::DemandMapDialog*>(), nullptr);
+}
+
+// Keywords taken together in 历史与趋势: 地图词 (广东省 300 in its latest search with regions) beside 地图项目 and
+// 地图加盟, each with regions of their own.
+class SummedDemandMapTest : public DemandMapDialogTest {
+protected:
+    SummedDemandMapTest() {
+        search::Findings project =
+            found(QStringLiteral("地图项目"), QStringLiteral("50"), QStringLiteral("5"), QStringLiteral("没有商机"));
+        project.regions = {QStringLiteral("广东"), QStringLiteral("新疆")};
+        project.volumes = {QStringLiteral("40"), QStringLiteral("7")};
+        search::Findings franchise =
+            found(QStringLiteral("地图加盟"), QStringLiteral("80"), QStringLiteral("8"), QStringLiteral("没有商机"));
+        franchise.regions = {QStringLiteral("北京")};
+        franchise.volumes = {QStringLiteral("9")};
+        store_searches(history_path, {{QDateTime(QDate(2026, 12, 4), QTime(9, 0)), project},
+                                      {QDateTime(QDate(2026, 12, 4), QTime(9, 5)), franchise}});
+    }
+
+    QTableView* keyword_list() const { return find_control<QTableView>(dialog(), "关键字列表"); }
+
+    void control_click(const QString& keyword) {
+        QTableView* list = keyword_list();
+        const QAbstractItemModel* model = list->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, history::KeywordsModel::keyword_column).data().toString() == keyword)
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                  list->visualRect(model->index(row, 0)).center());
+    }
+
+    // The volume the map's table shows for `region`.
+    static QString volume_of(const collect::DemandMapDialog* map, const QString& region) {
+        const QAbstractItemModel* model = find_control<QTableView>(map, "需求数据")->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data().toString() == region)
+                return model->index(row, 1).data().toString();
+        return {};
+    }
+};
+
+// Several keywords selected (Ctrl and a click): 需求地图… sums their latest searches with regions.
+TEST_F(SummedDemandMapTest, SelectedKeywordsAreSummed) {
+    history->open_dialog(keyword);
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(wait_for([this] { return dialog()->selected_keyword() == keyword; }));
+    control_click(QStringLiteral("地图项目"));
+    ASSERT_EQ(dialog()->selected_keywords().size(), 2);
+    click_in(dialog(), "需求地图…");
+    ASSERT_TRUE(wait_for([this] { return dialog()->findChild<collect::DemandMapDialog*>() != nullptr; }));
+    const collect::DemandMapDialog* map = dialog()->findChild<collect::DemandMapDialog*>();
+    EXPECT_EQ(map->demand().keywords, 2);
+    EXPECT_EQ(map->windowTitle(), QStringLiteral("选中的 2 个关键字的需求地图"));
+    EXPECT_EQ(volume_of(map, QStringLiteral("广东")), QStringLiteral("340"));
+    EXPECT_EQ(volume_of(map, QStringLiteral("新疆")), QStringLiteral("7"));
+    EXPECT_EQ(volume_of(map, QStringLiteral("北京")), QStringLiteral("100"));
+}
+
+// A root chosen in 词根与分组 filters the list; 需求地图… then sums the keywords the list shows.
+TEST_F(SummedDemandMapTest, TheKeywordsOfAChosenRootAreSummed) {
+    roots::WordBook book(roots::lexicon_folder(QCoreApplication::applicationDirPath().toStdString()),
+                         history->word_list_keeping());
+    history->use_word_book(book);
+    history->open_dialog(keyword);
+    ASSERT_NE(dialog(), nullptr);
+    auto* panel = dialog()->findChild<collect::RootsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    for (QTabWidget* tabs : dialog()->findChildren<QTabWidget*>())
+        if (tabs->accessibleName() == QStringLiteral("趋势与词根"))
+            tabs->setCurrentWidget(panel);
+    book.wait_until_loaded();
+    ASSERT_TRUE(book.ready());
+    ASSERT_TRUE(wait_for([this] { return keyword_list()->model()->rowCount() == 3; }));
+    // 加盟 a word of the user's own, so that 地图加盟 is cut into 地图 and 加盟 whatever the lexicons hold.
+    book.set_lists({{}, {QStringLiteral("加盟")}, {}});
+    ASSERT_TRUE(wait_for([panel] { return panel->top_roots(10).contains(QStringLiteral("加盟")); }))
+        << panel->top_roots(10).join(u' ').toStdString();
+    panel->choose_roots({QStringLiteral("加盟")});
+    ASSERT_TRUE(wait_for([this] { return keyword_list()->model()->rowCount() == 1; }));
+    click_in(dialog(), "需求地图…");
+    ASSERT_TRUE(wait_for([this] { return dialog()->findChild<collect::DemandMapDialog*>() != nullptr; }));
+    const collect::DemandMapDialog* map = dialog()->findChild<collect::DemandMapDialog*>();
+    EXPECT_EQ(map->demand().keywords, 1);
+    EXPECT_EQ(map->windowTitle(), QStringLiteral("词根与分组所选的 1 个关键字的需求地图"));
+    EXPECT_EQ(volume_of(map, QStringLiteral("北京")), QStringLiteral("9"));
+    EXPECT_EQ(volume_of(map, QStringLiteral("广东")), QString());
 }
 
 } // namespace
