@@ -207,7 +207,7 @@ void HistoryDialog::connect_controls() {
     connect(watch_, &QPushButton::clicked, this, &HistoryDialog::toggle_watch);
     connect(demand_map_, &QPushButton::clicked, this, &HistoryDialog::open_chosen_demand_map);
     connect(compare_, &QPushButton::clicked, this, [this] { open_comparison(selected_keywords()); });
-    connect(report_, &QPushButton::clicked, this, [this] { export_report(shown_keyword_); });
+    connect(report_, &QPushButton::clicked, this, &HistoryDialog::export_chosen_report);
     connect(keyword_graph_, &QPushButton::clicked, this, [this] { open_keyword_graph(shown_keyword_); });
     connect(keywords_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryDialog::show_selected);
     // A row chosen before its page had arrived showed nothing: its keyword is shown once the page is here.
@@ -498,7 +498,7 @@ void HistoryDialog::show_selected() {
     show_trend();
     export_keyword_->setEnabled(!shown_keyword_.isEmpty());
     demand_map_->setEnabled(!shown_keyword_.isEmpty() || roots_narrow_the_list());
-    report_->setEnabled(!shown_keyword_.isEmpty());
+    report_->setEnabled(!shown_keyword_.isEmpty() || roots_narrow_the_list());
     keyword_graph_->setEnabled(!shown_keyword_.isEmpty());
     show_removal_rights();
     show_watch_state();
@@ -670,9 +670,7 @@ void HistoryDialog::open_chosen_demand_map() {
     if (selected.size() > 1)
         return open_summed_demand_map(selected, QStringLiteral("选中的 %1 个关键字的需求地图").arg(selected.size()));
     if (roots_narrow_the_list()) {
-        QStringList shown;
-        for (int row = 0; row < keywords_model_->rowCount(); ++row)
-            shown << keywords_model_->index(row, KeywordsModel::keyword_column).data().toString();
+        const QStringList shown = listed_keywords();
         return open_summed_demand_map(shown,
                                       QStringLiteral("词根与分组所选的 %1 个关键字的需求地图").arg(shown.size()));
     }
@@ -704,6 +702,69 @@ void HistoryDialog::open_summed_demand_map(const QStringList& keywords, const QS
                                                      {actions_.choose_export_file, actions_.show_message}, this);
             map->setAttribute(Qt::WA_DeleteOnClose);
             map->show();
+        });
+}
+
+QStringList HistoryDialog::listed_keywords() const {
+    QStringList listed;
+    for (int row = 0; row < keywords_model_->rowCount(); ++row)
+        listed << keywords_model_->index(row, KeywordsModel::keyword_column).data().toString();
+    return listed;
+}
+
+void HistoryDialog::export_chosen_report() {
+    const QStringList selected = selected_keywords();
+    if (selected.size() > 1)
+        return export_set_report(selected, QStringLiteral("选中的 %1 个关键字").arg(selected.size()));
+    if (roots_narrow_the_list()) {
+        const QStringList listed = listed_keywords();
+        return export_set_report(listed, QStringLiteral("词根与分组所选的 %1 个关键字").arg(listed.size()));
+    }
+    export_report(shown_keyword_);
+}
+
+// Each keyword as its latest search found it, its regions those of its latest search that found any, in one
+// section: the table, the figures summed and the map of their regions summed.
+void HistoryDialog::export_set_report(const QStringList& keywords, const QString& title) {
+    const QString path = actions_.choose_export_file(
+        collect::proposed_report_path(QStringLiteral("历史与趋势"), QDateTime::currentDateTime()));
+    if (path.isEmpty())
+        return;
+    reader_->run<ReadResult<std::optional<QString>>>(
+        [keywords, title, member = chosen_member(), path](Store& store) -> ReadResult<std::optional<QString>> {
+            report::KeywordSetSection section{title, {}};
+            for (const QString& keyword : keywords) {
+                const ReadResult<std::vector<SearchRecord>> newest = store.newest_records(keyword, 0, 1, member);
+                if (!newest.ok())
+                    return newest.failure();
+                if (newest.rows().empty())
+                    continue;
+                search::Findings found = newest.rows().front().found;
+                if (found.regions.isEmpty()) {
+                    const ReadResult<std::optional<SearchRecord>> with_regions =
+                        newest_record_with_regions(store, keyword, member);
+                    if (!with_regions.ok())
+                        return with_regions.failure();
+                    if (const std::optional<SearchRecord>& earlier = with_regions.rows()) {
+                        found.regions = earlier->found.regions;
+                        found.volumes = earlier->found.volumes;
+                    }
+                }
+                section.keywords.push_back(std::move(found));
+            }
+            report::Provenance provenance{report::program_text(),
+                                          QDateTime::currentDateTime(),
+                                          QStringLiteral("历史与趋势：每个关键字最近一次的搜索"),
+                                          {},
+                                          store.on_server() ? report::history_server_text(store.path())
+                                                            : report::history_file_text(store.path())};
+            if (!member.isEmpty())
+                provenance.settings.append({QStringLiteral("成员"), member});
+            return collect::save_report(path, {title, std::move(provenance), {std::move(section)}});
+        },
+        [this](ReadResult<std::optional<QString>> saved) {
+            if (answered(saved.ok() ? nullptr : &saved.failure()) && saved.rows())
+                actions_.show_message(*saved.rows());
         });
 }
 

@@ -80,6 +80,9 @@ public:
     void open_comparison(const QStringList& keywords);
     // Asks where, then writes the report of the keyword's latest search on the reader's thread.
     void export_report(const QString& keyword);
+    // 导出报告…: the keywords selected when several are, or those a chosen root or group leaves in the list, as one
+    // section of their latest searches; else the shown keyword's report.
+    void export_chosen_report();
     // 需求图谱 of the keyword's latest search that listed keywords (else its latest), its similar and exact keywords
     // around it with the figures of their own latest searches; a click on one selects it in the list.
     void open_keyword_graph(const QString& keyword);
@@ -99,8 +102,11 @@ private:
 
     void make_controls();
     void open_summed_demand_map(const QStringList& keywords, const QString& title);
+    void export_set_report(const QStringList& keywords, const QString& title);
     // Roots or groups chosen in 词根与分组 filter the list.
     bool roots_narrow_the_list() const;
+    // The keywords the list shows, in its order.
+    QStringList listed_keywords() const;
     void lay_out();
     void connect_controls();
     KeywordQuery query() const;

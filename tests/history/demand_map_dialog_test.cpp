@@ -308,4 +308,38 @@ TEST_F(SummedDemandMapTest, TheKeywordsOfAChosenRootAreSummed) {
     EXPECT_EQ(volume_of(map, QStringLiteral("广东")), QString());
 }
 
+// 导出报告… with several keywords selected: one section of their latest searches, their regions summed on its map.
+TEST_F(SummedDemandMapTest, TheReportOfSelectedKeywordsHoldsEachAndTheirSum) {
+    history->open_dialog(keyword);
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(wait_for([this] { return dialog()->selected_keyword() == keyword; }));
+    control_click(QStringLiteral("地图项目"));
+    chosen_export_path = data_folder.filePath(QStringLiteral("报告.html"));
+    click_in(dialog(), "导出报告…");
+    ASSERT_TRUE(wait_for([this] { return QFile::exists(chosen_export_path); }));
+    QFile file(chosen_export_path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader html(file.readAll());
+    QStringList headings, cells, regions;
+    while (!html.atEnd()) {
+        if (html.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (html.name() == u"g" && html.attributes().hasAttribute(QLatin1String("data-region")))
+            regions << html.attributes().value(QLatin1String("data-region")).toString();
+        if (html.name() == u"h1" || html.name() == u"h2")
+            headings << html.readElementText(QXmlStreamReader::IncludeChildElements);
+        else if (html.name() == u"td")
+            cells << html.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    ASSERT_FALSE(html.hasError()) << html.errorString().toStdString();
+    EXPECT_TRUE(headings.contains(QStringLiteral("选中的 2 个关键字"))) << headings.join(u'|').toStdString();
+    EXPECT_TRUE(cells.contains(keyword) && cells.contains(QStringLiteral("地图项目")))
+        << cells.join(u'|').toStdString();
+    EXPECT_FALSE(cells.contains(QStringLiteral("地图加盟")));
+    // 广东 summed: 300 of 地图词's latest search with regions and 40 of 地图项目's.
+    EXPECT_TRUE(cells.contains(QStringLiteral("340"))) << cells.join(u'|').toStdString();
+    EXPECT_TRUE(regions.contains(QStringLiteral("广东")));
+    EXPECT_EQ(messages, QStringList());
+}
+
 } // namespace
