@@ -662,7 +662,7 @@ void HistoryDialog::open_keyword_graph(const QString& keyword) {
 }
 
 bool HistoryDialog::roots_narrow_the_list() const {
-    return roots_ && whole_list_ && (roots_->roots_chosen() || !roots_->chosen_groups().isEmpty());
+    return roots_ && whole_list_ && roots_->roots_chosen();
 }
 
 void HistoryDialog::open_chosen_demand_map() {
@@ -671,8 +671,7 @@ void HistoryDialog::open_chosen_demand_map() {
         return open_summed_demand_map(selected, QStringLiteral("选中的 %1 个关键字的需求地图").arg(selected.size()));
     if (roots_narrow_the_list()) {
         const QStringList shown = listed_keywords();
-        return open_summed_demand_map(shown,
-                                      QStringLiteral("词根与分组所选的 %1 个关键字的需求地图").arg(shown.size()));
+        return open_summed_demand_map(shown, QStringLiteral("所选词根的 %1 个关键字的需求地图").arg(shown.size()));
     }
     open_demand_map(shown_keyword_);
 }
@@ -718,7 +717,7 @@ void HistoryDialog::export_chosen_report() {
         return export_set_report(selected, QStringLiteral("选中的 %1 个关键字").arg(selected.size()));
     if (roots_narrow_the_list()) {
         const QStringList listed = listed_keywords();
-        return export_set_report(listed, QStringLiteral("词根与分组所选的 %1 个关键字").arg(listed.size()));
+        return export_set_report(listed, QStringLiteral("所选词根的 %1 个关键字").arg(listed.size()));
     }
     export_report(shown_keyword_);
 }

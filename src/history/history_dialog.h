@@ -70,8 +70,8 @@ public:
     QString selected_keyword() const;
     // 需求地图 of the keyword's latest search that found regions, beside this dialog; says so when none did.
     void open_demand_map(const QString& keyword);
-    // 需求地图…: the keywords selected summed when several are; with roots or groups chosen in 词根与分组, the keywords
-    // the list shows summed; else the shown keyword's map.
+    // 需求地图…: the keywords selected summed when several are; with roots chosen in 词根与分组, the keywords the list
+    // shows summed; else the shown keyword's map.
     void open_chosen_demand_map();
     // The keywords selected, in the list's order.
     QStringList selected_keywords() const;
@@ -80,8 +80,8 @@ public:
     void open_comparison(const QStringList& keywords);
     // Asks where, then writes the report of the keyword's latest search on the reader's thread.
     void export_report(const QString& keyword);
-    // 导出报告…: the keywords selected when several are, or those a chosen root or group leaves in the list, as one
-    // section of their latest searches; else the shown keyword's report.
+    // 导出报告…: the keywords selected when several are, or those the roots chosen leave in the list, as one section of
+    // their latest searches; else the shown keyword's report.
     void export_chosen_report();
     // 需求图谱 of the keyword's latest search that listed keywords (else its latest), its similar and exact keywords
     // around it with the figures of their own latest searches; a click on one selects it in the list.
@@ -103,7 +103,7 @@ private:
     void make_controls();
     void open_summed_demand_map(const QStringList& keywords, const QString& title);
     void export_set_report(const QStringList& keywords, const QString& title);
-    // Roots or groups chosen in 词根与分组 filter the list.
+    // Roots chosen in 词根与分组 filter the list.
     bool roots_narrow_the_list() const;
     // The keywords the list shows, in its order.
     QStringList listed_keywords() const;

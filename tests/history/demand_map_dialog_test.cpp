@@ -303,7 +303,7 @@ TEST_F(SummedDemandMapTest, TheKeywordsOfAChosenRootAreSummed) {
     ASSERT_TRUE(wait_for([this] { return dialog()->findChild<collect::DemandMapDialog*>() != nullptr; }));
     const collect::DemandMapDialog* map = dialog()->findChild<collect::DemandMapDialog*>();
     EXPECT_EQ(map->demand().keywords, 1);
-    EXPECT_EQ(map->windowTitle(), QStringLiteral("词根与分组所选的 1 个关键字的需求地图"));
+    EXPECT_EQ(map->windowTitle(), QStringLiteral("所选词根的 1 个关键字的需求地图"));
     EXPECT_EQ(volume_of(map, QStringLiteral("北京")), QStringLiteral("9"));
     EXPECT_EQ(volume_of(map, QStringLiteral("广东")), QString());
 }
