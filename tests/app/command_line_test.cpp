@@ -988,7 +988,12 @@ TEST_F(CommandLineTest, AMiningRunWithTheServerStoppedPartWayIsResumedByTheSameC
     ASSERT_GE(lines.size(), 6);
     for (int i = 0; i < run_keywords.size(); ++i)
         EXPECT_TRUE(QString::fromUtf8(lines[i + 1]).startsWith(run_keywords[i] + u',')) << lines[i + 1].toStdString();
-    EXPECT_EQ(server.sql(database, QStringLiteral("SELECT keyword FROM searches ORDER BY id")), run_keywords);
+    // Each once; what waited is sent as one batch, in keyword order, so the order of arrival is not the run's.
+    QStringList arrived = server.sql(database, QStringLiteral("SELECT keyword FROM searches"));
+    QStringList searched = run_keywords;
+    arrived.sort();
+    searched.sort();
+    EXPECT_EQ(arrived, searched);
     // The run ended by itself: the same command begins a new one.
     const Outcome again = run(mine);
     EXPECT_FALSE(again.messages.contains(QStringLiteral("继续上次"))) << again.messages.toStdString();

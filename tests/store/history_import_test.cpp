@@ -303,6 +303,18 @@ TEST_F(HistoryImportTest, DestroyingAnImportWaitsForNoChunkUnderWay) {
                                            },
                                            [&told](const ImportResult&) { ++told; }});
         ASSERT_EQ(begun.get_future().wait_for(std::chrono::milliseconds(patience_ms)), std::future_status::ready);
+        // The chunk has reached the server and waits there for the lock (on a busy machine the import may still be
+        // making it when it says it has begun).
+        const auto chunk_waiting = [this] {
+            return server
+                       .sql(database, QStringLiteral("SELECT count(*) FROM pg_locks "
+                                                     "WHERE NOT granted AND relation = 'searches'::regclass"))
+                       .value(0)
+                       .toInt() > 0;
+        };
+        for (int waited = 0; !chunk_waiting() && waited < patience_ms; waited += 50)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(chunk_waiting()) << "the import's chunk never reached the server";
         import.reset();
         EXPECT_EQ(server_records(), 0) << "the import was destroyed before its chunk was written";
         const int told_before = told;
