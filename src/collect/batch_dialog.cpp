@@ -258,18 +258,22 @@ void BatchDialog::mark_rows() {
     }
 }
 
-// The keywords found, as the table shows them: neither a failed search nor a keyword holding a negative word.
-void BatchDialog::export_shown(ExportFormat format) {
+// Neither a failed search nor a keyword holding a negative word.
+BatchDialog::ShownKeywords BatchDialog::shown_keywords() {
     roots_->catch_up();
-    std::vector<search::Findings> shown;
-    QStringList groups;
+    ShownKeywords shown;
     const std::vector<search::SearchOutcome>& outcomes = batch_.outcomes();
     for (std::size_t row = 0; row < outcomes.size(); ++row)
         if (outcomes[row] && roots_->shown(row) && !roots_->excluded(row)) {
-            shown.push_back(outcomes[row].findings);
-            groups.append(roots_->group(row));
+            shown.found.push_back(outcomes[row].findings);
+            shown.groups.append(roots_->group(row));
         }
-    export_records_(with_group_column(batch_table(shown), groups), roots_->group_summary(), format);
+    return shown;
+}
+
+void BatchDialog::export_shown(ExportFormat format) {
+    const ShownKeywords shown = shown_keywords();
+    export_records_(with_group_column(batch_table(shown.found), shown.groups), roots_->group_summary(), format);
 }
 
 // The selected keywords found, or, with none selected, every one the table shows: as the export takes them.
@@ -289,24 +293,16 @@ void BatchDialog::show_demand_map() {
 
 // The keywords the table shows, as the export takes them.
 void BatchDialog::export_report() {
-    roots_->catch_up();
-    std::vector<search::Findings> shown;
-    QStringList groups;
-    const std::vector<search::SearchOutcome>& outcomes = batch_.outcomes();
-    for (std::size_t row = 0; row < outcomes.size(); ++row)
-        if (outcomes[row] && roots_->shown(row) && !roots_->excluded(row)) {
-            shown.push_back(outcomes[row].findings);
-            groups.append(roots_->group(row));
-        }
-    const QString title = QStringLiteral("批量采集的 %1 个关键字").arg(shown.size());
+    const ShownKeywords shown = shown_keywords();
+    const QString title = QStringLiteral("批量采集的 %1 个关键字").arg(shown.found.size());
     report::Provenance provenance{
         report::program_text(),
         QDateTime::currentDateTime(),
         QStringLiteral("批量采集"),
         {{QStringLiteral("每个关键字之间暂停"), QStringLiteral("%1 秒").arg(pause_seconds_->value())}},
         QString()};
-    std::vector<report::Section> sections{report::KeywordSetSection{title, shown}};
-    for (report::KeywordSetSection& group : group_sections(shown, groups))
+    std::vector<report::Section> sections{report::KeywordSetSection{title, shown.found}};
+    for (report::KeywordSetSection& group : group_sections(shown.found, shown.groups))
         sections.push_back(std::move(group));
     report_file_->export_report(QStringLiteral("批量采集"), {title, std::move(provenance), std::move(sections)});
 }

@@ -67,6 +67,12 @@ private:
     void add_rows();
     void set_running(bool running);
     void mark_rows();
+    // The keywords found, as the table shows them, each with its group: what the exports and the report take.
+    struct ShownKeywords {
+        std::vector<search::Findings> found;
+        QStringList groups;
+    };
+    ShownKeywords shown_keywords();
     void export_shown(ExportFormat format);
     void show_demand_map();
     void export_report();
