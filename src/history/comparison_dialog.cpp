@@ -4,6 +4,7 @@
 #include "history/comparison_chart.h"
 #include "history/comparison_painting.h"
 #include "history/comparison_reading.h"
+#include "history/history_reports.h"
 #include "store/history_reader.h"
 #include "trends/comparison_svg.h"
 #include "trends/comparison_table.h"
@@ -338,16 +339,13 @@ void ComparisonDialog::export_report() {
                                     {QStringLiteral("范围"), range_->currentText()}};
     if (log_axis_->isChecked())
         settings.append({QStringLiteral("坐标"), QStringLiteral("对数")});
-    if (!member_.isEmpty())
-        settings.append({QStringLiteral("成员"), member_});
     QPointer<ComparisonDialog> self(this);
     reader_->run<ReadResult<std::optional<QString>>>(
-        [path, section, settings](Store& store) -> ReadResult<std::optional<QString>> {
-            report::Provenance provenance{report::program_text(), QDateTime::currentDateTime(),
-                                          QStringLiteral("历史与趋势：趋势对比"), settings,
-                                          store.on_server() ? report::history_server_text(store.path())
-                                                            : report::history_file_text(store.path())};
-            return collect::save_report(path, {section.title, std::move(provenance), {section}});
+        [path, section, settings, member = member_](Store& store) -> ReadResult<std::optional<QString>> {
+            return collect::save_report(
+                path, {section.title,
+                       history_provenance(store, QStringLiteral("历史与趋势：趋势对比"), settings, member),
+                       {section}});
         },
         [self](ReadResult<std::optional<QString>> saved) {
             if (!self)

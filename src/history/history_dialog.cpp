@@ -5,6 +5,7 @@
 #include "collect/roots_panel.h"
 #include "demand_map/region_demand.h"
 #include "history/comparison_dialog.h"
+#include "history/history_reports.h"
 #include "history/history_table.h"
 #include "history/keyword_demand_map.h"
 #include "history/keyword_graph_searches.h"
@@ -603,34 +604,15 @@ void HistoryDialog::export_report(const QString& keyword) {
         return;
     reader_->run<ReadResult<std::optional<QString>>>(
         [keyword, member = chosen_member(), path](Store& store) -> ReadResult<std::optional<QString>> {
-            const ReadResult<std::vector<SearchRecord>> newest = store.newest_records(keyword, 0, 1, member);
+            ReadResult<std::optional<report::KeywordSection>> newest = newest_keyword_section(store, keyword, member);
             if (!newest.ok())
                 return newest.failure();
-            if (newest.rows().empty())
+            if (!newest.rows())
                 return std::optional<QString>(QStringLiteral("「") + keyword + QStringLiteral("」没有记录。"));
-            report::KeywordSection section{newest.rows().front().found, newest.rows().front().searched_at};
-            if (section.found.regions.isEmpty()) {
-                const ReadResult<std::optional<SearchRecord>> with_regions =
-                    newest_record_with_regions(store, keyword, member);
-                if (!with_regions.ok())
-                    return with_regions.failure();
-                if (const std::optional<SearchRecord>& earlier = with_regions.rows()) {
-                    section.found.regions = earlier->found.regions;
-                    section.found.volumes = earlier->found.volumes;
-                    section.regions_searched_at = earlier->searched_at;
-                }
-            }
-            report::Provenance provenance{report::program_text(),
-                                          QDateTime::currentDateTime(),
-                                          QStringLiteral("历史与趋势：这个关键字最近一次的搜索"),
-                                          {},
-                                          store.on_server() ? report::history_server_text(store.path())
-                                                            : report::history_file_text(store.path())};
-            if (!member.isEmpty())
-                provenance.settings.append({QStringLiteral("成员"), member});
-            return collect::save_report(path, {QStringLiteral("关键字「") + keyword + QStringLiteral("」"),
-                                               std::move(provenance),
-                                               {std::move(section)}});
+            return collect::save_report(
+                path, {QStringLiteral("关键字「") + keyword + QStringLiteral("」"),
+                       history_provenance(store, QStringLiteral("历史与趋势：这个关键字最近一次的搜索"), {}, member),
+                       {*std::move(newest).rows()}});
         },
         [this](ReadResult<std::optional<QString>> saved) {
             if (answered(saved.ok() ? nullptr : &saved.failure()) && saved.rows())
@@ -665,14 +647,20 @@ bool HistoryDialog::roots_narrow_the_list() const {
     return roots_ && whole_list_ && roots_->roots_chosen();
 }
 
+std::optional<HistoryDialog::KeywordSet> HistoryDialog::chosen_keyword_set() const {
+    if (const QStringList selected = selected_keywords(); selected.size() > 1)
+        return KeywordSet{selected, QStringLiteral("选中的 %1 个关键字").arg(selected.size())};
+    if (!roots_narrow_the_list())
+        return std::nullopt;
+    QStringList listed;
+    for (int row = 0; row < keywords_model_->rowCount(); ++row)
+        listed << keywords_model_->index(row, KeywordsModel::keyword_column).data().toString();
+    return KeywordSet{listed, QStringLiteral("所选词根的 %1 个关键字").arg(listed.size())};
+}
+
 void HistoryDialog::open_chosen_demand_map() {
-    const QStringList selected = selected_keywords();
-    if (selected.size() > 1)
-        return open_summed_demand_map(selected, QStringLiteral("选中的 %1 个关键字的需求地图").arg(selected.size()));
-    if (roots_narrow_the_list()) {
-        const QStringList shown = listed_keywords();
-        return open_summed_demand_map(shown, QStringLiteral("所选词根的 %1 个关键字的需求地图").arg(shown.size()));
-    }
+    if (const std::optional<KeywordSet> chosen = chosen_keyword_set())
+        return open_summed_demand_map(chosen->keywords, chosen->name + QStringLiteral("的需求地图"));
     open_demand_map(shown_keyword_);
 }
 
@@ -704,21 +692,9 @@ void HistoryDialog::open_summed_demand_map(const QStringList& keywords, const QS
         });
 }
 
-QStringList HistoryDialog::listed_keywords() const {
-    QStringList listed;
-    for (int row = 0; row < keywords_model_->rowCount(); ++row)
-        listed << keywords_model_->index(row, KeywordsModel::keyword_column).data().toString();
-    return listed;
-}
-
 void HistoryDialog::export_chosen_report() {
-    const QStringList selected = selected_keywords();
-    if (selected.size() > 1)
-        return export_set_report(selected, QStringLiteral("选中的 %1 个关键字").arg(selected.size()));
-    if (roots_narrow_the_list()) {
-        const QStringList listed = listed_keywords();
-        return export_set_report(listed, QStringLiteral("所选词根的 %1 个关键字").arg(listed.size()));
-    }
+    if (const std::optional<KeywordSet> chosen = chosen_keyword_set())
+        return export_set_report(chosen->keywords, chosen->name);
     export_report(shown_keyword_);
 }
 
@@ -733,33 +709,17 @@ void HistoryDialog::export_set_report(const QStringList& keywords, const QString
         [keywords, title, member = chosen_member(), path](Store& store) -> ReadResult<std::optional<QString>> {
             report::KeywordSetSection section{title, {}};
             for (const QString& keyword : keywords) {
-                const ReadResult<std::vector<SearchRecord>> newest = store.newest_records(keyword, 0, 1, member);
+                ReadResult<std::optional<report::KeywordSection>> newest =
+                    newest_keyword_section(store, keyword, member);
                 if (!newest.ok())
                     return newest.failure();
-                if (newest.rows().empty())
-                    continue;
-                search::Findings found = newest.rows().front().found;
-                if (found.regions.isEmpty()) {
-                    const ReadResult<std::optional<SearchRecord>> with_regions =
-                        newest_record_with_regions(store, keyword, member);
-                    if (!with_regions.ok())
-                        return with_regions.failure();
-                    if (const std::optional<SearchRecord>& earlier = with_regions.rows()) {
-                        found.regions = earlier->found.regions;
-                        found.volumes = earlier->found.volumes;
-                    }
-                }
-                section.keywords.push_back(std::move(found));
+                if (newest.rows())
+                    section.keywords.push_back(std::move(newest.rows()->found));
             }
-            report::Provenance provenance{report::program_text(),
-                                          QDateTime::currentDateTime(),
-                                          QStringLiteral("历史与趋势：每个关键字最近一次的搜索"),
-                                          {},
-                                          store.on_server() ? report::history_server_text(store.path())
-                                                            : report::history_file_text(store.path())};
-            if (!member.isEmpty())
-                provenance.settings.append({QStringLiteral("成员"), member});
-            return collect::save_report(path, {title, std::move(provenance), {std::move(section)}});
+            return collect::save_report(
+                path, {title,
+                       history_provenance(store, QStringLiteral("历史与趋势：每个关键字最近一次的搜索"), {}, member),
+                       {std::move(section)}});
         },
         [this](ReadResult<std::optional<QString>> saved) {
             if (answered(saved.ok() ? nullptr : &saved.failure()) && saved.rows())

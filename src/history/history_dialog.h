@@ -105,8 +105,13 @@ private:
     void export_set_report(const QStringList& keywords, const QString& title);
     // Roots chosen in 词根与分组 filter the list.
     bool roots_narrow_the_list() const;
-    // The keywords the list shows, in its order.
-    QStringList listed_keywords() const;
+    // What 需求地图… and 导出报告… take together, and what to call it: the keywords selected when several are, else
+    // those the chosen roots leave in the list, in its order; none when neither.
+    struct KeywordSet {
+        QStringList keywords;
+        QString name; // 选中的 3 个关键字
+    };
+    std::optional<KeywordSet> chosen_keyword_set() const;
     void lay_out();
     void connect_controls();
     KeywordQuery query() const;
