@@ -1,6 +1,7 @@
 #include "demand_map/map_svg.h"
 
 #include "qtext/markup_text.h"
+#include "qtext/svg_text.h"
 
 #include <QTextStream>
 
@@ -8,25 +9,24 @@ namespace demand_map {
 
 namespace {
 
-QString number(qreal value) {
-    return QString::number(value, 'f', 1);
-}
+using qtext::svg_number;
 
 QString rect(const QRectF& box, const Rgb& fill) {
     return QStringLiteral(R"(<rect x="%1" y="%2" width="%3" height="%4" fill="%5"/>)")
-        .arg(number(box.x()), number(box.y()), number(box.width()), number(box.height()), fill.name());
+        .arg(svg_number(box.x()), svg_number(box.y()), svg_number(box.width()), svg_number(box.height()), fill.name());
 }
 
 // Text left-aligned in its box and centred on its height.
 QString text_in(const PlacedText& placed, const QString& attributes = {}) {
     return QStringLiteral(R"(<text x="%1" y="%2" dominant-baseline="central"%3>%4</text>)")
-        .arg(number(placed.box.left()), number(placed.box.center().y()), attributes, qtext::markup_text(placed.text));
+        .arg(svg_number(placed.box.left()), svg_number(placed.box.center().y()), attributes,
+             qtext::markup_text(placed.text));
 }
 
 QString centred_text(qreal x, qreal y, const QString& text, const Rgb& ink, const QString& size) {
     return QStringLiteral(R"(<text x="%1" y="%2" text-anchor="middle" dominant-baseline="central" fill="%3" )"
                           R"(font-size="%4">%5</text>)")
-        .arg(number(x), number(y), ink.name(), size, qtext::markup_text(text));
+        .arg(svg_number(x), svg_number(y), ink.name(), size, qtext::markup_text(text));
 }
 
 void write_tiles(QTextStream& out, const MapPicture& picture) {
@@ -74,12 +74,7 @@ void write_unmatched(QTextStream& out, const MapPicture& picture) {
 QByteArray map_svg(const MapPicture& picture) {
     QString svg;
     QTextStream out(&svg);
-    out << QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)") << '\n';
-    out << QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" height="%2" viewBox="0 0 %1 %2" )"
-                          R"(font-family="sans-serif" font-size="13" fill="#212121">)")
-               .arg(number(picture.size.width()), number(picture.size.height()))
-        << '\n';
-    out << rect(QRectF(QPointF(0, 0), picture.size), Rgb{255, 255, 255}) << '\n';
+    out << qtext::svg_opening(QRectF(QPointF(0, 0), picture.size), 13);
     out << text_in(picture.title, QStringLiteral(R"( id="title" font-size="16" font-weight="bold")")) << '\n';
     write_tiles(out, picture);
     write_legend(out, picture);

@@ -1,6 +1,7 @@
 #include "keyword_graph/graph_svg.h"
 
 #include "qtext/markup_text.h"
+#include "qtext/svg_text.h"
 
 #include <QTextStream>
 
@@ -10,9 +11,7 @@ namespace {
 
 constexpr qreal label_size = 12;
 
-QString number(qreal value) {
-    return QString::number(value, 'f', 1);
-}
+using qtext::svg_number;
 
 QString class_of(FoundIn found_in) {
     switch (found_in) {
@@ -29,11 +28,11 @@ QString class_of(FoundIn found_in) {
 }
 
 QString stroke(const LineStyle& style) {
-    QString text = QStringLiteral(R"(stroke="%1" stroke-width="%2")").arg(style.colour.name(), number(style.width));
+    QString text = QStringLiteral(R"(stroke="%1" stroke-width="%2")").arg(style.colour.name(), svg_number(style.width));
     if (!style.dashes.empty()) {
         QStringList dashes;
         for (qreal dash : style.dashes)
-            dashes.append(number(dash * style.width));
+            dashes.append(svg_number(dash * style.width));
         text += QStringLiteral(R"( stroke-dasharray="%1")").arg(dashes.join(u' '));
     }
     return text;
@@ -43,7 +42,7 @@ void write_rings(QTextStream& out, const GraphPicture& picture) {
     out << QStringLiteral(R"(<g id="rings" fill="none" stroke="#eeeeee">)") << '\n';
     for (qreal ring : picture.rings)
         if (ring > 0)
-            out << QStringLiteral(R"(<circle cx="0" cy="0" r="%1"/>)").arg(number(ring)) << '\n';
+            out << QStringLiteral(R"(<circle cx="0" cy="0" r="%1"/>)").arg(svg_number(ring)) << '\n';
     out << QStringLiteral("</g>\n");
 }
 
@@ -57,7 +56,7 @@ void write_edges(QTextStream& out, const GraphPicture& picture) {
                    .arg(class_of(edge.found_in))
                    .arg(edge.from)
                    .arg(edge.to)
-                   .arg(number(from.x()), number(from.y()), number(to.x()), number(to.y()),
+                   .arg(svg_number(from.x()), svg_number(from.y()), svg_number(to.x()), svg_number(to.y()),
                         stroke(line_style(edge.found_in)))
             << '\n';
     }
@@ -72,10 +71,11 @@ void write_nodes(QTextStream& out, const GraphPicture& picture) {
                    .arg(index)
                    .arg(qtext::markup_text(node.label), qtext::markup_text(node.tip));
         out << QStringLiteral(R"(<circle cx="%1" cy="%2" r="%3" fill="%4" stroke="#ffffff"/>)")
-                   .arg(number(node.centre.x()), number(node.centre.y()), number(node.radius), node.fill.name());
+                   .arg(svg_number(node.centre.x()), svg_number(node.centre.y()), svg_number(node.radius),
+                        node.fill.name());
         if (node.labelled)
             out << QStringLiteral(R"(<text x="%1" y="%2" text-anchor="middle">%3</text>)")
-                       .arg(number(node.centre.x()), number(node.centre.y() + node.radius + label_size),
+                       .arg(svg_number(node.centre.x()), svg_number(node.centre.y() + node.radius + label_size),
                             qtext::markup_text(node.label));
         out << QStringLiteral("</g>\n");
     }
@@ -90,12 +90,13 @@ void write_legend(QTextStream& out, const GraphPicture& picture) {
         out << QStringLiteral(R"(<g class="entry">)");
         if (line.swatch)
             out << QStringLiteral(R"(<circle cx="%1" cy="%2" r="6" fill="%3"/>)")
-                       .arg(number(left + 10), number(y), line.swatch->name());
+                       .arg(svg_number(left + 10), svg_number(y), line.swatch->name());
         else if (line.line_style)
             out << QStringLiteral(R"(<line x1="%1" y1="%2" x2="%3" y2="%2" %4/>)")
-                       .arg(number(left), number(y), number(left + 20), stroke(line_style(*line.line_style)));
+                       .arg(svg_number(left), svg_number(y), svg_number(left + 20),
+                            stroke(line_style(*line.line_style)));
         out << QStringLiteral(R"(<text x="%1" y="%2" dominant-baseline="central">%3</text>)")
-                   .arg(number(left + 28), number(y), qtext::markup_text(line.text));
+                   .arg(svg_number(left + 28), svg_number(y), qtext::markup_text(line.text));
         out << QStringLiteral("</g>\n");
         y += 20;
     }
@@ -126,17 +127,9 @@ QByteArray graph_svg(const GraphPicture& picture) {
     QString svg;
     QTextStream out(&svg);
     const QRectF& box = picture.bounds;
-    out << QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)") << '\n';
-    out << QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" height="%2" viewBox="%3 %4 %1 %2" )"
-                          R"(font-family="sans-serif" font-size="%5" fill="#212121">)")
-               .arg(number(box.width()), number(box.height()), number(box.left()), number(box.top()),
-                    number(label_size))
-        << '\n';
-    out << QStringLiteral(R"(<rect x="%1" y="%2" width="%3" height="%4" fill="#ffffff"/>)")
-               .arg(number(box.left()), number(box.top()), number(box.width()), number(box.height()))
-        << '\n';
+    out << qtext::svg_opening(box, label_size);
     out << QStringLiteral(R"(<text id="title" x="%1" y="%2" font-size="16" font-weight="bold">%3</text>)")
-               .arg(number(box.left() + 16), number(box.top() + 28), qtext::markup_text(picture.title))
+               .arg(svg_number(box.left() + 16), svg_number(box.top() + 28), qtext::markup_text(picture.title))
         << '\n';
     write_rings(out, picture);
     write_edges(out, picture);

@@ -1,6 +1,7 @@
 #include "trends/comparison_svg.h"
 
 #include "qtext/markup_text.h"
+#include "qtext/svg_text.h"
 
 #include <QTextStream>
 
@@ -12,18 +13,16 @@ constexpr const char* axis_ink = "#757575";
 constexpr const char* grid_ink = "#e0e0e0";
 constexpr const char* hidden_ink = "#bdbdbd";
 
-QString number(qreal value) {
-    return QString::number(value, 'f', 1);
-}
+using qtext::svg_number;
 
 QString line(QPointF from, QPointF to, const char* ink) {
     return QStringLiteral(R"(<line x1="%1" y1="%2" x2="%3" y2="%4" stroke="%5"/>)")
-        .arg(number(from.x()), number(from.y()), number(to.x()), number(to.y()), QLatin1String(ink));
+        .arg(svg_number(from.x()), svg_number(from.y()), svg_number(to.x()), svg_number(to.y()), QLatin1String(ink));
 }
 
 QString text_at(qreal x, qreal y, const QString& anchor, const QString& attributes, const QString& text) {
     return QStringLiteral(R"(<text x="%1" y="%2" text-anchor="%3" dominant-baseline="central"%4>%5</text>)")
-        .arg(number(x), number(y), anchor, attributes, qtext::markup_text(text));
+        .arg(svg_number(x), svg_number(y), anchor, attributes, qtext::markup_text(text));
 }
 
 void write_axes(QTextStream& out, const ComparisonPicture& picture) {
@@ -47,7 +46,7 @@ void write_axes(QTextStream& out, const ComparisonPicture& picture) {
 
 void write_series(QTextStream& out, const ComparisonPicture& picture) {
     out << QStringLiteral(R"(<g id="series" fill="none" stroke-width="%1" stroke-linejoin="round">)")
-               .arg(number(picture.line_width))
+               .arg(svg_number(picture.line_width))
         << '\n';
     for (const SeriesLine& series : picture.lines) {
         if (series.hidden)
@@ -57,13 +56,13 @@ void write_series(QTextStream& out, const ComparisonPicture& picture) {
         for (const LinePiece& piece : series.pieces) {
             if (piece.size() == 1) {
                 out << QStringLiteral(R"(<circle cx="%1" cy="%2" r="2.5" fill="%3" stroke="none"/>)")
-                           .arg(number(piece.front().x()), number(piece.front().y()), series.colour);
+                           .arg(svg_number(piece.front().x()), svg_number(piece.front().y()), series.colour);
                 continue;
             }
             QString points;
             points.reserve(qsizetype(piece.size()) * 12);
             for (const QPointF& point : piece)
-                points += number(point.x()) + u',' + number(point.y()) + u' ';
+                points += svg_number(point.x()) + u',' + svg_number(point.y()) + u' ';
             points.chop(1);
             out << QStringLiteral(R"(<polyline points="%1"/>)").arg(points);
         }
@@ -80,8 +79,8 @@ void write_legend(QTextStream& out, const ComparisonPicture& picture) {
                    .arg(qtext::markup_text(entry.label.text),
                         entry.hidden ? QStringLiteral("true") : QStringLiteral("false"))
             << QStringLiteral(R"(<rect x="%1" y="%2" width="%3" height="%4" fill="%5"/>)")
-                   .arg(number(entry.swatch.x()), number(entry.swatch.y()), number(entry.swatch.width()),
-                        number(entry.swatch.height()), ink)
+                   .arg(svg_number(entry.swatch.x()), svg_number(entry.swatch.y()), svg_number(entry.swatch.width()),
+                        svg_number(entry.swatch.height()), ink)
             << text_at(entry.label.box.left(), entry.label.box.center().y(), QStringLiteral("start"),
                        entry.hidden ? QStringLiteral(R"( fill="%1")").arg(QLatin1String(hidden_ink)) : QString(),
                        entry.label.text)
@@ -95,14 +94,7 @@ void write_legend(QTextStream& out, const ComparisonPicture& picture) {
 QByteArray comparison_svg(const ComparisonPicture& picture) {
     QString svg;
     QTextStream out(&svg);
-    out << QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)") << '\n';
-    out << QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1" height="%2" viewBox="0 0 %1 %2" )"
-                          R"(font-family="sans-serif" font-size="13" fill="#212121">)")
-               .arg(number(picture.size.width()), number(picture.size.height()))
-        << '\n';
-    out << QStringLiteral(R"(<rect x="0" y="0" width="%1" height="%2" fill="#ffffff"/>)")
-               .arg(number(picture.size.width()), number(picture.size.height()))
-        << '\n';
+    out << qtext::svg_opening(QRectF(QPointF(0, 0), picture.size), 13);
     out << text_at(picture.title.box.left(), picture.title.box.center().y(), QStringLiteral("start"),
                    QStringLiteral(R"( id="title" font-size="16" font-weight="bold")"), picture.title.text)
         << '\n';
