@@ -36,13 +36,6 @@ Rgb ramp_at(double t) {
 
 } // namespace
 
-QString Rgb::name() const {
-    return QStringLiteral("#%1%2%3")
-        .arg(red, 2, 16, QLatin1Char('0'))
-        .arg(green, 2, 16, QLatin1Char('0'))
-        .arg(blue, 2, 16, QLatin1Char('0'));
-}
-
 Rgb no_data_colour() {
     return {224, 224, 224};
 }

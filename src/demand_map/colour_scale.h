@@ -1,5 +1,7 @@
 #pragma once
 
+#include "values/rgb.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -7,15 +9,7 @@
 
 namespace demand_map {
 
-struct Rgb {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-
-    // "#rrggbb", as SVG and QColor read it.
-    QString name() const;
-    bool operator==(const Rgb&) const = default;
-};
+using charts::Rgb;
 
 // A tile without a volume.
 Rgb no_data_colour();

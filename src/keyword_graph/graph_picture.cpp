@@ -63,13 +63,6 @@ std::vector<LegendLine> legend() {
 
 } // namespace
 
-QString Rgb::name() const {
-    return QStringLiteral("#%1%2%3")
-        .arg(red, 2, 16, QLatin1Char('0'))
-        .arg(green, 2, 16, QLatin1Char('0'))
-        .arg(blue, 2, 16, QLatin1Char('0'));
-}
-
 Rgb verdict_colour(Verdict verdict) {
     switch (verdict) {
     case Verdict::opportunity:

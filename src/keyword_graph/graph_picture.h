@@ -2,6 +2,7 @@
 
 #include "keyword_graph/graph_model.h"
 #include "keyword_graph/radial_layout.h"
+#include "values/rgb.h"
 
 #include <QRectF>
 #include <QString>
@@ -11,15 +12,7 @@
 
 namespace keyword_graph {
 
-struct Rgb {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-
-    // "#rrggbb", as SVG and QColor read it.
-    QString name() const;
-    bool operator==(const Rgb&) const = default;
-};
+using charts::Rgb;
 
 // The verdict's colour, from the Okabe-Ito palette, which readers with any common colour blindness tell apart:
 // vermillion for an opportunity, sky blue for none, grey without data.
