@@ -1,11 +1,11 @@
 // 趋势对比 at its largest: ten keywords over three years of daily records, compared, laid out and drawn as one frame
 // of the chart, against a floor of the same ten lines drawn straight with QPainter; and the window's longest stall
 // while the comparison of the ten is opened on a history file.
+#include "counted_search.h"
 #include "history/comparison_chart.h"
 #include "history/comparison_dialog.h"
 #include "history/comparison_painting.h"
 #include "history/history_dialog.h"
-#include "replies/statistics_reply.h"
 #include "stall_meter.h"
 #include "store/history_store.h"
 #include "trends/comparison_layout.h"
@@ -135,15 +135,8 @@ void window_stall_opening_the_comparison(benchmark::State& state) {
         store.open();
         for (const auto& [keyword, own] : histories().days)
             for (const trends::DayCounts& day : own) {
-                search::Findings found;
-                found.keyword = keyword;
-                found.total_count = int(day.total);
-                found.biz_count = int(day.biz);
-                found.total = QString::number(day.total);
-                found.biz = QString::number(day.biz);
-                found.opportunity = search::holds_opportunity(found.total_count, found.biz_count);
-                found.verdict = search::verdict_text(found.opportunity);
-                store.append(found, QDateTime(day.day.addDays(1), QTime(9, 0)));
+                store.append(counted_search(keyword, int(day.total), int(day.biz)),
+                             QDateTime(day.day.addDays(1), QTime(9, 0)));
             }
     }
     QStringList keywords;

@@ -1,10 +1,10 @@
 // The README's picture of 趋势对比: a history of four months in a temporary folder, 历史与趋势 opened on it, the
 // comparison of four series (one of two synonyms summed) opened from it, the mouse on a day, and the dialog saved
 // as PNG. Run it under Xvfb (QT_QPA_PLATFORM=xcb) for the desktop's look: comparison_screenshot <file.png>
+#include "counted_search.h"
 #include "history/comparison_chart.h"
 #include "history/comparison_dialog.h"
 #include "history/history_dialog.h"
-#include "replies/statistics_reply.h"
 #include "store/history_store.h"
 
 #include <QApplication>
@@ -16,18 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-search::Findings search_of(const QString& keyword, int total, int biz) {
-    search::Findings found;
-    found.keyword = keyword;
-    found.total_count = total;
-    found.biz_count = biz;
-    found.total = QString::number(total);
-    found.biz = QString::number(biz);
-    found.opportunity = search::holds_opportunity(total, biz);
-    found.verdict = search::verdict_text(found.opportunity);
-    return found;
-}
 
 struct Trend {
     const char* keyword;
@@ -65,7 +53,7 @@ int main(int argc, char** argv) {
                 continue;
             const Trend& trend = trends[i];
             const int total = int(trend.start + trend.growth * day + trend.season * std::sin(day / 9.0 + double(i)));
-            store.append(search_of(QString::fromUtf8(trend.keyword), total, total * int(30 + 5 * i) / 100),
+            store.append(counted_search(QString::fromUtf8(trend.keyword), total, total * int(30 + 5 * i) / 100),
                          start.addDays(day));
         }
     store.close();

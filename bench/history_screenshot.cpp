@@ -1,7 +1,7 @@
 // The README's picture of 历史与趋势: a history of a few weeks in a temporary folder, the dialog opened on 创业
 // and saved as PNG. Run it under Xvfb (QT_QPA_PLATFORM=xcb) for the desktop's look: history_screenshot <file.png>
+#include "counted_search.h"
 #include "history/history_dialog.h"
-#include "replies/statistics_reply.h"
 #include "store/history_store.h"
 
 #include <QApplication>
@@ -14,14 +14,7 @@
 namespace {
 
 search::Findings search_of(const QString& keyword, int total, int biz) {
-    search::Findings found;
-    found.keyword = keyword;
-    found.total_count = total;
-    found.biz_count = biz;
-    found.total = QString::number(total);
-    found.biz = QString::number(biz);
-    found.opportunity = search::holds_opportunity(total, biz);
-    found.verdict = search::verdict_text(found.opportunity);
+    search::Findings found = counted_search(keyword, total, biz);
     found.similar = {keyword + QStringLiteral("项目"), QStringLiteral("大学生") + keyword};
     found.exact = {keyword + QStringLiteral("加盟")};
     found.regions = {QStringLiteral("北京"), QStringLiteral("广东"), QStringLiteral("上海")};

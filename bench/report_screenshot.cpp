@@ -1,7 +1,7 @@
 // The README's picture of a report: a mining run of a dozen keywords made up for it, written as 导出报告… writes
 // it and opened in headless Chromium, which saves the page's top as PNG: report_screenshot <file.png>
 #include "collect/report_file.h"
-#include "replies/statistics_reply.h"
+#include "counted_search.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -14,14 +14,7 @@
 namespace {
 
 collect::MinedKeyword mined(const QString& keyword, int level, const QString& source, int total, int biz, int scale) {
-    search::Findings found;
-    found.keyword = keyword;
-    found.total_count = total;
-    found.biz_count = biz;
-    found.total = QString::number(total);
-    found.biz = QString::number(biz);
-    found.opportunity = search::holds_opportunity(total, biz);
-    found.verdict = search::verdict_text(found.opportunity);
+    search::Findings found = counted_search(keyword, total, biz);
     found.regions = {QStringLiteral("广东"), QStringLiteral("北京"), QStringLiteral("上海"), QStringLiteral("浙江"),
                      QStringLiteral("江苏"), QStringLiteral("四川"), QStringLiteral("山东"), QStringLiteral("湖北")};
     for (int i = 0; i < found.regions.size(); ++i)
