@@ -419,15 +419,19 @@ void MiningDialog::export_report() {
             found.push_back(run.mined[position].found);
             groups.append(roots_->group(position));
         }
-    section.graph_svg = keyword_graph::mining_graph_svg(section.mined, QStringLiteral("挖掘长尾词的需求图谱"));
     const QString seeds = run.settings.seeds.join(u'、');
     report::Provenance provenance{
         report::program_text(), QDateTime::currentDateTime(), QStringLiteral("挖掘长尾词"), {}, QString()};
     std::vector<report::Section> sections{std::move(section)};
     for (report::KeywordSetSection& group : group_sections(found, groups))
         sections.push_back(std::move(group));
-    report_file_->export_report(seeds.isEmpty() ? QStringLiteral("挖掘长尾词") : seeds,
-                                {QStringLiteral("挖掘长尾词：") + seeds, std::move(provenance), std::move(sections)});
+    // The graph of a large run takes a while to lay out: made on the report's thread.
+    report_file_->export_report(
+        seeds.isEmpty() ? QStringLiteral("挖掘长尾词") : seeds,
+        {QStringLiteral("挖掘长尾词：") + seeds, std::move(provenance), std::move(sections)}, [](report::Report& made) {
+            auto& run = std::get<report::MiningSection>(made.sections.front());
+            run.graph_svg = keyword_graph::mining_graph_svg(run.mined, QStringLiteral("挖掘长尾词的需求图谱"));
+        });
 }
 
 void MiningDialog::show_keyword_graph() {

@@ -62,15 +62,21 @@ ReportFile::~ReportFile() {
     worker_.stop_without_waiting();
 }
 
-void ReportFile::export_report(const QString& name, report::Report report) {
+void ReportFile::export_report(const QString& name, report::Report report,
+                               std::function<void(report::Report&)> complete) {
     const QString path = choose_export_file_(proposed_report_path(name, QDateTime::currentDateTime()));
     if (path.isEmpty())
         return;
-    worker_.ask([path, report = std::move(report)] { return save_report(path, report); },
-                [this](const std::optional<QString>& failure) {
-                    if (failure)
-                        show_message_(*failure);
-                });
+    worker_.ask(
+        [path, report = std::move(report), complete = std::move(complete)]() mutable {
+            if (complete)
+                complete(report);
+            return save_report(path, report);
+        },
+        [this](const std::optional<QString>& failure) {
+            if (failure)
+                show_message_(*failure);
+        });
 }
 
 } // namespace collect

@@ -34,8 +34,9 @@ public:
     ReportFile(ChooseExportFile choose_export_file, std::function<void(const QString&)> show_message, QObject* parent);
     ~ReportFile() override;
 
-    // Proposes a name after `name`; nothing is written when the user cancels.
-    void export_report(const QString& name, report::Report report);
+    // Proposes a name after `name`; nothing is written when the user cancels. `complete`, when given, finishes the
+    // report on the worker's thread before it is written: what takes time to make, such as a large run's graph.
+    void export_report(const QString& name, report::Report report, std::function<void(report::Report&)> complete = {});
 
 private:
     struct Receiver;
